@@ -1,0 +1,2 @@
+// Process entry point.
+int main() { return 0; }

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/tween.h"
+#include "engine/core/vmath.h"
+
+namespace {
+
+void ExpectNear(const vec3& a, const vec3& b, float eps = 1e-5f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+TEST(Matrix, ProductAppliesLeftOperandFirst) {
+    // Rotate a quarter turn about z, then move along x: (1,0,0) -> (0,1,0) -> (5,1,0).
+    const mat4 m = mat4::RotationZ(vok::kPi / 2) * mat4::Translate({5, 0, 0});
+    ExpectNear(TransformPoint({1, 0, 0}, m), {5, 1, 0});
+    // The other order moves first: (6,0,0) -> (0,6,0).
+    const mat4 n = mat4::Translate({5, 0, 0}) * mat4::RotationZ(vok::kPi / 2);
+    ExpectNear(TransformPoint({1, 0, 0}, n), {0, 6, 0});
+    // Translation lives in elements 12..14.
+    EXPECT_EQ(mat4::Translate({1, 2, 3})[13], 2.f);
+}
+
+TEST(Matrix, InverseUndoesAndSingularGivesIdentity) {
+    const mat4 m = mat4::RotationAxis({1, 2, 3}, 0.7f) * mat4::Scale({2, 3, 4}) * mat4::Translate({1, -2, 5});
+    const vec3 p{3, -1, 2};
+    ExpectNear(TransformPoint(TransformPoint(p, m), m.Inverse()), p, 1e-4f);
+
+    EXPECT_EQ(mat4::Scale({1, 0, 1}).Inverse(), mat4::Identity());
+    mat4 tiny = mat4::Scale({1e-3f, 1e-3f, 1e-3f});  // det 1e-9 is below the epsilon
+    EXPECT_EQ(tiny.Inverse(), mat4::Identity());
+}
+
+TEST(Vector, NormaliseOfTinyVectorIsZero) {
+    EXPECT_EQ(Normalize(vec3{1e-8f, 0, 0}), vec3{});
+    ExpectNear(Normalize(vec3{0, 3, 4}), {0, 0.6f, 0.8f});
+    ExpectNear(vok::RotateAxis({1, 0, 0}, {0, 0, 1}, vok::kPi / 2), {0, 1, 0});
+}
+
+TEST(Tween, ArrivesExactlyAndThenIdles) {
+    vok::cTween t;
+    t.rate = 2;
+    t.Reset(0);
+    t.SetTarget(3);  // 1.5 s
+    EXPECT_FLOAT_EQ(t.duration, 1.5f);
+    EXPECT_EQ(t.Advance(1.f), 1);
+    EXPECT_FLOAT_EQ(t.current, 2.f);
+    EXPECT_EQ(t.Advance(1.f), 2);
+    EXPECT_EQ(t.current, 3.f);
+    EXPECT_EQ(t.Advance(1.f), 0);
+    EXPECT_FALSE(t.IsRunning());
+
+    t.SetTarget(3);  // no distance: snaps, stays idle
+    EXPECT_EQ(t.duration, 0.f);
+    EXPECT_EQ(t.Advance(0.1f), 0);
+
+    vok::cVecTween v;
+    v.rate = 1;
+    v.Reset({0, 0, 0});
+    v.SetTarget({0, 4, 0});
+    v.Advance(1);
+    v.SetRate(2);  // continues from (0,1,0) at the new rate: 1.5 s left
+    EXPECT_FLOAT_EQ(v.duration, 1.5f);
+    EXPECT_EQ(v.Advance(2), 2);
+    EXPECT_EQ(v.current, vec3(0, 4, 0));
+}
+
+}  // namespace

@@ -62,6 +62,10 @@ struct cInputEvent {
     int m_Code;
 };
 using tInputEventList = std::vector<cInputEvent>;
+inline bool operator==(const cInputEvent& a, const cInputEvent& b) {
+    return a.m_Kind == b.m_Kind && a.m_Code == b.m_Code;
+}
+inline bool operator!=(const cInputEvent& a, const cInputEvent& b) { return !(a == b); }
 
 // Scan codes the engine itself reacts to.
 constexpr int kKeyEscape = 0x01;

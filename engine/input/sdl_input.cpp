@@ -41,7 +41,6 @@ private:
 
 struct cWarpEcho {
     bool m_Pending = false;
-    Uint32 m_Window = 0;
     int m_X = 0;
     int m_Y = 0;
 };
@@ -169,8 +168,9 @@ std::unique_ptr<cJoystick> OpenJoystick(int index) {
 
 bool IsWarpEcho(const SDL_MouseMotionEvent& motion) {
     cWarpEcho& echo = Host().m_Echo;
-    if (!echo.m_Pending || motion.windowID != echo.m_Window || motion.x != echo.m_X || motion.y != echo.m_Y)
-        return false;
+    // Matched by position only: the echo may come before the window has the
+    // mouse focus, without a window id.
+    if (!echo.m_Pending || motion.x != echo.m_X || motion.y != echo.m_Y) return false;
     echo.m_Pending = false;
     return true;
 }
@@ -291,7 +291,7 @@ bool cInput::SetCursorPosition(int x, int y) {
     // Relative mode reports raw movement and never reports the warp itself.
     if (!host.m_Relative) host.m_Relative = SDL_SetRelativeMouseMode(SDL_TRUE) == 0;
     // Without it the warp comes back as one motion event, which is not movement.
-    if (!host.m_Relative) host.m_Echo = {true, SDL_GetWindowID(window), x, y};
+    if (!host.m_Relative) host.m_Echo = {true, x, y};
     SDL_WarpMouseInWindow(window, x, y);
     return true;
 }

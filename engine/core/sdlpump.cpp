@@ -55,7 +55,26 @@ public:
 private:
     void Take(const SDL_Event& e) {
         if (g_RawHook) g_RawHook(e);
+        const size_t first = m_Ready.size();
         TranslateSdlEvent(e, m_Ready);
+        DropRepeatedFocus(first);
+    }
+    // Some window systems report the same focus change twice; the loop
+    // hears of each change once.
+    void DropRepeatedFocus(size_t first) {
+        for (size_t i = first; i < m_Ready.size();) {
+            if (m_Ready[i].id != e_msgActivate) {
+                ++i;
+                continue;
+            }
+            const int focus = m_Ready[i].wParam ? 1 : 0;
+            if (focus == m_Focus) {
+                m_Ready.erase(m_Ready.begin() + static_cast<std::ptrdiff_t>(i));
+                continue;
+            }
+            m_Focus = focus;
+            ++i;
+        }
     }
     bool Pop(sMessage& out) {
         if (m_Ready.empty()) return false;
@@ -64,6 +83,7 @@ private:
         return true;
     }
     std::deque<sMessage> m_Ready;
+    int m_Focus = -1;  // last reported: -1 none yet, 0 lost, 1 gained
 };
 
 }  // namespace

@@ -43,8 +43,8 @@ void PresentInterim() {
 }
 
 bool CreateInterimWindow() {
-    g_InterimWindow = SDL_CreateWindow(vok::g_Game->m_Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       static_cast<int>(vok::g_Game->m_Width),
+    g_InterimWindow = SDL_CreateWindow(vok::g_Game->m_Title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                       SDL_WINDOWPOS_CENTERED, static_cast<int>(vok::g_Game->m_Width),
                                        static_cast<int>(vok::g_Game->m_Height), SDL_WINDOW_SHOWN);
     if (!g_InterimWindow) {
         LogError("cGame", "CreateWindow... Failed: %s\n", SDL_GetError());

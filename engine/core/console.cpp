@@ -72,24 +72,42 @@ bool cConsole::OnKey(int scanCode) {
 void cConsole::HandleOpenKey(int scanCode) {
     const int length = static_cast<int>(m_Input.size());
     switch (scanCode) {
-    case e_KeyHome: m_Cursor = 0; break;
-    case e_KeyEnd: m_Cursor = length; break;
-    case e_KeyLeft: m_Cursor = std::max(0, m_Cursor - 1); break;
-    case e_KeyRight: m_Cursor = std::min(length, m_Cursor + 1); break;
-    case e_KeyDelete:
-        if (m_Cursor < length) m_Input.erase(static_cast<size_t>(m_Cursor), 1);
-        break;
-    case e_KeyUp: HistoryUp(); break;
-    case e_KeyDown: HistoryDown(); break;
-    case e_KeyPageUp: PageUp(); break;
-    case e_KeyPageDown: PageDown(); break;
-    default: break;
+        case e_KeyHome:
+            m_Cursor = 0;
+            break;
+        case e_KeyEnd:
+            m_Cursor = length;
+            break;
+        case e_KeyLeft:
+            m_Cursor = std::max(0, m_Cursor - 1);
+            break;
+        case e_KeyRight:
+            m_Cursor = std::min(length, m_Cursor + 1);
+            break;
+        case e_KeyDelete:
+            if (m_Cursor < length) m_Input.erase(static_cast<size_t>(m_Cursor), 1);
+            break;
+        case e_KeyUp:
+            HistoryUp();
+            break;
+        case e_KeyDown:
+            HistoryDown();
+            break;
+        case e_KeyPageUp:
+            PageUp();
+            break;
+        case e_KeyPageDown:
+            PageDown();
+            break;
+        default:
+            break;
     }
 }
 
 void cConsole::HistoryUp() {
     if (m_HistoryIndex > 0) --m_HistoryIndex;
-    if (m_HistoryIndex < static_cast<int>(m_Commands.size())) m_Input = m_Commands[static_cast<size_t>(m_HistoryIndex)];
+    if (m_HistoryIndex < static_cast<int>(m_Commands.size()))
+        m_Input = m_Commands[static_cast<size_t>(m_HistoryIndex)];
     m_Cursor = static_cast<int>(m_Input.size());
 }
 
@@ -121,21 +139,26 @@ void cConsole::PageDown() {
 bool cConsole::OnChar(int character) {
     if (IsClosed()) return false;
     switch (character) {
-    case 8:
-        if (m_Cursor > 0) m_Input.erase(static_cast<size_t>(--m_Cursor), 1);
-        break;
-    case 9: Complete(); break;
-    case 10:
-    case 13: Enter(); break;
-    case '`':
-    case '~': break;
-    default:
-        // Code page text: everything from the blank up is printable except DEL.
-        if (character >= 32 && character <= 255 && character != 127) {
-            m_Input.insert(m_Input.begin() + m_Cursor, static_cast<char>(character));
-            ++m_Cursor;
-        }
-        break;
+        case 8:
+            if (m_Cursor > 0) m_Input.erase(static_cast<size_t>(--m_Cursor), 1);
+            break;
+        case 9:
+            Complete();
+            break;
+        case 10:
+        case 13:
+            Enter();
+            break;
+        case '`':
+        case '~':
+            break;
+        default:
+            // Code page text: everything from the blank up is printable except DEL.
+            if (character >= 32 && character <= 255 && character != 127) {
+                m_Input.insert(m_Input.begin() + m_Cursor, static_cast<char>(character));
+                ++m_Cursor;
+            }
+            break;
     }
     return true;
 }

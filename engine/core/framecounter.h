@@ -7,7 +7,14 @@ namespace vok {
 
 class cFrameCounter {
 public:
-    enum eMode { e_Stop = 0, e_Forward = 1, e_Backward = 2, e_LoopForward = 3, e_LoopBackward = 4, e_PingPong = 5 };
+    enum eMode {
+        e_Stop = 0,
+        e_Forward = 1,
+        e_Backward = 2,
+        e_LoopForward = 3,
+        e_LoopBackward = 4,
+        e_PingPong = 5
+    };
 
     // Starts at frame 0 with the time cleared, then sets the mode with reset.
     void Setup(int frameCount, float framesPerSecond, int mode);

@@ -42,7 +42,7 @@ void OnQuitSignal(int) { g_QuitSignal = 1; }
 
 void InstallSignals() {
     g_QuitSignal = 0;
-    struct sigaction sa{};
+    struct sigaction sa {};
     sa.sa_handler = OnQuitSignal;
     sigemptyset(&sa.sa_mask);
     sigaction(SIGINT, &sa, &g_OldInt);
@@ -63,7 +63,9 @@ uint64_t SteadyNanoseconds() {
 class cIdlePump : public cMessagePump {
 public:
     bool Peek(sMessage&) override { return false; }
-    void Wait(int milliseconds) override { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+    void Wait(int milliseconds) override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    }
 };
 
 int LowWord(intptr_t v) { return static_cast<int>(v & 0xFFFF); }
@@ -168,7 +170,8 @@ void cGame::ReadDisplayMode() {
     }
     // Four bytes per pixel count as 32 bits, as the desktop's depth is meant.
     m_StartMode = {mode.w, mode.h, static_cast<int>(SDL_BYTESPERPIXEL(mode.format)) * 8, mode.refresh_rate};
-    LogPrint("(%i, %i, %i, %i)\n", m_StartMode.width, m_StartMode.height, m_StartMode.bits, m_StartMode.refresh);
+    LogPrint("(%i, %i, %i, %i)\n", m_StartMode.width, m_StartMode.height, m_StartMode.bits,
+             m_StartMode.refresh);
 }
 
 bool cGame::RegisterClass() {
@@ -248,21 +251,28 @@ void cGame::CheckFpsTimer() {
 
 int32_t cGame::HandleMessage(const sMessage& msg) {
     switch (msg.id) {
-    case e_msgClose: PostMessage({e_msgQuit, 0, 0}); return 0;
-    case e_msgActivate: OnActivate(msg.wParam != 0); return 0;
-    case e_msgSize: OnSize(static_cast<int>(msg.wParam), LowWord(msg.lParam), HighWord(msg.lParam)); return 0;
-    case e_msgDisplayChange:
-        LogText("LOOP", "Resolution of display was changed to %ix%ix%i\n", LowWord(msg.lParam),
-                HighWord(msg.lParam), static_cast<int>(msg.wParam));
-        if (m_Hooks.displayChanged) m_Hooks.displayChanged();
-        return 0;
-    case e_msgChar: {
-        const int c = static_cast<int>(msg.wParam);
-        cConsole* console = g_Log ? g_Log->Console() : nullptr;
-        if (!(console && console->OnChar(c)) && m_Hooks.guiChar) m_Hooks.guiChar(c);
-        return 0;
-    }
-    default: break;
+        case e_msgClose:
+            PostMessage({e_msgQuit, 0, 0});
+            return 0;
+        case e_msgActivate:
+            OnActivate(msg.wParam != 0);
+            return 0;
+        case e_msgSize:
+            OnSize(static_cast<int>(msg.wParam), LowWord(msg.lParam), HighWord(msg.lParam));
+            return 0;
+        case e_msgDisplayChange:
+            LogText("LOOP", "Resolution of display was changed to %ix%ix%i\n", LowWord(msg.lParam),
+                    HighWord(msg.lParam), static_cast<int>(msg.wParam));
+            if (m_Hooks.displayChanged) m_Hooks.displayChanged();
+            return 0;
+        case e_msgChar: {
+            const int c = static_cast<int>(msg.wParam);
+            cConsole* console = g_Log ? g_Log->Console() : nullptr;
+            if (!(console && console->OnChar(c)) && m_Hooks.guiChar) m_Hooks.guiChar(c);
+            return 0;
+        }
+        default:
+            break;
     }
     if (msg.id >= e_msgRegisteredFirst && msg.id <= e_msgRegisteredLast)
         for (const auto& entry : m_MessageHandlers)
@@ -314,7 +324,8 @@ float cGame::GetTimeOfDay() {
     tm local{};
     localtime_r(&ts.tv_sec, &local);
     const long ms = ts.tv_nsec / 1000000;
-    return static_cast<float>(ms) / 1000.f + static_cast<float>(local.tm_sec + local.tm_min * 60 + local.tm_hour * 3600);
+    return static_cast<float>(ms) / 1000.f +
+           static_cast<float>(local.tm_sec + local.tm_min * 60 + local.tm_hour * 3600);
 }
 
 // ---------------------------------------------------------------------------
@@ -327,7 +338,8 @@ void cGame::ResetFrameTimer() {
 
 void cGame::MeasureFrameTime() {
     const uint64_t now = Now();
-    const float dt = static_cast<float>(static_cast<double>(now - m_FrameStart) / static_cast<double>(m_ClockFrequency));
+    const float dt =
+        static_cast<float>(static_cast<double>(now - m_FrameStart) / static_cast<double>(m_ClockFrequency));
     m_FrameTime = dt;
     m_TotalTime += dt;
     m_FrameStart = now;
@@ -378,19 +390,24 @@ bool cGame::DrawFrame(float dt) {
 bool cGame::DispatchInput(const sInputEvent& e, int x, int y) {
     cConsole* console = g_Log ? g_Log->Console() : nullptr;
     switch (e.kind) {
-    case e_InputKeyDown:
-        if (e.code == kKeyPrintScreen || e.code == kKeyF12) {
-            if (m_Hooks.screenshot) m_Hooks.screenshot();
-            return true;
-        }
-        if (e.code == kKeyConsole && !m_ConsoleEnabled) return true;
-        if (console && console->OnKey(e.code)) return true;
-        return m_Hooks.guiKeyDown && m_Hooks.guiKeyDown(e.code);
-    case e_InputKeyUp: return m_Hooks.guiKeyUp && m_Hooks.guiKeyUp(e.code);
-    case e_InputButtonDown: return m_Hooks.guiMouseButton && m_Hooks.guiMouseButton(false, e.code, x, y);
-    case e_InputButtonUp: return m_Hooks.guiMouseButton && m_Hooks.guiMouseButton(true, e.code, x, y);
-    case e_InputMouseMove: return m_Hooks.guiMouseMove && m_Hooks.guiMouseMove(x, y);
-    default: return false;
+        case e_InputKeyDown:
+            if (e.code == kKeyPrintScreen || e.code == kKeyF12) {
+                if (m_Hooks.screenshot) m_Hooks.screenshot();
+                return true;
+            }
+            if (e.code == kKeyConsole && !m_ConsoleEnabled) return true;
+            if (console && console->OnKey(e.code)) return true;
+            return m_Hooks.guiKeyDown && m_Hooks.guiKeyDown(e.code);
+        case e_InputKeyUp:
+            return m_Hooks.guiKeyUp && m_Hooks.guiKeyUp(e.code);
+        case e_InputButtonDown:
+            return m_Hooks.guiMouseButton && m_Hooks.guiMouseButton(false, e.code, x, y);
+        case e_InputButtonUp:
+            return m_Hooks.guiMouseButton && m_Hooks.guiMouseButton(true, e.code, x, y);
+        case e_InputMouseMove:
+            return m_Hooks.guiMouseMove && m_Hooks.guiMouseMove(x, y);
+        default:
+            return false;
     }
 }
 

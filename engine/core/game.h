@@ -86,9 +86,9 @@ public:
 struct sFrameHooks {
     // Render device: Begin returns 0 when the frame may be drawn.
     std::function<int()> begin;
-    std::function<void()> clear;          // clear the colour target to transparent black
+    std::function<void()> clear;                         // clear the colour target to transparent black
     std::function<void(float w, float h)> beginOverlay;  // 2D projection over w x h, lighting off
-    std::function<void()> endOverlay;     // back to the 3D state, lighting on
+    std::function<void()> endOverlay;                    // back to the 3D state, lighting on
     std::function<void()> end;
     std::function<void()> swap;
     std::function<void(int w, int h)> resize;  // new client size (never 0 high)

@@ -102,7 +102,7 @@ bool HostMakeFolders(const std::string& path, unsigned mode) {
         if (mkdir(part.c_str(), mode) != 0 && errno != EEXIST) return false;
         if (pos == std::string::npos) break;
     }
-    struct stat st{};
+    struct stat st {};
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 

@@ -103,24 +103,40 @@ std::string cLogFile::Escape(const std::string& text) {
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         switch (c) {
-        case '\n': out += CloseColor() + "<endl />\n\t"; break;
-        case ' ': out += "<space />"; break;
-        case '"': out += "&quot;"; break;
-        case '&': out += "&amp;"; break;
-        case '\'': out += "&apos;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '^': {
-            if (i + 1 >= text.size()) break;  // a lone trailing caret is dropped
-            out += CloseColor();
-            const int code = text[++i] - '0';
-            if (code >= 0 && code <= 7 && kColorName[code]) {
-                out += std::string("<color value=\"") + kColorName[code] + "\">";
-                m_ColorOpen = true;
+            case '\n':
+                out += CloseColor() + "<endl />\n\t";
+                break;
+            case ' ':
+                out += "<space />";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '\'':
+                out += "&apos;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '^': {
+                if (i + 1 >= text.size()) break;  // a lone trailing caret is dropped
+                out += CloseColor();
+                const int code = text[++i] - '0';
+                if (code >= 0 && code <= 7 && kColorName[code]) {
+                    out += std::string("<color value=\"") + kColorName[code] + "\">";
+                    m_ColorOpen = true;
+                }
+                break;
             }
-            break;
-        }
-        default: out += c; break;
+            default:
+                out += c;
+                break;
         }
     }
     return out;

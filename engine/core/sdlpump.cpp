@@ -14,29 +14,43 @@ intptr_t PackSize(int w, int h) { return static_cast<intptr_t>((w & 0xFFFF) | ((
 
 void TranslateWindowEvent(const SDL_WindowEvent& w, std::deque<sMessage>& out) {
     switch (w.event) {
-    case SDL_WINDOWEVENT_CLOSE: out.push_back({e_msgClose, 0, 0}); break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED: out.push_back({e_msgActivate, 1, 0}); break;
-    case SDL_WINDOWEVENT_FOCUS_LOST: out.push_back({e_msgActivate, 0, 0}); break;
-    case SDL_WINDOWEVENT_SIZE_CHANGED: {
-        SDL_Window* window = SDL_GetWindowFromID(w.windowID);
-        const Uint32 flags = window ? SDL_GetWindowFlags(window) : 0;
-        const uintptr_t state = (flags & SDL_WINDOW_MAXIMIZED) ? 2 : (flags & SDL_WINDOW_MINIMIZED) ? 1 : 0;
-        out.push_back({e_msgSize, state, PackSize(w.data1, w.data2)});
-        break;
-    }
-    default: break;
+        case SDL_WINDOWEVENT_CLOSE:
+            out.push_back({e_msgClose, 0, 0});
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            out.push_back({e_msgActivate, 1, 0});
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            out.push_back({e_msgActivate, 0, 0});
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            SDL_Window* window = SDL_GetWindowFromID(w.windowID);
+            const Uint32 flags = window ? SDL_GetWindowFlags(window) : 0;
+            const uintptr_t state = (flags & SDL_WINDOW_MAXIMIZED)   ? 2
+                                    : (flags & SDL_WINDOW_MINIMIZED) ? 1
+                                                                     : 0;
+            out.push_back({e_msgSize, state, PackSize(w.data1, w.data2)});
+            break;
+        }
+        default:
+            break;
     }
 }
 
 // Keys that type a control character; SDL reports no text for them.
 int ControlCharacter(SDL_Keycode key) {
     switch (key) {
-    case SDLK_BACKSPACE: return 8;
-    case SDLK_TAB: return 9;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: return 13;
-    case SDLK_ESCAPE: return 27;
-    default: return 0;
+        case SDLK_BACKSPACE:
+            return 8;
+        case SDLK_TAB:
+            return 9;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return 13;
+        case SDLK_ESCAPE:
+            return 27;
+        default:
+            return 0;
     }
 }
 
@@ -92,16 +106,22 @@ void SetSdlEventHook(SdlEventHook hook) { g_RawHook = std::move(hook); }
 
 void TranslateSdlEvent(const SDL_Event& e, std::deque<sMessage>& out) {
     switch (e.type) {
-    case SDL_QUIT: out.push_back({e_msgClose, 0, 0}); break;
-    case SDL_WINDOWEVENT: TranslateWindowEvent(e.window, out); break;
-    case SDL_TEXTINPUT:
-        for (const char c : Cp1251FromUtf8(e.text.text))
-            out.push_back({e_msgChar, static_cast<unsigned char>(c), 0});
-        break;
-    case SDL_KEYDOWN:
-        if (const int c = ControlCharacter(e.key.keysym.sym)) out.push_back({e_msgChar, static_cast<uintptr_t>(c), 0});
-        break;
-    default: break;
+        case SDL_QUIT:
+            out.push_back({e_msgClose, 0, 0});
+            break;
+        case SDL_WINDOWEVENT:
+            TranslateWindowEvent(e.window, out);
+            break;
+        case SDL_TEXTINPUT:
+            for (const char c : Cp1251FromUtf8(e.text.text))
+                out.push_back({e_msgChar, static_cast<unsigned char>(c), 0});
+            break;
+        case SDL_KEYDOWN:
+            if (const int c = ControlCharacter(e.key.keysym.sym))
+                out.push_back({e_msgChar, static_cast<uintptr_t>(c), 0});
+            break;
+        default:
+            break;
     }
 }
 

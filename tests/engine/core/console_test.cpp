@@ -1,3 +1,5 @@
+#include "engine/core/console.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -5,8 +7,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-#include "engine/core/console.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
+#include "engine/core/framecounter.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "engine/core/framecounter.h"
 
 namespace {
 
@@ -28,7 +28,11 @@ TEST(FrameCounter, ModesStepThroughTheirFrames) {
         {cFrameCounter::e_LoopForward, 3, 4, {0, 1, 2, 0, 1}, cFrameCounter::e_LoopForward},
         {cFrameCounter::e_PingPong, 3, 5, {0, 1, 2, 1, 0, 1}, cFrameCounter::e_PingPong},
         {cFrameCounter::e_Stop, 3, 2, {0, 0, 0}, cFrameCounter::e_Stop},
-        {cFrameCounter::e_LoopForward, 1, 2, {0, 0, 0}, cFrameCounter::e_LoopForward},  // one frame never moves
+        {cFrameCounter::e_LoopForward,
+         1,
+         2,
+         {0, 0, 0},
+         cFrameCounter::e_LoopForward},  // one frame never moves
     };
     for (const Case& c : cases) {
         cFrameCounter fc;

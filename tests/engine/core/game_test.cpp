@@ -1,3 +1,5 @@
+#include "engine/core/game.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "engine/core/console.h"
-#include "engine/core/game.h"
 #include "engine/core/log.h"
 #include "engine/core/logfile.h"
 #include "engine/core/paths.h"
@@ -114,10 +115,8 @@ TEST_F(GameFixture, AtMostOneTickPerFrameAndTheRestIsDropped) {
         int ticks;
         float left;  // accumulator afterwards; negative: only below one tick
     } cases[] = {
-        {{0.1f}, 1, -1.f},
-        {{0.02f, 0.02f, 0.02f}, 1, 0.06f - cGame::kTickTime},
-        {{0.5f, 0.01f}, 1, 0.01f},
-        {{0.034f, 0.034f}, 2, 0.068f - 2 * cGame::kTickTime},
+        {{0.1f}, 1, -1.f},         {{0.02f, 0.02f, 0.02f}, 1, 0.06f - cGame::kTickTime},
+        {{0.5f, 0.01f}, 1, 0.01f}, {{0.034f, 0.034f}, 2, 0.068f - 2 * cGame::kTickTime},
         {{1e7f}, 1, -1.f},  // a frame stalled for months still ticks once and returns
     };
     for (const Case& c : cases) {
@@ -207,9 +206,11 @@ TEST_F(GameFixture, FocusAndPauseRules) {
     EXPECT_EQ(game->m_Focus, game->m_Widgets[1].get());
     game->SetFocusWidget("nothing");
     EXPECT_EQ(game->m_Focus, nullptr);
-    EXPECT_EQ(calls, (std::vector<std::string>{"menu.OnFocus", "menu.OnFocusLost", "level.OnFocus", "level.OnFocusLost"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"menu.OnFocus", "menu.OnFocusLost", "level.OnFocus",
+                                               "level.OnFocusLost"}));
     const std::string log = Log();
-    EXPECT_NE(log.find("<warning><sender>cGame</sender>Widget<space />with<space />name<space />&apos;menu&apos;<space />is"),
+    EXPECT_NE(log.find("<warning><sender>cGame</sender>Widget<space />with<space />name<space "
+                       "/>&apos;menu&apos;<space />is"),
               std::string::npos);
     EXPECT_NE(log.find("&apos;nothing&apos;<space />not<space />found."), std::string::npos);
 
@@ -260,8 +261,11 @@ TEST_F(GameFixture, InputGoesToConsoleThenGuiThenWidget) {
         gui.push_back("move " + std::to_string(x) + "," + std::to_string(y));
         return false;
     };
-    queued = {{vok::e_InputKeyDown, 0xB7}, {vok::e_InputKeyDown, 0x29}, {vok::e_InputKeyDown, 0x1C},
-              {vok::e_InputKeyDown, 0x10}, {vok::e_InputMouseMove, vok::PackMouseMove(-3, 4)},
+    queued = {{vok::e_InputKeyDown, 0xB7},
+              {vok::e_InputKeyDown, 0x29},
+              {vok::e_InputKeyDown, 0x1C},
+              {vok::e_InputKeyDown, 0x10},
+              {vok::e_InputMouseMove, vok::PackMouseMove(-3, 4)},
               {vok::e_InputMouseWheel, 120}};
     Frames({0.01f});
     EXPECT_EQ(shots, 1);
@@ -292,15 +296,17 @@ TEST_F(GameFixture, FrameWithoutFocusOrDeviceStillRunsTheRest) {
         return 0;
     };
     game->m_Hooks.clear = [&] { steps.push_back("clear"); };
-    game->m_Hooks.beginOverlay = [&](float w, float h) { steps.push_back("overlay " + std::to_string(int(w)) + "x" + std::to_string(int(h))); };
+    game->m_Hooks.beginOverlay = [&](float w, float h) {
+        steps.push_back("overlay " + std::to_string(int(w)) + "x" + std::to_string(int(h)));
+    };
     game->m_Hooks.guiRender = [&] { steps.push_back("gui"); };
     game->m_Hooks.endOverlay = [&] { steps.push_back("endOverlay"); };
     game->m_Hooks.end = [&] { steps.push_back("end"); };
     game->m_Hooks.guiTick = [&](float) { steps.push_back("guiTick"); };
     game->m_Hooks.swap = [&] { steps.push_back("swap"); };
     Frames({0.05f});
-    EXPECT_EQ(steps, (std::vector<std::string>{"begin", "clear", "overlay 800x600", "gui", "endOverlay", "end",
-                                               "guiTick", "swap"}));
+    EXPECT_EQ(steps, (std::vector<std::string>{"begin", "clear", "overlay 800x600", "gui", "endOverlay",
+                                               "end", "guiTick", "swap"}));
 
     cProbe* w = Focused();
     game->m_Hooks.begin = [&] { return 1; };  // device lost: nothing drawn or shown
@@ -379,7 +385,8 @@ TEST_F(GameFixture, RegisteredMessagesReachTheirHandler) {
     EXPECT_EQ(got, 12);
 
     game->HandleMessage({vok::e_msgSize, 2, 1024 | (0 << 16)});
-    EXPECT_NE(Log().find("changed<space />to<space />1024x0,<space />Window<space />state<space />is<space />-<space />0X2"),
+    EXPECT_NE(Log().find("changed<space />to<space />1024x0,<space />Window<space />state<space />is<space "
+                         "/>-<space />0X2"),
               std::string::npos);
     const float t = cGame::GetTimeOfDay();
     EXPECT_GE(t, 0.f);

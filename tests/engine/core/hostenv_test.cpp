@@ -1,5 +1,6 @@
-#include <gtest/gtest.h>
+#include "engine/core/hostenv.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,7 +9,6 @@
 #include <string>
 
 #include "engine/core/cp1251.h"
-#include "engine/core/hostenv.h"
 #include "engine/core/instance.h"
 
 namespace {
@@ -65,12 +65,14 @@ TEST_F(HostEnv, FoldersFollowXdgWithTheHomeFolderAsFallback) {
     EXPECT_EQ(vok::HostDataFolder(), root + "/Data");
 
     ASSERT_TRUE(vok::HostMakeFolders(home + "/.config"));
-    std::ofstream(home + "/.config/user-dirs.dirs")
-        << "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente/\"\n";
+    std::ofstream(home + "/.config/user-dirs.dirs") << "# written by "
+                                                       "xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/"
+                                                       "Desktop\"\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente/\"\n";
     EXPECT_EQ(vok::HostDocumentsFolder(), home + "/Dokumente");
     std::ofstream(home + "/.config/user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"/srv/Docs\"\n";
     EXPECT_EQ(vok::HostDocumentsFolder(), "/srv/Docs");
-    std::ofstream(home + "/.config/user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"Docs\"\n";  // not absolute: ignored
+    std::ofstream(home + "/.config/user-dirs.dirs")
+        << "XDG_DOCUMENTS_DIR=\"Docs\"\n";  // not absolute: ignored
     EXPECT_EQ(vok::HostDocumentsFolder(), home + "/Documents");
 }
 
@@ -78,7 +80,7 @@ TEST_F(HostEnv, MakeFoldersCreatesParentsPrivately) {
     const std::string deep = root + "/a/B c/d";
     EXPECT_TRUE(vok::HostMakeFolders(deep));
     EXPECT_TRUE(vok::HostMakeFolders(deep));  // existing is fine
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(stat(deep.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     std::ofstream(root + "/file") << "x";
@@ -113,7 +115,8 @@ TEST(CommandLine, SwitchMatchesAnywhere) {
         {{"kolbax2", "-for", "mat"}, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(vok::CommandLineContains(static_cast<int>(c.args.size()), c.args.data(), "-format"), c.found)
+        EXPECT_EQ(vok::CommandLineContains(static_cast<int>(c.args.size()), c.args.data(), "-format"),
+                  c.found)
             << c.args.back();
 }
 

@@ -1,7 +1,6 @@
 // Runs the real program from the game folder, in its own home and runtime
 // folders, as a player starts it.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -50,10 +49,8 @@ struct Program : ::testing::Test {
     pid_t Start(std::vector<std::string> args = {}) {
         const char* video = std::getenv("SDL_VIDEODRIVER");
         std::vector<std::string> env = {
-            "HOME=" + home,
-            "XDG_RUNTIME_DIR=" + root + "/run",
-            "PATH=/usr/bin:/bin",
-            std::string("SDL_VIDEODRIVER=") + (video ? video : "dummy"),
+            "HOME=" + home,        "XDG_RUNTIME_DIR=" + root + "/run",
+            "PATH=/usr/bin:/bin",  std::string("SDL_VIDEODRIVER=") + (video ? video : "dummy"),
             "ALSOFT_DRIVERS=null",
         };
         args.insert(args.begin(), "./kolbax2");
@@ -121,8 +118,10 @@ TEST_F(Program, SignalsEndTheLoopAndTheLogIsComplete) {
         kill(pid, sig);
         EXPECT_EQ(Wait(pid, 10), 0) << sig;
         const std::string log = ReadAll(logPath);
-        EXPECT_NE(log.find("{AppPath}<space />=<space />" + home + "/.local/share/tavrel/kolbax2"), std::string::npos);
-        EXPECT_NE(log.find("{UserPath}<space />=<space />" + home + "/Documents/tavrel/kolbax2"), std::string::npos);
+        EXPECT_NE(log.find("{AppPath}<space />=<space />" + home + "/.local/share/tavrel/kolbax2"),
+                  std::string::npos);
+        EXPECT_NE(log.find("{UserPath}<space />=<space />" + home + "/Documents/tavrel/kolbax2"),
+                  std::string::npos);
         EXPECT_NE(log.find("User<space />name:<space />"), std::string::npos);
         EXPECT_EQ(log.find("<error>"), std::string::npos);
         const std::string tail = "</stop>\r\n</log>\r\n";

@@ -1,3 +1,5 @@
+#include "engine/core/log.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,7 +9,6 @@
 #include <string>
 
 #include "engine/core/console.h"
-#include "engine/core/log.h"
 #include "engine/core/logfile.h"
 #include "engine/core/paths.h"
 
@@ -70,18 +71,21 @@ TEST_F(LogFixture, MessagesAreEscapedAndColoured) {
     } cases[] = {
         {"a<b & 'c'", "a&lt;b<space />&amp;<space />&apos;c&apos;"},
         {"\"x>y\"", "&quot;x&gt;y&quot;"},
-        {"^4red^7white\n", "<color value=\"red\">red</color><color value=\"white\">white</color><endl />\n\t"},
-        {"^0^1^2^3^5", "<color value=\"black\"></color><color value=\"blue\"></color><color value=\"green\"></color>"
-                       "<color value=\"lightblue\"></color><color value=\"purple\"></color>"},
-        {"^4a^6b", "<color value=\"red\">a</color>b"},  // ^6 only closes
-        {"^4a^xb", "<color value=\"red\">a</color>b"},  // unknown codes only close
-        {"end^", "end"},                                // a trailing caret is dropped
+        {"^4red^7white\n",
+         "<color value=\"red\">red</color><color value=\"white\">white</color><endl />\n\t"},
+        {"^0^1^2^3^5",
+         "<color value=\"black\"></color><color value=\"blue\"></color><color value=\"green\"></color>"
+         "<color value=\"lightblue\"></color><color value=\"purple\"></color>"},
+        {"^4a^6b", "<color value=\"red\">a</color>b"},    // ^6 only closes
+        {"^4a^xb", "<color value=\"red\">a</color>b"},    // unknown codes only close
+        {"end^", "end"},                                  // a trailing caret is dropped
         {"^4open", "<color value=\"red\">open</color>"},  // never left open past the element
     };
     vok::CreateLog();
     for (const Case& c : cases) LogWarning("x", "%s", c.message);
     std::string expected;
-    for (const Case& c : cases) expected += std::string("<warning><sender>x</sender>") + c.written + "</warning>";
+    for (const Case& c : cases)
+        expected += std::string("<warning><sender>x</sender>") + c.written + "</warning>";
     EXPECT_EQ(Body(), expected);
 }
 

@@ -1,2 +1,108 @@
-// Process entry point.
-int main() { return 0; }
+// Process entry: keep a single instance, build the application object, make
+// the window, run the loop, and take everything down again in reverse.
+//
+// Unknown options (--simulate, --level, --start-level and the like) are left
+// for the parts of the game that read them.
+#include <SDL.h>
+
+#include <functional>
+#include <memory>
+
+#include "engine/core/game.h"
+#include "engine/core/instance.h"
+#include "engine/core/log.h"
+
+namespace {
+
+// The steps of start-up and shutdown that other parts of the game provide.
+// An empty step is skipped.
+struct sStartupSteps {
+    std::function<void(vok::sBufferFormat&)> formatDialog;  // "-format": edit the buffer format
+    std::function<void(const char*)> systemReport;          // system information for some sections
+    std::function<bool()> createWindow;                     // window and device; false ends with code 1
+    std::function<void()> destroyWindow;
+    std::function<vok::cGame::MessageHandler()> editorLink;  // handler of the level-editor message
+    std::function<float()> getGamma;
+    std::function<void(float)> setGamma;
+    std::function<void()> createApplication;  // construct the game application and Init it
+    std::function<void()> destroyApplication;
+};
+
+// Interim window until the render device brings its own window and context:
+// a plain black window so that the program shows something and the loop has
+// a window to take events from.
+SDL_Window* g_InterimWindow = nullptr;
+
+void PresentInterim() {
+    if (SDL_Surface* surface = SDL_GetWindowSurface(g_InterimWindow)) {
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        SDL_UpdateWindowSurface(g_InterimWindow);
+    }
+    // Stands in for the vertical sync the device will wait on.
+    SDL_Delay(16);
+}
+
+bool CreateInterimWindow() {
+    g_InterimWindow = SDL_CreateWindow(vok::g_Game->m_Title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                       SDL_WINDOWPOS_CENTERED, static_cast<int>(vok::g_Game->m_Width),
+                                       static_cast<int>(vok::g_Game->m_Height), SDL_WINDOW_SHOWN);
+    if (!g_InterimWindow) {
+        LogError("cGame", "CreateWindow... Failed: %s\n", SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowMaximumSize(g_InterimWindow, 2048, 2048);
+    vok::g_Game->m_Hooks.swap = PresentInterim;
+    vok::g_Game->m_Hooks.setTitle = [](const std::string& title) {
+        SDL_SetWindowTitle(g_InterimWindow, title.c_str());
+    };
+    return true;
+}
+
+void DestroyInterimWindow() {
+    if (!g_InterimWindow) return;
+    vok::g_Game->m_Hooks.swap = nullptr;
+    vok::g_Game->m_Hooks.setTitle = nullptr;
+    SDL_DestroyWindow(g_InterimWindow);
+    g_InterimWindow = nullptr;
+}
+
+sStartupSteps MakeSteps() {
+    sStartupSteps steps;
+    steps.createWindow = CreateInterimWindow;
+    steps.destroyWindow = DestroyInterimWindow;
+    return steps;
+}
+
+template <typename F, typename... A>
+void Call(const F& step, A&&... args) {
+    if (step) step(std::forward<A>(args)...);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    vok::cInstanceLock instance;
+    if (!instance.Acquire()) return 0;
+
+    const sStartupSteps steps = MakeSteps();
+    vok::sGameDesc desc;
+    if (vok::CommandLineContains(argc, argv, "-format")) Call(steps.formatDialog, desc.format);
+
+    auto game = std::make_unique<vok::cGame>(desc);
+    Call(steps.systemReport, "cpu os video");
+    if (!steps.createWindow || !steps.createWindow()) return 1;  // the game goes down with `game`
+
+    if (steps.editorLink)
+        game->AddMessageHandler(vok::RegisterWindowMessage("vok15_qd30_to_kx2"), steps.editorLink());
+    Call(steps.systemReport, "render sound");
+    const float gamma = steps.getGamma ? steps.getGamma() : 1.f;
+    Call(steps.createApplication);
+
+    const int code = game->Run();
+
+    Call(steps.destroyApplication);
+    Call(steps.setGamma, gamma);
+    Call(steps.destroyWindow);
+    game.reset();
+    return code;
+}

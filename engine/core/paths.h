@@ -1,5 +1,5 @@
 // The four path macros of the engine, in host form (as the operating system
-// spells them, e.g. "/home/Alice/.local/share/tavrel/Kolbax2"). The
+// spells them, e.g. "/home/Alice/.local/share/tavrel/kolbax2"). The
 // application object fills them once at start-up; the file layer expands
 // "{ExePath}", "{StaticPath}", "{AppPath}" and "{UserPath}" with them.
 #pragma once

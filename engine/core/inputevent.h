@@ -1,0 +1,33 @@
+// One input event as the input devices report it and widgets receive it.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace vok {
+
+enum eInputKind {
+    e_InputKeyDown = 1,     // code: keyboard scan code
+    e_InputKeyUp = 2,       // code: keyboard scan code
+    e_InputButtonDown = 3,  // code: 0 left, 1 right, 2 middle
+    e_InputButtonUp = 4,    // code: button index
+    e_InputMouseMove = 5,   // code: x movement in the low 16 bits, y in the high 16 bits, both signed
+    e_InputMouseWheel = 6,  // code: wheel delta
+};
+
+struct sInputEvent {
+    int kind = 0;
+    int code = 0;
+};
+
+using cInputEvents = std::vector<sInputEvent>;
+
+// Packs one mouse movement the way e_InputMouseMove carries it.
+inline int PackMouseMove(int dx, int dy) {
+    return static_cast<int>((static_cast<uint32_t>(dx) & 0xFFFFu) |
+                            ((static_cast<uint32_t>(dy) & 0xFFFFu) << 16));
+}
+inline int MouseMoveX(int code) { return static_cast<int16_t>(static_cast<uint32_t>(code) & 0xFFFFu); }
+inline int MouseMoveY(int code) { return static_cast<int16_t>(static_cast<uint32_t>(code) >> 16); }
+
+}  // namespace vok

@@ -1,0 +1,81 @@
+// The log behind LogText/LogError/LogWarning/LogPrint: an XML file that a
+// browser shows through the stylesheet "vok15.xsl" beside it, and the
+// drop-down console. The application object creates it right after the paths
+// are known and destroys it last; outside that span messages go to standard
+// error.
+#pragma once
+
+#include <cstdarg>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace vok {
+
+class cConsole;
+
+enum eLogLevel { e_LogPlain = 0, e_LogText = 1, e_LogError = 2, e_LogWarning = 3 };
+
+// Longest formatted message; longer text is cut.
+constexpr size_t kLogMessageMax = 511;
+
+// Formats like vsnprintf, cut to kLogMessageMax characters.
+std::string FormatLogMessage(const char* format, va_list ap);
+
+// {folder}/_log.xml, replaced at every start. Text is written as the game's
+// code page bytes with CR LF line ends, so the file reads the same on every
+// system. A file that cannot be opened turns every write into nothing.
+class cLogFile {
+public:
+    explicit cLogFile(const std::string& folder);
+    ~cLogFile();
+    cLogFile(const cLogFile&) = delete;
+    cLogFile& operator=(const cLogFile&) = delete;
+
+    // A level other than e_LogPlain wraps the text in its element with the
+    // sender; plain text is written bare.
+    void Write(eLogLevel level, const char* sender, const std::string& text);
+    bool IsOpen() const { return m_File != nullptr; }
+
+    // The escaped form of text as it appears in the file; colour elements
+    // opened or closed here update the open-colour flag.
+    std::string Escape(const std::string& text);
+
+private:
+    void Put(const std::string& text);  // line feeds become CR LF
+    std::string CloseColor();
+
+    FILE* m_File = nullptr;
+    bool m_ColorOpen = false;
+};
+
+class cLog {
+public:
+    // Creates the file in appFolder, copies the stylesheet from
+    // {staticFolder}/system/vok15.xsl beside it, then makes the console.
+    cLog(const std::string& appFolder, const std::string& staticFolder);
+    ~cLog();
+
+    void Write(eLogLevel level, const char* sender, const std::string& message);
+
+    cLogFile& File() { return *m_File; }
+    cConsole* Console() { return m_Console.get(); }
+
+    // Textures of the console, filled by the application once loaded:
+    // "gui_console0", "gui_console1" and "font_system".
+    int m_BackTexture = 0;
+    int m_OverlayTexture = 0;
+    int m_FontTexture = 0;
+
+private:
+    std::unique_ptr<cLogFile> m_File;
+    std::unique_ptr<cConsole> m_Console;
+};
+
+// The process's log, or null before CreateLog and after DestroyLog.
+extern cLog* g_Log;
+// Uses g_AppPath and g_StaticPath. A second creation changes nothing.
+void CreateLog();
+void DestroyLog();
+
+}  // namespace vok

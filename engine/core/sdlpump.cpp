@@ -1,0 +1,130 @@
+#include "engine/core/sdlpump.h"
+
+#include <SDL.h>
+
+#include "engine/core/cp1251.h"
+
+namespace vok {
+
+namespace {
+
+SdlEventHook g_RawHook;
+
+intptr_t PackSize(int w, int h) { return static_cast<intptr_t>((w & 0xFFFF) | ((h & 0xFFFF) << 16)); }
+
+void TranslateWindowEvent(const SDL_WindowEvent& w, std::deque<sMessage>& out) {
+    switch (w.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            out.push_back({e_msgClose, 0, 0});
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            out.push_back({e_msgActivate, 1, 0});
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            out.push_back({e_msgActivate, 0, 0});
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            SDL_Window* window = SDL_GetWindowFromID(w.windowID);
+            const Uint32 flags = window ? SDL_GetWindowFlags(window) : 0;
+            const uintptr_t state = (flags & SDL_WINDOW_MAXIMIZED)   ? 2
+                                    : (flags & SDL_WINDOW_MINIMIZED) ? 1
+                                                                     : 0;
+            out.push_back({e_msgSize, state, PackSize(w.data1, w.data2)});
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+// Keys that type a control character; SDL reports no text for them.
+int ControlCharacter(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_BACKSPACE:
+            return 8;
+        case SDLK_TAB:
+            return 9;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return 13;
+        case SDLK_ESCAPE:
+            return 27;
+        default:
+            return 0;
+    }
+}
+
+class cSdlPump : public cMessagePump {
+public:
+    bool Peek(sMessage& out) override {
+        SDL_Event e;
+        while (m_Ready.empty() && SDL_PollEvent(&e)) Take(e);
+        return Pop(out);
+    }
+    void Wait(int milliseconds) override {
+        SDL_Event e;
+        if (m_Ready.empty() && SDL_WaitEventTimeout(&e, milliseconds)) Take(e);
+    }
+
+private:
+    void Take(const SDL_Event& e) {
+        if (g_RawHook) g_RawHook(e);
+        const size_t first = m_Ready.size();
+        TranslateSdlEvent(e, m_Ready);
+        DropRepeatedFocus(first);
+    }
+    // Some window systems report the same focus change twice; the loop
+    // hears of each change once.
+    void DropRepeatedFocus(size_t first) {
+        for (size_t i = first; i < m_Ready.size();) {
+            if (m_Ready[i].id != e_msgActivate) {
+                ++i;
+                continue;
+            }
+            const int focus = m_Ready[i].wParam ? 1 : 0;
+            if (focus == m_Focus) {
+                m_Ready.erase(m_Ready.begin() + static_cast<std::ptrdiff_t>(i));
+                continue;
+            }
+            m_Focus = focus;
+            ++i;
+        }
+    }
+    bool Pop(sMessage& out) {
+        if (m_Ready.empty()) return false;
+        out = m_Ready.front();
+        m_Ready.pop_front();
+        return true;
+    }
+    std::deque<sMessage> m_Ready;
+    int m_Focus = -1;  // last reported: -1 none yet, 0 lost, 1 gained
+};
+
+}  // namespace
+
+void SetSdlEventHook(SdlEventHook hook) { g_RawHook = std::move(hook); }
+
+void TranslateSdlEvent(const SDL_Event& e, std::deque<sMessage>& out) {
+    switch (e.type) {
+        case SDL_QUIT:
+            out.push_back({e_msgClose, 0, 0});
+            break;
+        case SDL_WINDOWEVENT:
+            TranslateWindowEvent(e.window, out);
+            break;
+        case SDL_TEXTINPUT:
+            for (const char c : Cp1251FromUtf8(e.text.text))
+                out.push_back({e_msgChar, static_cast<unsigned char>(c), 0});
+            break;
+        case SDL_KEYDOWN:
+            if (const int c = ControlCharacter(e.key.keysym.sym))
+                out.push_back({e_msgChar, static_cast<uintptr_t>(c), 0});
+            break;
+        default:
+            break;
+    }
+}
+
+std::unique_ptr<cMessagePump> CreateSdlMessagePump() { return std::make_unique<cSdlPump>(); }
+
+}  // namespace vok

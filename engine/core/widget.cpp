@@ -1,0 +1,17 @@
+#include "engine/core/widget.h"
+
+#include "engine/core/game.h"
+#include "engine/core/log.h"
+
+namespace vok {
+
+cWidget::cWidget(const std::string& name) : m_Name(name) {
+    if (g_Game)
+        g_Game->m_Widgets.emplace_back(this);
+    else
+        LogError("cWidget", "Widget '%s' made with no application object.\n", name.c_str());
+}
+
+cWidget::~cWidget() = default;
+
+}  // namespace vok

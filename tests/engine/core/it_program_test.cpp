@@ -1,0 +1,133 @@
+// Runs the real program from the game folder, in its own home and runtime
+// folders, as a player starts it.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+struct Program : ::testing::Test {
+    void SetUp() override {
+        // The tests run inside the assembled game folder unless told otherwise.
+        const char* dir = std::getenv("VOK_GAME_DIR");
+        char cwd[4096] = {};
+        gameDir = dir ? dir : getcwd(cwd, sizeof cwd);
+        ASSERT_EQ(access((gameDir + "/kolbax2").c_str(), X_OK), 0) << gameDir;
+        char name[] = "/tmp/vokprogXXXXXX";
+        root = mkdtemp(name);
+        home = root + "/Alice";  // a capitalised home folder
+        std::system(("mkdir -p '" + home + "' && mkdir -m 700 '" + root + "/run'").c_str());
+        logPath = home + "/.local/share/tavrel/kolbax2/_log.xml";
+    }
+    void TearDown() override {
+        for (const pid_t pid : running) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        std::system(("rm -rf '" + root + "'").c_str());
+    }
+
+    // Starts the program with a clean environment of its own.
+    pid_t Start(std::vector<std::string> args = {}) {
+        const char* video = std::getenv("SDL_VIDEODRIVER");
+        std::vector<std::string> env = {
+            "HOME=" + home,        "XDG_RUNTIME_DIR=" + root + "/run",
+            "PATH=/usr/bin:/bin",  std::string("SDL_VIDEODRIVER=") + (video ? video : "dummy"),
+            "ALSOFT_DRIVERS=null",
+        };
+        args.insert(args.begin(), "./kolbax2");
+        std::vector<char*> argv, envp;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        for (auto& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addchdir_np(&actions, gameDir.c_str());
+        pid_t pid = -1;
+        const int rc = posix_spawn(&pid, "./kolbax2", &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        EXPECT_EQ(rc, 0);
+        running.push_back(pid);
+        return pid;
+    }
+
+    // Waits for the process to end; -1 when it is still running after `seconds`.
+    int Wait(pid_t pid, double seconds) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < until) {
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                running.erase(std::find(running.begin(), running.end(), pid));
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return -1;
+    }
+
+    // Waits until the log shows that the program reached its loop.
+    bool WaitForStartup(double seconds) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < until) {
+            if (ReadAll(logPath).find("SetUnhandledExceptionFilter") != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
+    std::string gameDir, root, home, logPath;
+    std::vector<pid_t> running;
+};
+
+TEST_F(Program, SecondInstanceLeavesAtOnceAndTheFirstKeepsRunning) {
+    const pid_t first = Start();
+    ASSERT_TRUE(WaitForStartup(20));
+    const std::string before = ReadAll(logPath);
+    EXPECT_EQ(Wait(Start(), 10), 0);
+    EXPECT_EQ(Wait(first, 0.2), -1);
+    EXPECT_EQ(ReadAll(logPath).substr(0, before.size()), before);  // the log was not replaced
+    kill(first, SIGTERM);
+    EXPECT_EQ(Wait(first, 10), 0);
+}
+
+TEST_F(Program, SignalsEndTheLoopAndTheLogIsComplete) {
+    for (const int sig : {SIGTERM, SIGINT}) {
+        // Options meant for other parts of the game are passed over.
+        std::remove(logPath.c_str());
+        const pid_t pid = Start({"--level", "3", "-format"});
+        ASSERT_TRUE(WaitForStartup(20)) << sig;
+        kill(pid, sig);
+        EXPECT_EQ(Wait(pid, 10), 0) << sig;
+        const std::string log = ReadAll(logPath);
+        EXPECT_NE(log.find("{AppPath}<space />=<space />" + home + "/.local/share/tavrel/kolbax2"),
+                  std::string::npos);
+        EXPECT_NE(log.find("{UserPath}<space />=<space />" + home + "/Documents/tavrel/kolbax2"),
+                  std::string::npos);
+        EXPECT_NE(log.find("User<space />name:<space />"), std::string::npos);
+        EXPECT_EQ(log.find("<error>"), std::string::npos);
+        const std::string tail = "</stop>\r\n</log>\r\n";
+        ASSERT_GE(log.size(), tail.size());
+        EXPECT_EQ(log.substr(log.size() - tail.size()), tail) << sig;
+    }
+}
+
+}  // namespace

@@ -225,14 +225,22 @@ void PushBorrowed(lua_State* L, class_rep* cls, void* pointer) {
     instance->set_instance(new (storage) cBorrowedHolder(pointer, id));
 }
 
-// The garbage collector entry of a class whose objects native code owns:
-// the instance gives up ownership before luabind's own entry runs.
+// The garbage collector entry of luabind's instances, shared by all bound
+// classes. Upvalue 1 is luabind's own entry, upvalue 2 the set of classes
+// whose objects native code owns: such an instance gives up ownership before
+// luabind's entry destroys it.
 int KeepInstanceGc(lua_State* L) {
     if (object_rep* instance = luabind::detail::get_instance(L, 1)) {
-        try {
-            instance->release();
-        } catch (...) {
-            // Holders of plain pointers own nothing and refuse to release.
+        lua_pushlightuserdata(L, instance->crep());
+        lua_rawget(L, lua_upvalueindex(2));
+        const bool kept = lua_toboolean(L, -1);
+        lua_pop(L, 1);
+        if (kept) {
+            try {
+                instance->release();
+            } catch (...) {
+                // Holders of plain pointers own nothing and refuse to release.
+            }
         }
     }
     lua_pushvalue(L, lua_upvalueindex(1));
@@ -241,16 +249,29 @@ int KeepInstanceGc(lua_State* L) {
     return 0;
 }
 
-void KeepInstances(lua_State* L, const class_rep* cls) {
-    lua_rawgeti(L, LUA_REGISTRYINDEX, cls->metatable_ref());
+// Pushes the set of kept classes, installing KeepInstanceGc in the instance
+// metatable at the top of the stack on first use.
+void PushKeptClasses(lua_State* L) {
     lua_getfield(L, -1, "__gc");
     if (lua_tocfunction(L, -1) == KeepInstanceGc) {
-        lua_pop(L, 2);
+        lua_getupvalue(L, -1, 2);
+        lua_remove(L, -2);
         return;
     }
-    lua_pushcclosure(L, KeepInstanceGc, 1);
-    lua_setfield(L, -2, "__gc");
-    lua_pop(L, 1);
+    lua_newtable(L);
+    lua_pushvalue(L, -1);
+    lua_insert(L, -3);
+    lua_pushcclosure(L, KeepInstanceGc, 2);
+    lua_setfield(L, -3, "__gc");
+}
+
+void KeepInstances(lua_State* L, const class_rep* cls) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, cls->metatable_ref());
+    PushKeptClasses(L);
+    lua_pushlightuserdata(L, const_cast<class_rep*>(cls));
+    lua_pushboolean(L, 1);
+    lua_rawset(L, -3);
+    lua_pop(L, 2);
 }
 
 }  // namespace

@@ -389,12 +389,11 @@ bool cScript::Call(int args) {
 
 int cScript::CallNumber(int args) {
     const bool ok = Call(args);
+    int isNumber = 0;
+    const double number = ok ? lua_tonumberx(m_State, -1, &isNumber) : 0.0;
     int result = 0;
-    if (ok && lua_type(m_State, -1) == LUA_TNUMBER) {
-        // Out-of-range doubles are clamped: converting them to int is undefined.
-        const double number = lua_tonumber(m_State, -1);
-        result = number >= INT_MAX ? INT_MAX : number <= INT_MIN ? INT_MIN : static_cast<int>(number);
-    }
+    // Out-of-range doubles are clamped: converting them to int is undefined.
+    if (isNumber) result = number >= INT_MAX ? INT_MAX : number <= INT_MIN ? INT_MIN : static_cast<int>(number);
     Pop();
     return result;
 }

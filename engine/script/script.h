@@ -73,7 +73,8 @@ public:
     bool RunString(const std::string& text);
 
     // Sets the global `name` to a reference to `pointer` as an object of the
-    // class registered for the native type `className`.
+    // class registered for the native type `className`. The pointer must
+    // point to an object of exactly that type: convert before the void*.
     bool RegisterVar(const char* className, const char* name, void* pointer);
     template <class T>
     bool RegisterVar(const char* name, T* pointer) {
@@ -95,8 +96,8 @@ public:
     // leaves one value on the stack: its result or the error message. Errors
     // are not logged. True when the call succeeded.
     bool Call(int args);
-    // Call, then the result as an int (0 when not a number or on error),
-    // popped from the stack.
+    // Call, then the result converted to a number and truncated to an int
+    // (0 when it converts to no number, or on error), popped from the stack.
     int CallNumber(int args = 1);
     // Call, then the result as text ("" when not a string or on error),
     // popped from the stack.

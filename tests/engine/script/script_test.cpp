@@ -143,7 +143,8 @@ TEST_F(ScriptHost, CallsLeaveOrReadOneResult) {
         "function Half(s) return tonumber(s) / 2 end "
         "function Table() return {} end "
         "function Fail() error('inside') end "
-        "function Huge() return 1e300 end"));
+        "function Huge() return 1e300 end "
+        "function Text() return ' -7.9 ' end"));
     lua_State* L = m_Script->GetState();
     cLogCapture log;
 
@@ -155,6 +156,10 @@ TEST_F(ScriptHost, CallsLeaveOrReadOneResult) {
     EXPECT_EQ(m_Script->CallNumber(1), 42);  // 42.5 truncates
     m_Script->PushFunction("Table");
     EXPECT_EQ(m_Script->CallString(0), "");
+    m_Script->PushFunction("Text");
+    EXPECT_EQ(m_Script->CallNumber(0), -7);  // numeric text converts
+    m_Script->PushFunction("Table");
+    EXPECT_EQ(m_Script->CallNumber(0), 0);
     m_Script->PushFunction("Huge");
     EXPECT_EQ(m_Script->CallNumber(0), INT_MAX);
     m_Script->PushFunction("Fail");

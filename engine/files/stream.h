@@ -18,7 +18,7 @@ namespace vok {
 
 class cStream {
 public:
-    static const size_t kMaxString = 32767;  // longer strings are cut on writing
+    static constexpr size_t kMaxString = 32767;  // longer strings are cut on writing
 
     void Clear();
 

@@ -59,8 +59,8 @@ eFind FindEntry(unzFile archive, const std::string& inner) {
         if (unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
             return e_Broken;
         std::string name(info.size_filename + 1, '\0');
-        if (unzGetCurrentFileInfo64(archive, nullptr, &name[0], name.size(), nullptr, 0, nullptr,
-                                    0) != UNZ_OK)
+        if (unzGetCurrentFileInfo64(archive, nullptr, &name[0], name.size(), nullptr, 0, nullptr, 0) !=
+            UNZ_OK)
             return e_Broken;
         if (EqualNoCase(inner, name.c_str())) return e_Found;
         rc = unzGoToNextFile(archive);

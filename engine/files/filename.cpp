@@ -30,9 +30,7 @@ std::string ExpandMacro(const std::string& text) {
     return text;
 }
 
-char Lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Takes the drive off the front: a letter with ":", or the host root "/".
 std::string TakeDrive(std::string& text) {
@@ -85,9 +83,7 @@ filename::filename(const std::string& text) {
     m_Path = full_dir() + file_ext();
 }
 
-std::string filename::file_ext() const {
-    return m_Ext.empty() ? m_File : m_File + "." + m_Ext;
-}
+std::string filename::file_ext() const { return m_Ext.empty() ? m_File : m_File + "." + m_Ext; }
 
 std::string filename::full_dir() const {
     std::string out;

@@ -29,9 +29,7 @@ bool NameBefore(const std::string& a, const std::string& b) {
     return a < b;
 }
 
-bool HasPattern(const std::string& text) {
-    return text.find_first_of("*?") != std::string::npos;
-}
+bool HasPattern(const std::string& text) { return text.find_first_of("*?") != std::string::npos; }
 
 // "[" is an ordinary character in our patterns.
 std::string EscapeBrackets(const std::string& pattern) {

@@ -50,7 +50,9 @@ std::string LongText() {
 
 TEST(FileTest, TextModeTranslatesLineEndsAndStopsAtCtrlZ) {
     cScratchDir tmp;
-    const std::string raw = "a\r\nb\rc\n\r\nd\r\n\x1A" "after";
+    const std::string raw =
+        "a\r\nb\rc\n\r\nd\r\n\x1A"
+        "after";
     scratch::WriteHostFile(tmp / "t.txt", raw);
     const struct {
         const char* mode;
@@ -139,11 +141,8 @@ TEST_F(ZipFileTest, ReadsStoredAndDeflatedEntriesWithoutRegardToCase) {
         const char* inner;
         std::string expected;
     } cases[] = {
-        {"readme.txt", "stored bytes"},
-        {"README.TXT", "stored bytes"},
-        {"levels/one.lvs", "deflated level"},
-        {"A/B/C/Deep.txt", LongText()},
-        {"crlf.txt", "x\r\ny"},  // entries are raw bytes even in text mode
+        {"readme.txt", "stored bytes"}, {"README.TXT", "stored bytes"}, {"levels/one.lvs", "deflated level"},
+        {"A/B/C/Deep.txt", LongText()}, {"crlf.txt", "x\r\ny"},  // entries are raw bytes even in text mode
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.inner);
@@ -201,8 +200,7 @@ TEST_F(ZipFileTest, WholeFileLoadsReadArchivesAndDisk) {
     EXPECT_EQ(text, "deflated level");
     vok::cStream stream;
     EXPECT_EQ(vok::LoadStream(filename(InZip("a/b/c/deep.txt")), &stream), 0);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(stream.GetData()), stream.GetSize()),
-              LongText());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(stream.GetData()), stream.GetSize()), LongText());
 
     scratch::WriteHostFile(m_Tmp / "t.txt", "one\r\ntwo\r\n");
     scratch::WriteHostFile(m_Tmp / "empty.txt", "");
@@ -256,8 +254,8 @@ TEST(SaveStreamTest, FailedSaveKeepsTheOldFile) {
     scratch::WriteHostFile(tmp / "ro/p.dat", old);
     chmod((tmp / "ro/p.dat").c_str(), 0666);
     chmod((tmp / "ro").c_str(), 0555);
-    EXPECT_TRUE(scratch::RunUnprivileged(
-        [&] { return vok::SaveStream(&big, filename(tmp / "ro/p.dat")) == 2; }));
+    EXPECT_TRUE(
+        scratch::RunUnprivileged([&] { return vok::SaveStream(&big, filename(tmp / "ro/p.dat")) == 2; }));
     EXPECT_EQ(scratch::ReadHostFile(tmp / "ro/p.dat"), old);
     EXPECT_EQ(std::system(("test $(ls -A '" + tmp.path() + "' | wc -l) -eq 2").c_str()), 0);
 }

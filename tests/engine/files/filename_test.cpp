@@ -41,19 +41,17 @@ struct sParseCase {
 };
 
 const sParseCase kParseCases[] = {
-    {"{StaticPath}/Texture/System/GUI.PNG", "data\\texture\\system\\gui.png", "", "",
-     "data\\texture\\system", "gui", "png", "data\\texture\\system\\gui.png"},
-    {"C:/Games/A.ZIP/Sub/F.txt", "c:\\games\\a.zip\\sub\\f.txt", "c", "games\\a.zip", "sub", "f",
-     "txt", "sub\\f.txt"},
+    {"{StaticPath}/Texture/System/GUI.PNG", "data\\texture\\system\\gui.png", "", "", "data\\texture\\system",
+     "gui", "png", "data\\texture\\system\\gui.png"},
+    {"C:/Games/A.ZIP/Sub/F.txt", "c:\\games\\a.zip\\sub\\f.txt", "c", "games\\a.zip", "sub", "f", "txt",
+     "sub\\f.txt"},
     {"pack.zip/f.txt", "pack.zip\\f.txt", "", "pack.zip", "", "f", "txt", "f.txt"},
     {"name", "name", "", "", "", "name", "", "name"},
     {"x/y.", "x\\y", "", "", "x", "y", "", "x\\y"},
-    {"\\\\?\\D:\\Long\\Path.Dat", "d:\\long\\path.dat", "d", "", "long", "path", "dat",
-     "d:\\long\\path.dat"},
+    {"\\\\?\\D:\\Long\\Path.Dat", "d:\\long\\path.dat", "d", "", "long", "path", "dat", "d:\\long\\path.dat"},
     {"\\lead\\a.b.c", "lead\\a.b.c", "", "", "lead", "a.b", "c", "lead\\a.b.c"},
     // The last ".zip" of the folder part is the archive.
-    {"a.zip/b.zip/c/d.bin", "a.zip\\b.zip\\c\\d.bin", "", "a.zip\\b.zip", "c", "d", "bin",
-     "c\\d.bin"},
+    {"a.zip/b.zip/c/d.bin", "a.zip\\b.zip\\c\\d.bin", "", "a.zip\\b.zip", "c", "d", "bin", "c\\d.bin"},
     // An archive file itself is a disk file.
     {"data/pack.zip", "data\\pack.zip", "", "", "data", "pack", "zip", "data\\pack.zip"},
     {".directory", ".directory", "", "", "", "", "directory", ".directory"},
@@ -63,15 +61,15 @@ const sParseCase kParseCases[] = {
     {"{StaticPath}/{StaticPath}", "data\\{staticpath}", "", "", "data", "{staticpath}", "",
      "data\\{staticpath}"},
     // Absolute host paths keep their root as the drive "/".
-    {"/home/Alice/Docs/A.txt", "/:\\home\\alice\\docs\\a.txt", "/", "", "home\\alice\\docs", "a",
-     "txt", "/:\\home\\alice\\docs\\a.txt"},
+    {"/home/Alice/Docs/A.txt", "/:\\home\\alice\\docs\\a.txt", "/", "", "home\\alice\\docs", "a", "txt",
+     "/:\\home\\alice\\docs\\a.txt"},
     {"{AppPath}/Profile/Bob/player.dat",
      "/:\\home\\ann\\.local\\share\\tavrel\\kolbax2\\profile\\bob\\player.dat", "/", "",
      "home\\ann\\.local\\share\\tavrel\\kolbax2\\profile\\bob", "player", "dat",
      "/:\\home\\ann\\.local\\share\\tavrel\\kolbax2\\profile\\bob\\player.dat"},
     {"{UserPath}/../x", "/:\\docs\\..\\x", "/", "", "docs\\..", "x", "", "/:\\docs\\..\\x"},
-    {"{ExePath}/game.zip/Levels/One.LVS", "/:\\opt\\k2\\game.zip\\levels\\one.lvs", "/",
-     "opt\\k2\\game.zip", "levels", "one", "lvs", "levels\\one.lvs"},
+    {"{ExePath}/game.zip/Levels/One.LVS", "/:\\opt\\k2\\game.zip\\levels\\one.lvs", "/", "opt\\k2\\game.zip",
+     "levels", "one", "lvs", "levels\\one.lvs"},
 };
 
 TEST(FilenameTest, ParsesEveryFieldAsTheTableSays) {

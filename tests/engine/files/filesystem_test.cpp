@@ -23,11 +23,11 @@ TEST(FileSystemTest, ExistMatchesNamesAndPatternsWithoutRegardToCase) {
         std::string path;
         bool exists;
     } cases[] = {
-        {tmp / "shot00.png", true},   {tmp / "SHOT00.png", true}, {tmp / "shot01.png", false},
-        {tmp / "shot*.png", true},    {tmp / "shot0?.png", true}, {tmp / "shot?.png", false},
-        {tmp / "*.jpg", false},       {tmp / "[x].txt", true},    {tmp / "x.txt", false},
-        {tmp / "*hidden", true},      {tmp / "cache", true},      {tmp / "cache/", false},
-        {tmp / "cache\\", false},     {tmp / "none/*", false},    {"", false},
+        {tmp / "shot00.png", true},      {tmp / "SHOT00.png", true}, {tmp / "shot01.png", false},
+        {tmp / "shot*.png", true},       {tmp / "shot0?.png", true}, {tmp / "shot?.png", false},
+        {tmp / "*.jpg", false},          {tmp / "[x].txt", true},    {tmp / "x.txt", false},
+        {tmp / "*hidden", true},         {tmp / "cache", true},      {tmp / "cache/", false},
+        {tmp / "cache\\", false},        {tmp / "none/*", false},    {"", false},
         {tmp / "pack.zip/a.txt", false},
     };
     for (const auto& c : cases) {

@@ -28,29 +28,33 @@ TEST(HostPathTest, LowerCaseEnginePathReachesMixedCaseFolders) {
     const vok::filename created(tmp.path() + "/ALICE/DOCS/New.Dat");
     EXPECT_EQ(vok::ToHostPath(created.path()), tmp / "Alice/Docs/new.dat");
     // Below a missing folder everything stays as given.
-    EXPECT_EQ(vok::ToHostPath(vok::filename(tmp.path() + "/alice/none/x").path()),
-              tmp / "Alice/none/x");
+    EXPECT_EQ(vok::ToHostPath(vok::filename(tmp.path() + "/alice/none/x").path()), tmp / "Alice/none/x");
 }
 
-TEST(HostPathTest, AppPathMacroWithCapitalsWorksEndToEnd) {
-    cScratchDir tmp;
-    ASSERT_EQ(mkdir((tmp / "Alice").c_str(), 0755), 0);
-    const std::string saved = vok::g_AppPath;
-    vok::g_AppPath = tmp / "Alice/.local/share/tavrel/Kolbax2";
+// The same save under a lower-case and a mixed-case home folder.
+TEST(HostPathTest, AppPathMacroWorksWithAnyCaseOfHome) {
+    for (const std::string home : {"alice", "Alice"}) {
+        SCOPED_TRACE(home);
+        cScratchDir tmp;
+        ASSERT_EQ(mkdir((tmp / home).c_str(), 0755), 0);
+        const std::string saved = vok::g_AppPath;
+        vok::g_AppPath = tmp / home + "/.local/share/tavrel/Kolbax2";
 
-    vok::cFileSystem fs;
-    EXPECT_TRUE(fs.CreateFolder(vok::filename("{AppPath}/profile/Bob")));
-    // Existing capitals are kept; the folders made here are lower case.
-    EXPECT_TRUE(scratch::HostExists(tmp / "Alice/.local/share/tavrel/kolbax2/profile/bob"));
-    EXPECT_TRUE(fs.IsFolder(vok::filename("{AppPath}/Profile/BOB")));
+        vok::cFileSystem fs;
+        EXPECT_TRUE(fs.CreateFolder(vok::filename("{AppPath}/profile/Bob")));
+        // Existing capitals are kept; the folders made here are lower case.
+        const std::string made = tmp / home + "/.local/share/tavrel/kolbax2/profile/bob";
+        EXPECT_TRUE(scratch::HostExists(made));
+        EXPECT_TRUE(fs.IsFolder(vok::filename("{AppPath}/Profile/BOB")));
 
-    vok::cFile file;
-    ASSERT_EQ(file.Open(vok::filename("{AppPath}/profile/bob/player.dat"), "wb"), 0);
-    EXPECT_EQ(file.Write(1, "abc", 3), 3u);
-    file.Close();
-    EXPECT_EQ(scratch::ReadHostFile(tmp / "Alice/.local/share/tavrel/kolbax2/profile/bob/player.dat"),
-              "abc");
-    vok::g_AppPath = saved;
+        vok::cFile file;
+        ASSERT_EQ(file.Open(vok::filename("{AppPath}/profile/bob/player.dat"), "wb"), 0);
+        EXPECT_EQ(file.Write(1, "abc", 3), 3u);
+        file.Close();
+        EXPECT_EQ(scratch::ReadHostFile(made + "/player.dat"), "abc");
+        EXPECT_TRUE(fs.Exist(vok::filename("{AppPath}/profile/bob/player.dat")));
+        vok::g_AppPath = saved;
+    }
 }
 
 TEST(HostPathTest, ExactSpellingWinsOverOtherCases) {
@@ -71,10 +75,14 @@ TEST(HostPathTest, Windows1251RoundTripsThroughUtf8) {
     // "Привет Ё" and the odd characters of the upper half.
     const std::string cp = "\xCF\xF0\xE8\xE2\xE5\xF2 \xA8\xB8\x88\xB9";
     const std::string utf8 = vok::Cp1251ToUtf8(cp);
-    EXPECT_EQ(utf8, "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xD0\x81\xD1\x91\xE2\x82\xAC\xE2\x84\x96");
+    EXPECT_EQ(utf8,
+              "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xD0\x81\xD1\x91\xE2\x82\xAC\xE2\x84\x96");
     EXPECT_EQ(vok::Utf8ToCp1251(utf8), cp);
     // Characters with no windows-1251 form, and broken UTF-8.
-    EXPECT_EQ(vok::Utf8ToCp1251("a\xE4\xB8\xAD" "b\xFF" "c"), "a?b?c");
+    EXPECT_EQ(vok::Utf8ToCp1251("a\xE4\xB8\xAD"
+                                "b\xFF"
+                                "c"),
+              "a?b?c");
 }
 
 TEST(HostPathTest, Cp1251FileNamesAreUtf8OnDisk) {

@@ -24,7 +24,9 @@ public:
         // Open for the unprivileged child of RunUnprivileged.
         chmod(m_Path.c_str(), 0777);
     }
-    ~cScratchDir() { std::system(("chmod -R u+rwx '" + m_Path + "' 2>/dev/null; rm -rf '" + m_Path + "'").c_str()); }
+    ~cScratchDir() {
+        std::system(("chmod -R u+rwx '" + m_Path + "' 2>/dev/null; rm -rf '" + m_Path + "'").c_str());
+    }
     const std::string& path() const { return m_Path; }
     std::string operator/(const std::string& name) const { return m_Path + "/" + name; }
 

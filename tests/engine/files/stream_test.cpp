@@ -79,11 +79,21 @@ TEST(StreamTest, TruncatedReadsFailSafely) {
         s.SetData(c.bytes.data(), c.bytes.size());
         char data[8] = {1, 1, 1, 1, 1, 1, 1, 1};
         switch (c.read) {
-            case e_Byte: EXPECT_EQ(s.ReadByte(), 0); break;
-            case e_Short: EXPECT_EQ(s.ReadShort(), 0); break;
-            case e_Int: EXPECT_EQ(s.ReadInt(), 0); break;
-            case e_Float: EXPECT_EQ(s.ReadFloat(), 0.0f); break;
-            case e_String: EXPECT_EQ(s.ReadString(), ""); break;
+            case e_Byte:
+                EXPECT_EQ(s.ReadByte(), 0);
+                break;
+            case e_Short:
+                EXPECT_EQ(s.ReadShort(), 0);
+                break;
+            case e_Int:
+                EXPECT_EQ(s.ReadInt(), 0);
+                break;
+            case e_Float:
+                EXPECT_EQ(s.ReadFloat(), 0.0f);
+                break;
+            case e_String:
+                EXPECT_EQ(s.ReadString(), "");
+                break;
             case e_Data:
                 EXPECT_FALSE(s.ReadData(sizeof data, data));
                 EXPECT_EQ(data[0], 0);

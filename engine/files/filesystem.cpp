@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/core/cp1251.h"
 #include "engine/files/hostpath.h"
 
 namespace vok {
@@ -54,7 +55,7 @@ bool DeleteHostFolder(const std::string& host);
 
 bool RemoveHostEntry(const std::string& host) {
     const bool ok = IsRealFolder(host) ? DeleteHostFolder(host) : unlink(host.c_str()) == 0;
-    if (!ok) LogWarning(kSender, "DeleteFolder: couldn't remove %s\n", Utf8ToCp1251(host).c_str());
+    if (!ok) LogWarning(kSender, "DeleteFolder: couldn't remove %s\n", Cp1251FromUtf8(host).c_str());
     return ok;
 }
 
@@ -92,7 +93,7 @@ bool cFileSystem::Exist(const filename& name) const {
     }
     const std::string folder = name.full_dir().empty() ? "." : ToHostPath(name.full_dir());
     if (folder.empty()) return false;
-    const std::string pattern = EscapeBrackets(Cp1251ToUtf8(name.file_ext()));
+    const std::string pattern = EscapeBrackets(Utf8FromCp1251(name.file_ext()));
     for (const std::string& entry : ListHostFolder(folder))
         if (fnmatch(pattern.c_str(), entry.c_str(), FNM_CASEFOLD) == 0) return true;
     return false;
@@ -131,7 +132,7 @@ filename cFileSystem::GetFirst(const filename& folder) {
     m_Next = 0;
     const std::string host = folder.empty() ? "." : ToHostPath(folder.path());
     if (!host.empty()) {
-        for (const std::string& entry : ListHostFolder(host)) m_Entries.push_back(Utf8ToCp1251(entry));
+        for (const std::string& entry : ListHostFolder(host)) m_Entries.push_back(Cp1251FromUtf8(entry));
     }
     std::sort(m_Entries.begin(), m_Entries.end(), NameBefore);
     return GetNext();

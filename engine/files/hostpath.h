@@ -9,7 +9,8 @@
 // sorted order) equal under ASCII case folding, else the name as given.
 // New files and folders therefore get the lower-case engine name.
 //
-// The game's 8-bit text is windows-1251; host names are UTF-8.
+// The game's 8-bit text is windows-1251; host names are UTF-8 (see
+// engine/core/cp1251.h).
 #pragma once
 
 #include <string>
@@ -19,10 +20,6 @@ namespace vok {
 
 // "" when the path carries a drive letter other than the "/" root.
 std::string ToHostPath(const std::string& path);
-
-std::string Cp1251ToUtf8(const std::string& text);
-// Characters without a windows-1251 form become '?'.
-std::string Utf8ToCp1251(const std::string& text);
 
 // Names in a host folder other than "." and "..", in no particular order;
 // empty when the folder cannot be read.

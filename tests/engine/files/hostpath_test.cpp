@@ -1,3 +1,4 @@
+#include "engine/core/cp1251.h"
 #include "engine/files/hostpath.h"
 
 #include <gtest/gtest.h>
@@ -74,15 +75,15 @@ TEST(HostPathTest, RootsRelativePathsAndDrives) {
 TEST(HostPathTest, Windows1251RoundTripsThroughUtf8) {
     // "Привет Ё" and the odd characters of the upper half.
     const std::string cp = "\xCF\xF0\xE8\xE2\xE5\xF2 \xA8\xB8\x88\xB9";
-    const std::string utf8 = vok::Cp1251ToUtf8(cp);
+    const std::string utf8 = vok::Utf8FromCp1251(cp);
     EXPECT_EQ(utf8,
               "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xD0\x81\xD1\x91\xE2\x82\xAC\xE2\x84\x96");
-    EXPECT_EQ(vok::Utf8ToCp1251(utf8), cp);
-    // Characters with no windows-1251 form, and broken UTF-8.
-    EXPECT_EQ(vok::Utf8ToCp1251("a\xE4\xB8\xAD"
+    EXPECT_EQ(vok::Cp1251FromUtf8(utf8), cp);
+    // Characters with no windows-1251 form, and broken UTF-8, are dropped.
+    EXPECT_EQ(vok::Cp1251FromUtf8("a\xE4\xB8\xAD"
                                 "b\xFF"
                                 "c"),
-              "a?b?c");
+              "abc");
 }
 
 TEST(HostPathTest, Cp1251FileNamesAreUtf8OnDisk) {

@@ -4,7 +4,6 @@
 
 #include <climits>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <new>
 
@@ -21,6 +20,7 @@ extern "C" {
 #include <luabind/open.hpp>
 
 #include "engine/core/log.h"
+#include "engine/files/file.h"
 #include "engine/files/hostpath.h"
 
 namespace vok {
@@ -41,19 +41,6 @@ using luabind::detail::object_rep;
 // scripts were written on: CR LF becomes LF and a Ctrl-Z ends the text.
 // Kept behind this one function so that the file layer's reader can take
 // its place.
-std::string LoadScriptText(const std::string& filename) {
-    std::ifstream in(ToHostPath(filename), std::ios::binary);
-    if (!in) return std::string();
-    const std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string text;
-    text.reserve(raw.size());
-    for (size_t i = 0; i < raw.size(); ++i) {
-        if (raw[i] == '\x1a') break;
-        if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
-        text += raw[i];
-    }
-    return text;
-}
 
 // ---------------------------------------------------------------------------
 // Log functions seen by scripts
@@ -332,8 +319,8 @@ bool cScript::RunChunk(const std::string& text, const char* chunkName) {
 }
 
 bool cScript::LoadFile(const std::string& filename) {
-    const std::string text = LoadScriptText(filename);
-    if (text.empty()) return false;
+    std::string text;
+    if (LoadText(filename, &text) != 0 || text.empty()) return false;
     if (RunChunk(text, ("@" + filename).c_str())) return true;
     LogWarning("cScript", "LoadFile: error in file %s\n", filename.c_str());
     return false;

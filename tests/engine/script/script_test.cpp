@@ -71,7 +71,8 @@ TEST_F(ScriptHost, EmptyOrMissingFileIsFalseWithoutScriptMessage) {
     cLogCapture log;
     EXPECT_FALSE(m_Script->LoadFile(empty));
     EXPECT_FALSE(m_Script->LoadFile(m_Dir + "/missing.lua"));
-    EXPECT_EQ(log.Text(), "");
+    // The file layer may report the missing file; the script host says nothing.
+    EXPECT_EQ(log.Text().find("cScript"), std::string::npos);
 }
 
 TEST_F(ScriptHost, FileIsReadAsTextByEnginePath) {

@@ -167,7 +167,8 @@ void cRender::ApplyArrays(const uint8_t* base) {
     // The one coordinate set feeds every stage that reads set 0.
     for (int unit = 0; unit < 4; ++unit) {
         glClientActiveTexture(GL_TEXTURE0 + unit);
-        if (f.texSize > 0 && (m_Stages[unit].texCoord & ~0xFFFF) == 0) {
+        const int source = m_Stages[unit].texCoord;
+        if (f.texSize > 0 && (source == e_TexCoordDefault || (source & ~0xFFFF) == 0)) {
             glEnableClientState(GL_TEXTURE_COORD_ARRAY);
             glTexCoordPointer(f.texSize, GL_FLOAT, stride, base + offset);
         } else {

@@ -417,7 +417,7 @@ void cRender::SetTexCoordIndex(int source) {
 
 void cRender::SendTexCoordSource(int stage, int source) {
     ActiveUnit(stage);
-    const int generated = source & ~0xFFFF;
+    const int generated = source == e_TexCoordDefault ? 0 : source & ~0xFFFF;
     if (generated == 0) {
         glDisable(GL_TEXTURE_GEN_S);
         glDisable(GL_TEXTURE_GEN_T);

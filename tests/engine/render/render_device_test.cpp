@@ -2,6 +2,8 @@
 // what it draws, lights, depth, render targets, the state cache and buffers
 // that outlive the device.
 #include <chrono>
+#include <cmath>
+#include <vector>
 #include <cstring>
 #include <functional>
 
@@ -383,6 +385,63 @@ TEST_F(RenderTest, ReadFrontBufferGivesTheClientArea) {
     EXPECT_EQ(pixels[0], 255);
     EXPECT_EQ(pixels[1], 0);
     m_Render->End();
+}
+
+}  // namespace
+}  // namespace vok::test
+
+namespace vok::test {
+namespace {
+
+// A lit, textured, depth-tested scene, saved as build/render_scene.png to be
+// looked at: two interlocking rings that must cut through each other.
+TEST_F(RenderTest, SceneScreenshotShowsInterlockingRings) {
+    std::vector<sMeshVertex> v;
+    std::vector<uint16_t> idx;
+    const int rings = 48, sides = 16;
+    for (int i = 0; i <= rings; ++i)
+        for (int j = 0; j <= sides; ++j) {
+            const float a = 2 * kPi * i / rings, b = 2 * kPi * j / sides;
+            const vec3 n(std::cos(a) * std::cos(b), std::sin(a) * std::cos(b), std::sin(b));
+            const vec3 p = vec3(std::cos(a), std::sin(a), 0) * 1.0f + n * 0.3f;
+            v.push_back({p.x, p.y, p.z, n.x, n.y, n.z, 8.f * i / rings, 2.f * j / sides});
+        }
+    for (int i = 0; i < rings; ++i)
+        for (int j = 0; j < sides; ++j) {
+            const auto a = static_cast<uint16_t>(i * (sides + 1) + j), b = static_cast<uint16_t>(a + sides + 1);
+            idx.insert(idx.end(), {a, b, static_cast<uint16_t>(b + 1), a, static_cast<uint16_t>(b + 1),
+                                   static_cast<uint16_t>(a + 1)});
+        }
+    cDeviceTexture* t = MakeQuadrantTexture(m_Render);
+    ASSERT_NE(t, nullptr);
+    BeginFrame(0.1f, 0.1f, 0.2f);
+    m_Render->SetTransform(e_TransformProjection, mat4::Perspective(kPi / 3, 800.f / 600.f, 1, 100));
+    m_Render->SetTransform(e_TransformView, mat4::LookAt({0, 1.5f, 4}, {0, 0, 0}, {0, 1, 0}));
+    m_Render->BeginScenePass();
+    m_Render->Enable(e_Lighting);
+    sLight light;
+    light.color = {1, 1, 1};
+    light.position = {2, 3, 4};
+    light.attenuation = 5;
+    m_Render->SetLight(0, light);
+    m_Render->SetTexture(t);
+    m_Render->SetVertexFormat(sVertexFormat::Mesh());
+    const mat4 worlds[2] = {mat4::Translate({-0.5f, 0, 0}), mat4::RotationX(kPi / 2) * mat4::Translate({0.5f, 0, 0})};
+    for (const mat4& world : worlds) {
+        m_Render->SetTransform(e_TransformWorld, world);
+        m_Render->DrawUserPrimitives(v.data(), e_TriangleList, static_cast<int>(idx.size() / 3),
+                                     static_cast<int>(v.size()), idx.data());
+    }
+    m_Render->SetLight(0, sLight{});
+    m_Render->Disable(e_Lighting);
+    m_Render->EndScenePass();
+    const sShot shot = EndFrame();
+    EXPECT_TRUE(WritePng("../render_scene.png", shot));
+    ExpectColor(shot, 5, 5, 26, 26, 51);
+    const sRGB ring = shot.At(400 - 115, 300);
+    EXPECT_FALSE(ring.r == 26 && ring.g == 26 && ring.b == 51);
+    m_Render->SetTexture(nullptr);
+    m_Render->ReleaseTexture(t);
 }
 
 }  // namespace

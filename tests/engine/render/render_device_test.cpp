@@ -106,16 +106,21 @@ TEST_F(RenderTest, LightsAreInWorldSpaceWithoutAmbient) {
     m_Render->SetTransform(e_TransformView, mat4::LookAt({0, 0, -10}, {0, 0, 0}, {0, 1, 0}));
     m_Render->DrawUserPrimitives(flat, e_TriangleList, 1, 3, nullptr);
 
-    m_Render->SetTransform(e_TransformView, mat4());
+    // Neither the view nor the world in force when a light is set may move
+    // it: light 0 is set before the view, light 1 under another world.
     sLight light;
-    light.color = {1, 1, 1};
+    light.color = {0.5f, 0.5f, 0.5f};
     light.position = {0, 0, 5};  // behind the faces as the camera sees them
     light.attenuation = 1000;
     light.point = 1;
+    m_Render->SetTransform(e_TransformView, mat4());
     m_Render->SetLight(0, light);
-    m_Render->SetColor(1, 1, 1, 1);
     // The camera looks from z = -10 towards +z.
     m_Render->SetTransform(e_TransformView, mat4::LookAt({0, 0, -10}, {0, 0, 0}, {0, 1, 0}));
+    m_Render->SetTransform(e_TransformWorld, mat4::Translate({0, 0, -20}));
+    m_Render->SetLight(1, light);
+    m_Render->SetTransform(e_TransformWorld, mat4());
+    m_Render->SetColor(1, 1, 1, 1);
     // Seen from the camera, +x of the world is on the screen's left.
     const sMeshVertex faces[12] = {
         // On the screen's left: normal +z, towards the light.
@@ -126,6 +131,7 @@ TEST_F(RenderTest, LightsAreInWorldSpaceWithoutAmbient) {
         {-3, -1, 0, 0, 0, -1, 0, 0}, {-1, 1, 0, 0, 0, -1, 0, 0}, {-3, 1, 0, 0, 0, -1, 0, 0}};
     m_Render->DrawUserPrimitives(faces, e_TriangleList, 4, 12, nullptr);
     m_Render->SetLight(0, sLight{});
+    m_Render->SetLight(1, sLight{});
     EXPECT_EQ(m_Render->GetLightMask(), 0);
     m_Render->Disable(e_Lighting);
     m_Render->EndScenePass();
@@ -441,6 +447,93 @@ TEST_F(RenderTest, SceneScreenshotShowsInterlockingRings) {
     const sRGB ring = shot.At(400 - 115, 300);
     EXPECT_FALSE(ring.r == 26 && ring.g == 26 && ring.b == 51);
     m_Render->SetTexture(nullptr);
+    m_Render->ReleaseTexture(t);
+}
+
+}  // namespace
+}  // namespace vok::test
+
+namespace vok::test {
+namespace {
+
+cDeviceTexture* MakeSolidTexture(cRender* render, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    sTextureDesc desc;
+    desc.width = desc.height = 1;
+    desc.kind = e_PixelARGB;
+    desc.filter = e_FilterNearest;
+    cDeviceTexture* t = render->CreateTexture(desc);
+    const uint8_t pixel[4] = {b, g, r, a};
+    if (t) render->SetTextureLevel(t, 0, pixel);
+    return t;
+}
+
+// The second stage's operations as the game sets them: off, blend by the
+// first stage's alpha, add.
+TEST_F(RenderTest, SecondStageCombinesWithTheFirst) {
+    struct sCase {
+        const char* name;
+        sTextureOps ops;
+        sRGB expected;
+    };
+    const sCase cases[] = {
+        {"disable", {e_TopDisable, e_TaTexture, e_TaCurrent, e_TopDisable, e_TaTexture, e_TaCurrent}, {200, 0, 0}},
+        {"blend current alpha",
+         {e_TopBlendCurrentAlpha, e_TaCurrent, e_TaTexture, e_TopSelectArg1, e_TaCurrent, e_TaTexture},
+         {50, 75, 0}},
+        {"add", {e_TopAdd, e_TaCurrent, e_TaTexture, e_TopSelectArg1, e_TaCurrent, e_TaTexture}, {200, 100, 0}},
+    };
+    cDeviceTexture* first = MakeSolidTexture(m_Render, 200, 0, 0, 64);
+    cDeviceTexture* second = MakeSolidTexture(m_Render, 0, 100, 0, 255);
+    ASSERT_TRUE(first && second);
+    BeginFrame();
+    m_Render->SetTexture(first);
+    m_Render->SetTextureStage(1);
+    m_Render->SetTexture(second);
+    for (int i = 0; i < 3; ++i) {
+        m_Render->SetTextureOps(cases[i].ops);
+        DrawTexturedQuad(100.f + 200 * i, 100, 200.f + 200 * i, 200);
+    }
+    m_Render->SetTexture(nullptr);
+    m_Render->SetTextureStage(0);
+    m_Render->SetTexture(nullptr);
+    const sShot shot = EndFrame();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(cases[i].name);
+        ExpectColor(shot, 150 + 200 * i, 450, cases[i].expected.r, cases[i].expected.g, cases[i].expected.b);
+    }
+    m_Render->ReleaseTexture(first);
+    m_Render->ReleaseTexture(second);
+}
+
+// Environment mapping: the view-space normal through the sphere-map matrix
+// picks the texel the normal points at.
+TEST_F(RenderTest, CameraSpaceNormalsDriveTextureCoordinates) {
+    cDeviceTexture* t = MakeQuadrantTexture(m_Render);
+    ASSERT_NE(t, nullptr);
+    BeginFrame();
+    m_Render->SetTexture(t);
+    m_Render->SetTexCoordIndex(e_TexCoordCameraNormal);
+    mat4 sphere;
+    sphere.m[0] = sphere.m[5] = 0.5f;
+    sphere.m[12] = sphere.m[13] = 0.5f;
+    m_Render->SetTransform(e_TransformTexture, sphere);
+    // Normals leaning to the upper right pick the top-right (white) texel;
+    // to the lower left the bottom-left (red) one.
+    const float s = 0.7f;
+    const sMeshVertex up[4] = {{100, 100, 0, s, s, 0.2f, 0, 0}, {200, 100, 0, s, s, 0.2f, 0, 0},
+                               {200, 200, 0, s, s, 0.2f, 0, 0}, {100, 200, 0, s, s, 0.2f, 0, 0}};
+    const sMeshVertex down[4] = {{300, 100, 0, -s, -s, 0.2f, 0, 0}, {400, 100, 0, -s, -s, 0.2f, 0, 0},
+                                 {400, 200, 0, -s, -s, 0.2f, 0, 0}, {300, 200, 0, -s, -s, 0.2f, 0, 0}};
+    const uint16_t idx[6] = {0, 1, 2, 0, 2, 3};
+    m_Render->SetVertexFormat(sVertexFormat::Mesh());
+    m_Render->DrawUserPrimitives(up, e_TriangleList, 2, 4, idx);
+    m_Render->DrawUserPrimitives(down, e_TriangleList, 2, 4, idx);
+    m_Render->SetTransform(e_TransformTexture, mat4());
+    m_Render->SetTexCoordIndex(e_TexCoordDefault);
+    m_Render->SetTexture(nullptr);
+    const sShot shot = EndFrame();
+    ExpectColor(shot, 150, 450, 255, 255, 255);
+    ExpectColor(shot, 350, 450, 255, 0, 0);
     m_Render->ReleaseTexture(t);
 }
 

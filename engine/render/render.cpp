@@ -273,9 +273,9 @@ int cRender::Begin() {
     }
     if (m_Lost) {
         SDL_Delay(100);
-        // A GL context survives what loses a Direct3D device; the reset is
-        // still carried out once so that everything tied to the display
-        // (render targets, their depth surface, states) is made anew.
+        // A GL context is not lost with a display change; the reset is still
+        // carried out once so that everything tied to the display (render
+        // targets, their depth surface, states) is made anew.
         if (!m_LostReported) {
             LogText(kSender, "Begin. TestCooperativeLevel return 'device not reset'\n");
             if (!ResetDevice()) return e_RenderNotDrawn;

@@ -1,8 +1,8 @@
 #include "engine/core/console.h"
 
+#include "engine/files/file.h"
+
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 namespace vok {
 
@@ -12,23 +12,16 @@ cConsole::cConsole(float width, float screenHeight, float maxHeight, const std::
 }
 
 void cConsole::LoadHistory(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (in) {
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::string piece;
-        auto flush = [&] {
-            // Files saved with CR LF line ends read the same as LF ones.
-            if (!piece.empty() && piece.back() == '\r') piece.pop_back();
-            if (!piece.empty()) m_Commands.push_back(piece);
-            piece.clear();
-        };
-        for (const char c : text) {
-            if (c == '\n')
-                flush();
-            else
-                piece += c;
+    std::string text;
+    if (LoadText(file, &text) == 0) {
+        // Text mode has already turned CR LF into LF.
+        size_t start = 0;
+        while (start <= text.size()) {
+            size_t end = text.find('\n', start);
+            if (end == std::string::npos) end = text.size();
+            if (end > start) m_Commands.push_back(text.substr(start, end - start));
+            start = end + 1;
         }
-        flush();
     }
     m_HistoryIndex = static_cast<int>(m_Commands.size());
 }

@@ -20,6 +20,9 @@ struct sInputEvent {
     int code = 0;
 };
 
+inline bool operator==(const sInputEvent& a, const sInputEvent& b) { return a.kind == b.kind && a.code == b.code; }
+inline bool operator!=(const sInputEvent& a, const sInputEvent& b) { return !(a == b); }
+
 using cInputEvents = std::vector<sInputEvent>;
 
 // Packs one mouse movement the way e_InputMouseMove carries it.

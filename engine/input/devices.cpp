@@ -6,7 +6,7 @@
 namespace vok {
 
 namespace {
-void Append(tInputEventList* events, int kind, int code) {
+void Append(cInputEvents* events, int kind, int code) {
     if (events) events->push_back({kind, code});
 }
 bool Pressed(int value) { return (value & 0xFF) != 0; }
@@ -62,7 +62,7 @@ void cMouse::AddOther(int offset, int value) {
 void cMouse::AddButton(int button, bool down) { AddOther(e_Button0 + button, down ? 0x80 : 0); }
 void cMouse::AddWheel(int delta) { AddOther(e_Wheel, delta); }
 
-bool cMouse::Poll(tInputEventList* events) {
+bool cMouse::Poll(cInputEvents* events) {
     cDeviceData items[kBufferSize];
     int count = 0;
     m_MotionTail = 0;
@@ -88,7 +88,7 @@ bool cMouse::IsDown(int button) const { return button >= 0 && button < kButtons 
 
 // cKeyboard ------------------------------------------------------------------
 
-bool cKeyboard::Poll(tInputEventList* events) {
+bool cKeyboard::Poll(cInputEvents* events) {
     cDeviceData items[kBufferSize];
     int count = 0;
     if (!Take(items, &count)) return false;
@@ -129,7 +129,7 @@ void cJoystick::AddPov(int hat, int value) {
     if (hat == 0 || hat == 1) Push(e_Pov0 + hat, value);
 }
 
-bool cJoystick::Poll(tInputEventList* events) {
+bool cJoystick::Poll(cInputEvents* events) {
     cDeviceData items[kBufferSize];
     int count = 0;
     if (!Take(items, &count)) return false;

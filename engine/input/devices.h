@@ -30,7 +30,7 @@ public:
 
     explicit cInputDevice(std::unique_ptr<cDeviceLink> link);
     virtual ~cInputDevice();
-    virtual bool Poll(tInputEventList* events) = 0;
+    virtual bool Poll(cInputEvents* events) = 0;
 
     bool HasDevice() const { return m_Device != nullptr; }
     // Stores one data item; false when the buffer is full and it is lost.
@@ -54,7 +54,7 @@ public:
     static constexpr int kButtons = 8;
 
     explicit cMouse(std::unique_ptr<cDeviceLink> link) : cInputDevice(std::move(link)) {}
-    bool Poll(tInputEventList* events) override;
+    bool Poll(cInputEvents* events) override;
 
     // Movement in one report. Reports that follow each other with nothing
     // between them are summed into the waiting X and Y items, so a fast mouse
@@ -78,7 +78,7 @@ public:
     static constexpr int kKeys = 256;
 
     explicit cKeyboard(std::unique_ptr<cDeviceLink> link) : cInputDevice(std::move(link)) {}
-    bool Poll(tInputEventList* events) override;
+    bool Poll(cInputEvents* events) override;
 
     void AddKey(int code, bool down) { Push(code, down ? 0x80 : 0); }
     bool IsDown(int code) const;
@@ -101,7 +101,7 @@ public:
     // id: the host's instance id; controller: the device is a game pad read
     // through the host's standard pad layout.
     cJoystick(std::unique_ptr<cDeviceLink> link, int id, bool controller);
-    bool Poll(tInputEventList* events) override;
+    bool Poll(cInputEvents* events) override;
 
     void AddButton(int button, bool down);
     void AddAxis(int axis, int value);  // axis: eOffset e_X..e_Slider1, value in the range

@@ -11,7 +11,7 @@ cInput::cInput() = default;
 
 cInput::~cInput() { Free(); }
 
-bool cInput::Poll(tInputEventList* events) {
+bool cInput::Poll(cInputEvents* events) {
     UpdateRelativeMode();
     for (auto& mouse : m_Mice) mouse->Poll(events);
     for (auto& keyboard : m_Keyboards) keyboard->Poll(events);

@@ -22,6 +22,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/inputevent.h"
+
 namespace vok {
 
 // Event kinds.
@@ -57,15 +59,6 @@ enum eInputState {
     e_JoyZ = 11,
 };
 
-struct cInputEvent {
-    int m_Kind;
-    int m_Code;
-};
-using tInputEventList = std::vector<cInputEvent>;
-inline bool operator==(const cInputEvent& a, const cInputEvent& b) {
-    return a.m_Kind == b.m_Kind && a.m_Code == b.m_Code;
-}
-inline bool operator!=(const cInputEvent& a, const cInputEvent& b) { return !(a == b); }
 
 // Scan codes the engine itself reacts to.
 constexpr int kKeyEscape = 0x01;
@@ -77,10 +70,8 @@ constexpr int kKeyPrintScreen = 0xB7;
 // Print Screen for themselves.
 inline bool IsScreenshotKey(int code) { return code == kKeyPrintScreen || code == kKeyF12; }
 
-inline int PackMouseMoveX(int dx) { return dx & 0xFFFF; }
-inline int PackMouseMoveY(int dy) { return static_cast<int>(static_cast<uint32_t>(dy & 0xFFFF) << 16); }
-inline int MouseMoveX(int code) { return static_cast<int16_t>(code & 0xFFFF); }
-inline int MouseMoveY(int code) { return static_cast<int16_t>(static_cast<uint32_t>(code) >> 16); }
+inline int PackMouseMoveX(int dx) { return PackMouseMove(dx, 0); }
+inline int PackMouseMoveY(int dy) { return PackMouseMove(0, dy); }
 
 class cMouse;
 class cKeyboard;
@@ -98,7 +89,7 @@ public:
     // Every mouse, then every keyboard, then every joystick appends its
     // buffered events in the order it received them. With no list the
     // devices only bring their states up to date. Always true.
-    bool Poll(tInputEventList* events);
+    bool Poll(cInputEvents* events);
 
     // See eInputState. 0 without a device of the needed kind; a code outside
     // the device's range counts as "not down".

@@ -12,15 +12,15 @@
 
 namespace {
 
-using vok::cInputEvent;
-using vok::tInputEventList;
+using vok::sInputEvent;
+using vok::cInputEvents;
 
 class cLink : public vok::cDeviceLink {};
 std::unique_ptr<vok::cDeviceLink> Link() { return std::make_unique<cLink>(); }
 
 
-tInputEventList PollAll(vok::cInputDevice& device) {
-    tInputEventList events;
+cInputEvents PollAll(vok::cInputDevice& device) {
+    cInputEvents events;
     device.Poll(&events);
     return events;
 }
@@ -28,18 +28,18 @@ tInputEventList PollAll(vok::cInputDevice& device) {
 TEST(Keyboard, KeepsTheFirstSixteenChangesBetweenPolls) {
     vok::cKeyboard keyboard(Link());
     for (int i = 0; i < 20; ++i) keyboard.AddKey(0x10 + i, true);
-    const tInputEventList events = PollAll(keyboard);
+    const cInputEvents events = PollAll(keyboard);
     ASSERT_EQ(events.size(), 16u);
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(events[i], (cInputEvent{vok::e_KeyDown, 0x10 + i}));
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(events[i], (sInputEvent{vok::e_KeyDown, 0x10 + i}));
     EXPECT_TRUE(keyboard.IsDown(0x10 + 15));
     EXPECT_FALSE(keyboard.IsDown(0x10 + 16));  // lost with its event
 
     // The buffer is free again after the poll; an empty poll reports false.
-    tInputEventList none;
+    cInputEvents none;
     EXPECT_FALSE(keyboard.Poll(&none));
     EXPECT_TRUE(none.empty());
     keyboard.AddKey(0x10, false);
-    EXPECT_THAT(PollAll(keyboard), testing::ElementsAre(cInputEvent{vok::e_KeyUp, 0x10}));
+    EXPECT_THAT(PollAll(keyboard), testing::ElementsAre(sInputEvent{vok::e_KeyUp, 0x10}));
     EXPECT_FALSE(keyboard.IsDown(0x10));
 }
 
@@ -61,7 +61,7 @@ TEST(Mouse, MovementPacking) {
     // Each axis is a separate event; x in the low half, y in the high half.
     struct {
         int dx, dy;
-        std::vector<cInputEvent> events;
+        std::vector<sInputEvent> events;
     } cases[] = {
         {5, 0, {{5, 5}}},
         {0, 7, {{5, 7 << 16}}},
@@ -74,12 +74,12 @@ TEST(Mouse, MovementPacking) {
     for (const auto& c : cases) {
         vok::cMouse mouse(Link());
         mouse.AddMotion(c.dx, c.dy);
-        const tInputEventList events = PollAll(mouse);
+        const cInputEvents events = PollAll(mouse);
         EXPECT_EQ(events, c.events) << c.dx << "," << c.dy;
         int x = 0, y = 0;
-        for (const cInputEvent& e : events) {
-            x += vok::MouseMoveX(e.m_Code);
-            y += vok::MouseMoveY(e.m_Code);
+        for (const sInputEvent& e : events) {
+            x += vok::MouseMoveX(e.code);
+            y += vok::MouseMoveY(e.code);
         }
         EXPECT_EQ(x, c.dx);
         EXPECT_EQ(y, c.dy);
@@ -94,7 +94,7 @@ TEST(Mouse, ReportsInARowAreSummedButNeverAcrossAClick) {
     mouse.AddMotion(-5, 3);
     mouse.AddWheel(120);
     mouse.AddButton(0, false);
-    EXPECT_EQ(PollAll(mouse), (tInputEventList{{5, 80},
+    EXPECT_EQ(PollAll(mouse), (cInputEvents{{5, 80},
                                                {5, vok::PackMouseMoveY(-40)},
                                                {3, 0},
                                                {5, vok::PackMouseMoveX(-10)},
@@ -107,7 +107,7 @@ TEST(Mouse, SumsStopAtTheLimitOfSixteenBits) {
     vok::cMouse mouse(Link());
     mouse.AddMotion(30000, 0);
     mouse.AddMotion(5000, 0);
-    EXPECT_EQ(PollAll(mouse), (tInputEventList{{5, 30000}, {5, 5000}}));
+    EXPECT_EQ(PollAll(mouse), (cInputEvents{{5, 30000}, {5, 5000}}));
 }
 
 TEST(Mouse, ButtonsAndOverflow) {
@@ -117,10 +117,10 @@ TEST(Mouse, ButtonsAndOverflow) {
         mouse.AddButton(1, false);
     }
     mouse.AddButton(2, true);  // 21st item: lost
-    const tInputEventList events = PollAll(mouse);
+    const cInputEvents events = PollAll(mouse);
     ASSERT_EQ(events.size(), 16u);
-    EXPECT_EQ(events.front(), (cInputEvent{vok::e_MouseDown, 1}));
-    EXPECT_EQ(events.back(), (cInputEvent{vok::e_MouseUp, 1}));
+    EXPECT_EQ(events.front(), (sInputEvent{vok::e_MouseDown, 1}));
+    EXPECT_EQ(events.back(), (sInputEvent{vok::e_MouseUp, 1}));
     EXPECT_FALSE(mouse.IsDown(1));
     EXPECT_FALSE(mouse.IsDown(2));
     mouse.AddButton(3, true);
@@ -146,7 +146,7 @@ TEST(Joystick, EventsAndStoredAxes) {
     joystick.AddButton(31, true);
     joystick.AddButton(32, true);  // only 32 buttons
     joystick.AddButton(31, false);
-    EXPECT_EQ(PollAll(joystick), (tInputEventList{{9, 0},
+    EXPECT_EQ(PollAll(joystick), (cInputEvents{{9, 0},
                                                   {10, 65535},
                                                   {11, 1000},
                                                   {12, 2},

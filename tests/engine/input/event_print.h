@@ -6,5 +6,5 @@
 #include "engine/input/input.h"
 
 namespace vok {
-inline void PrintTo(const cInputEvent& e, std::ostream* os) { *os << "{" << e.m_Kind << ", " << e.m_Code << "}"; }
+inline void PrintTo(const sInputEvent& e, std::ostream* os) { *os << "{" << e.kind << ", " << e.code << "}"; }
 }  // namespace vok

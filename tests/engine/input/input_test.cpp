@@ -11,7 +11,7 @@ namespace {
 
 using testing::HasSubstr;
 using testing::Not;
-using vok::tInputEventList;
+using vok::cInputEvents;
 
 SDL_Event Key(Uint32 type, SDL_Scancode scancode, int repeat = 0) {
     SDL_Event e{};
@@ -128,7 +128,7 @@ TEST_F(InputTest, EventsArriveMouseFirstThenKeyboardEachInOrder) {
         Key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE),
     };
     for (const SDL_Event& e : feed) vok::OnSystemEvent(e);
-    EXPECT_EQ(PollInput(), (tInputEventList{{5, 3},
+    EXPECT_EQ(PollInput(), (cInputEvents{{5, 3},
                                             {5, vok::PackMouseMoveY(-4)},
                                             {6, 120},
                                             {3, 0},
@@ -150,15 +150,15 @@ TEST_F(InputTest, MouseButtons) {
                  {SDL_BUTTON_X2, -1}};
     for (const auto& c : cases) {
         vok::OnSystemEvent(Button(SDL_MOUSEBUTTONDOWN, c.sdl));
-        const tInputEventList events = PollInput();
+        const cInputEvents events = PollInput();
         if (c.button < 0) {
             EXPECT_TRUE(events.empty());
             continue;
         }
-        EXPECT_EQ(events, (tInputEventList{{3, c.button}}));
+        EXPECT_EQ(events, (cInputEvents{{3, c.button}}));
         EXPECT_EQ(vok::g_Input->GetState(3, c.button), 1.0f);
         vok::OnSystemEvent(Button(SDL_MOUSEBUTTONUP, c.sdl));
-        EXPECT_EQ(PollInput(), (tInputEventList{{4, c.button}}));
+        EXPECT_EQ(PollInput(), (cInputEvents{{4, c.button}}));
     }
 }
 
@@ -171,11 +171,11 @@ TEST_F(InputTest, KeyBufferOverflowKeepsTheFirstSixteen) {
         vok::OnSystemEvent(Key(SDL_KEYUP, k));
     }
     vok::OnSystemEvent(Motion(1, 0));  // other devices have buffers of their own
-    const tInputEventList events = PollInput();
+    const cInputEvents events = PollInput();
     ASSERT_EQ(events.size(), 17u);
-    EXPECT_EQ(events[0], (vok::cInputEvent{5, 1}));
-    EXPECT_EQ(events[1], (vok::cInputEvent{1, 0x10}));
-    EXPECT_EQ(events[16], (vok::cInputEvent{2, 0x17}));  // I released; O is lost
+    EXPECT_EQ(events[0], (vok::sInputEvent{5, 1}));
+    EXPECT_EQ(events[1], (vok::sInputEvent{1, 0x10}));
+    EXPECT_EQ(events[16], (vok::sInputEvent{2, 0x17}));  // I released; O is lost
     EXPECT_EQ(vok::g_Input->GetState(1, 0x18), 0.0f);
 }
 
@@ -186,7 +186,7 @@ TEST_F(InputTest, EventsThroughTheHostQueue) {
                         Key(SDL_KEYUP, SDL_SCANCODE_SPACE), Wheel(3)};
     for (SDL_Event& e : feed) ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
     Pump();
-    EXPECT_EQ(PollInput(), (tInputEventList{{3, 1}, {6, 360}, {1, 0x39}, {2, 0x39}}));
+    EXPECT_EQ(PollInput(), (cInputEvents{{3, 1}, {6, 360}, {1, 0x39}, {2, 0x39}}));
 }
 
 // A level recentres the cursor every tick; the warps must never reach the bat
@@ -209,7 +209,7 @@ TEST_F(InputTest, CursorWarpsRunInRelativeMode) {
     EXPECT_EQ(x, 400);
     EXPECT_EQ(y, 300);
     vok::OnSystemEvent(Motion(-6, 2, 394, 302));
-    EXPECT_EQ(PollInput(), (tInputEventList{{5, vok::PackMouseMoveX(-6)}, {5, vok::PackMouseMoveY(2)}}));
+    EXPECT_EQ(PollInput(), (cInputEvents{{5, vok::PackMouseMoveX(-6)}, {5, vok::PackMouseMoveY(2)}}));
     EXPECT_TRUE(SDL_GetRelativeMouseMode());
 
     SDL_Delay(300);  // the level stopped recentring (paused, or back in the menus)
@@ -236,7 +236,7 @@ TEST_F(InputEchoTest, WarpEchoIsNotMovement) {
     vok::OnSystemEvent(Motion(4, 0, 404, 300));      // the player
     vok::OnSystemEvent(Motion(-4, 0, 400, 300));     // back on the spot: real movement
     vok::OnSystemEvent(Motion(0, 3, 400, 303));
-    EXPECT_EQ(PollInput(), (tInputEventList{{5, 0}, {5, vok::PackMouseMoveY(3)}}));
+    EXPECT_EQ(PollInput(), (cInputEvents{{5, 0}, {5, vok::PackMouseMoveY(3)}}));
 }
 
 }  // namespace

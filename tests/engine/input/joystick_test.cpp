@@ -8,7 +8,7 @@
 
 namespace {
 
-using vok::tInputEventList;
+using vok::cInputEvents;
 
 class JoystickTest : public cSdlTest {
 protected:
@@ -31,7 +31,7 @@ protected:
         return joystick;
     }
     // Lets SDL report the device's changes and the input take them.
-    static tInputEventList Settle() {
+    static cInputEvents Settle() {
         Pump();
         return PollInput();
     }
@@ -44,14 +44,14 @@ TEST_F(JoystickTest, StickAxesButtonsAndHats) {
 
     struct {
         int axis, value;
-        vok::cInputEvent event;
+        vok::sInputEvent event;
     } axes[] = {
         {0, -32768, {9, 0}},   {1, 32767, {10, 65535}}, {2, 1000, {11, 33768}}, {3, -100, {12, 32668}},
         {4, 200, {13, 32968}}, {5, 300, {14, 33068}},   {6, 400, {16, 33168}},  {7, 500, {16, 33268}},
     };
     for (const auto& a : axes) {
         SDL_JoystickSetVirtualAxis(stick, a.axis, a.value);
-        EXPECT_EQ(Settle(), (tInputEventList{a.event})) << "axis " << a.axis;
+        EXPECT_EQ(Settle(), (cInputEvents{a.event})) << "axis " << a.axis;
     }
     EXPECT_FLOAT_EQ(vok::g_Input->GetState(vok::e_JoyX, 0), -1.0f);
     EXPECT_FLOAT_EQ(vok::g_Input->GetState(vok::e_JoyY, 0), 1.0f);
@@ -60,17 +60,17 @@ TEST_F(JoystickTest, StickAxesButtonsAndHats) {
     SDL_JoystickSetVirtualButton(stick, 0, SDL_PRESSED);
     SDL_JoystickSetVirtualButton(stick, 31, SDL_PRESSED);
     SDL_JoystickSetVirtualButton(stick, 32, SDL_PRESSED);  // beyond the 32 buttons
-    EXPECT_THAT(Settle(), testing::UnorderedElementsAre(vok::cInputEvent{8, 0}, vok::cInputEvent{8, 31}));
+    EXPECT_THAT(Settle(), testing::UnorderedElementsAre(vok::sInputEvent{8, 0}, vok::sInputEvent{8, 31}));
     EXPECT_EQ(vok::g_Input->GetState(vok::e_JoyIsDown, 31), 1.0f);
     EXPECT_EQ(vok::g_Input->GetState(vok::e_JoyIsUp, 31), 0.0f);
     EXPECT_EQ(vok::g_Input->GetState(vok::e_JoyIsUp, 32), 1.0f);
     SDL_JoystickSetVirtualButton(stick, 31, SDL_RELEASED);
-    EXPECT_EQ(Settle(), (tInputEventList{{7, 31}}));
+    EXPECT_EQ(Settle(), (cInputEvents{{7, 31}}));
 
     struct {
         int hat;
         Uint8 value;
-        tInputEventList events;
+        cInputEvents events;
     } hats[] = {
         {0, SDL_HAT_UP, {{15, 0}}},         {0, SDL_HAT_RIGHTUP, {{15, 4500}}}, {0, SDL_HAT_RIGHT, {{15, 9000}}},
         {0, SDL_HAT_RIGHTDOWN, {{15, 13500}}}, {1, SDL_HAT_DOWN, {{15, 18000}}}, {1, SDL_HAT_LEFTDOWN, {{15, 22500}}},
@@ -94,7 +94,7 @@ TEST_F(JoystickTest, PadDrivesTheSameEventsAsAStick) {
     struct {
         bool axis;
         int index, value;
-        tInputEventList events;
+        cInputEvents events;
     } cases[] = {
         {true, SDL_CONTROLLER_AXIS_LEFTX, -32768, {{9, 0}}},
         {true, SDL_CONTROLLER_AXIS_LEFTY, 16384, {{10, 49152}}},

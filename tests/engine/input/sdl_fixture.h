@@ -39,8 +39,8 @@ protected:
         while (SDL_PollEvent(&e)) {
         }
     }
-    static vok::tInputEventList PollInput() {
-        vok::tInputEventList events;
+    static vok::cInputEvents PollInput() {
+        vok::cInputEvents events;
         EXPECT_TRUE(vok::g_Input->Poll(&events));
         return events;
     }

@@ -1,0 +1,119 @@
+// Shared fixture of the script host tests: a fresh host per test, a private
+// temporary folder for script files, and the log captured where the log
+// writes before (and without) its file: standard error.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <lua.hpp>
+
+#include "engine/script/script.h"
+
+namespace scripttest {
+
+// Redirects standard error into a temporary file while it lives.
+class cLogCapture {
+public:
+    cLogCapture() {
+        fflush(stderr);
+        m_Saved = dup(fileno(stderr));
+        m_File = tmpfile();
+        dup2(fileno(m_File), fileno(stderr));
+    }
+    ~cLogCapture() { Stop(); }
+
+    // Everything logged since the capture began; ends the capture.
+    std::string Text() {
+        Stop();
+        return m_Text;
+    }
+
+private:
+    void Stop() {
+        if (!m_File) return;
+        fflush(stderr);
+        dup2(m_Saved, fileno(stderr));
+        close(m_Saved);
+        rewind(m_File);
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, m_File)) > 0) m_Text.append(buf, n);
+        fclose(m_File);
+        m_File = nullptr;
+    }
+
+    int m_Saved = -1;
+    FILE* m_File = nullptr;
+    std::string m_Text;
+};
+
+// True when one line of the log names the sender and carries the text.
+inline bool HasLine(const std::string& log, const std::string& sender, const std::string& text) {
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);)
+        if (line.find(sender) != std::string::npos && line.find(text) != std::string::npos) return true;
+    return false;
+}
+
+class ScriptHost : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/vokscriptXXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_Dir = pattern;
+        cLogCapture quiet;
+        ASSERT_TRUE(vok::CreateScript());
+        m_Script = vok::GetScript();
+    }
+    void TearDown() override {
+        cLogCapture quiet;
+        vok::DestroyScript();
+        std::filesystem::remove_all(m_Dir);
+    }
+
+    // Writes a file into the test folder and returns its host path.
+    std::string WriteFile(const std::string& name, const std::string& bytes) const {
+        const std::string path = m_Dir + "/" + name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    // The same file as an engine path: "/:\tmp\...\name".
+    std::string EnginePath(const std::string& name) const {
+        std::string path = "/:" + m_Dir + "/" + name;
+        for (size_t i = 1; i < path.size(); ++i)
+            if (path[i] == '/') path[i] = '\\';
+        return path;
+    }
+    // The value of a global as text, "nil" when unset.
+    std::string Global(const char* name) {
+        m_Script->PushFunction("tostring");
+        m_Script->PushFunction(name);
+        return m_Script->CallString(1);
+    }
+
+    // Runs `code` as a function body and passes when it returns true.
+    ::testing::AssertionResult Holds(const char* code) {
+        lua_State* L = m_Script->GetState();
+        const int top = lua_gettop(L);
+        const bool loaded = luaL_loadstring(L, code) == LUA_OK;
+        const bool ran = loaded && lua_pcall(L, 0, 1, 0) == LUA_OK;
+        const bool result = ran && lua_toboolean(L, -1);
+        const std::string error = ran ? "" : lua_tostring(L, -1);
+        lua_settop(L, top);
+        if (result) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << code << (ran ? " is false" : ": " + error);
+    }
+
+    std::string m_Dir;
+    vok::cScript* m_Script = nullptr;
+};
+
+}  // namespace scripttest

@@ -1,73 +1,41 @@
 #include "game/level/theme.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
-#include <dirent.h>
-#include <sys/stat.h>
 
 #include "engine/core/log.h"
-#include "engine/core/paths.h"
-#include "engine/files/hostpath.h"
+#include "engine/files/file.h"
+#include "engine/files/filename.h"
+#include "engine/files/filesystem.h"
 
 namespace {
 
 const char kThemeFolder[] = "{StaticPath}/theme/";
 
-// ---- File access: the only place that touches the disk. ----
+// ---- File access ----
 
-std::string Lower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
+bool ReadWholeText(const std::string& path, std::string& text) {
+    return vok::LoadText(vok::filename(path), &text) == 0 && !text.empty();
 }
 
-std::string HostPath(const std::string& enginePath) {
-    std::string path = enginePath;
-    const std::string macro = "{StaticPath}";
-    if (path.compare(0, macro.size(), macro) == 0) path.replace(0, macro.size(), vok::g_StaticPath);
-    return vok::ToHostPath(path);
+bool FileExists(const std::string& path) {
+    return vok::cFileSystem().Exist(vok::filename(path));
 }
 
-bool ReadWholeText(const std::string& enginePath, std::string& text) {
-    std::ifstream in(HostPath(enginePath), std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
-    return !text.empty();
-}
-
-bool FileExists(const std::string& enginePath) {
-    struct stat st;
-    return stat(HostPath(enginePath).c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-std::vector<std::string> ListFolder(const std::string& enginePath) {
-    std::vector<std::string> entries;
-    DIR* dir = opendir(HostPath(enginePath).c_str());
-    if (!dir) return entries;
-    while (const dirent* entry = readdir(dir)) entries.push_back(entry->d_name);
-    closedir(dir);
-    return entries;
-}
-
-// Base names (lower case) of the theme files, sorted by name.
+// Base names of the theme files (paths are lower case).
 std::vector<std::string> ListThemeFiles() {
     std::vector<std::string> names;
-    for (const std::string& entry : ListFolder(kThemeFolder)) {
-        const std::string lower = Lower(entry);
-        const size_t dot = lower.rfind('.');
-        if (dot != std::string::npos && lower.substr(dot + 1) == "lvs")
-            names.push_back(lower.substr(0, dot));
+    vok::cFileSystem folder;
+    for (vok::filename f = folder.GetFirst(vok::filename(kThemeFolder)); !f.empty();
+         f = folder.GetNext()) {
+        if (f.ext() == "lvs") names.push_back(f.file());
     }
-    std::sort(names.begin(), names.end());
     return names;
 }
 
-// The name a theme file is registered under: paths are lower case.
+// The name a theme file is registered under: its base name as the path
+// parser sees it.
 std::string ResolvedBaseName(const std::string& name) {
-    return Lower(name);
+    return vok::filename(kThemeFolder + name + ".lvs").file();
 }
 
 // ---- Records ----

@@ -46,12 +46,12 @@ struct ThemeFolder : ::testing::Test {
 TEST_F(ThemeFolder, LoadThemesReadsEveryThemeFileSortedWithPictures) {
     Write("meadow.lvs", Levels(2, "m"));
     Write("cave.lvs", Levels(1, "c"));
-    Write("zoo.lvs", Levels(3, "z"));
+    Write("Zoo.LVS", Levels(3, "z"));  // names on disk may carry capitals
     Write("notes.txt", Levels(1, "n"));
     Write("lvs", Levels(1, "n"));
     Write("cave.png", "png");
     Write("cave.jpg", "jpg");
-    Write("zoo.jpg", "jpg");
+    Write("Zoo.jpg", "jpg");
     Strings pictures;
     themes.SetPictureLoader([&](const std::string& path) { pictures.push_back(path); });
 

@@ -125,4 +125,27 @@ TEST_F(ThemeFolder, UnreadableThemeFilesAreReported) {
     EXPECT_TRUE(themes.GetThemeByIndex(0).levels.empty());
 }
 
+// A theme saved by a Windows editor reads as the author meant it.
+TEST_F(ThemeFolder, CrLfThemeFileFromDisk) {
+    const char* data = std::getenv("VOK_TEST_DATA");
+    ASSERT_NE(data, nullptr);
+    std::ifstream in(std::string(data) + "/themes/parse_crlf.lvs", std::ios::binary);
+    ASSERT_TRUE(in);
+    std::ofstream(root + "/theme/windows.lvs", std::ios::binary) << in.rdbuf();
+
+    ASSERT_TRUE(themes.LoadTheme("windows"));
+    const cThemeRecord& theme = themes.GetTheme("windows");
+    EXPECT_FLOAT_EQ(theme.version, 1.2f);
+    ASSERT_EQ(theme.levels.size(), 1u);
+    const cLevelRecord& level = theme.levels[0];
+    EXPECT_EQ(level.name, "Windows level");
+    EXPECT_FLOAT_EQ(level.bottom, -28.0f);
+    EXPECT_EQ(level.scene, "field01");
+    EXPECT_EQ(level.wall, "-40,-30 -40,60 40,60 40,-30");
+    EXPECT_EQ(level.tip, "Line one\nLine two");
+    EXPECT_EQ(level.bricks, (Strings{"-10,40,0,brick,moss,16777215,0,1,0",
+                                     "10,40,0,steel,moss,16777215,0,1,0"}));
+    EXPECT_EQ(level.groups, (Strings{" 2 6 0 0,40,0 0 1"}));
+}
+
 }  // namespace

@@ -95,8 +95,7 @@ bool IsPrivateFolder(const std::string& folder) {
 std::string RuntimeFolder() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     struct stat st;
-    if (runtime && runtime[0] == '/' && stat(runtime, &st) == 0 && S_ISDIR(st.st_mode))
-        return runtime;
+    if (runtime && runtime[0] == '/' && stat(runtime, &st) == 0 && S_ISDIR(st.st_mode)) return runtime;
     const std::string folder = "/tmp/kolbax2-" + std::to_string(geteuid());
     if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return "";
     return IsPrivateFolder(folder) ? folder : "";
@@ -152,9 +151,7 @@ std::string GetHandoverSocketPath() {
     return MakeAddress(path, address) ? path : "";
 }
 
-bool IsHandoverPeerAllowed(uid_t peer, uid_t self) {
-    return peer == self;
-}
+bool IsHandoverPeerAllowed(uid_t peer, uid_t self) { return peer == self; }
 
 bool IsPlainThemeName(const std::string& name) {
     if (name.empty() || name.size() > kMaxHandoverTheme || name[0] == '.') return false;
@@ -189,8 +186,7 @@ int SendStartLevel(const std::string& theme, int index, const std::string& socke
         return 1;
     }
     if (!SendAll(fd.get(), EncodeStartRequest(theme, index))) {
-        LogError(kClientSender, "The running game did not take the level: %s\n",
-                 std::strerror(errno));
+        LogError(kClientSender, "The running game did not take the level: %s\n", std::strerror(errno));
         return 1;
     }
     shutdown(fd.get(), SHUT_WR);
@@ -199,13 +195,9 @@ int SendStartLevel(const std::string& theme, int index, const std::string& socke
 
 // ---- Server ----
 
-cHandoverServer::~cHandoverServer() {
-    Close();
-}
+cHandoverServer::~cHandoverServer() { Close(); }
 
-bool cHandoverServer::Open() {
-    return Open(GetHandoverSocketPath());
-}
+bool cHandoverServer::Open() { return Open(GetHandoverSocketPath()); }
 
 bool cHandoverServer::Open(const std::string& socketPath) {
     Close();
@@ -224,8 +216,8 @@ bool cHandoverServer::Open(const std::string& socketPath) {
     fchmod(fd.get(), 0600);
     if (bind(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
         chmod(socketPath.c_str(), 0600) != 0 || listen(fd.get(), 8) != 0) {
-        LogWarning(kServerSender, "Can't listen for level hand-overs on %s: %s\n",
-                   socketPath.c_str(), std::strerror(errno));
+        LogWarning(kServerSender, "Can't listen for level hand-overs on %s: %s\n", socketPath.c_str(),
+                   std::strerror(errno));
         unlink(socketPath.c_str());
         return false;
     }
@@ -323,8 +315,7 @@ int cLevelHandover::OnStartLevel(const std::string& theme, int index) {
     }
     const std::string shown = Printable(theme);
     if (!IsPlainThemeName(theme)) {
-        LogWarning(kServerSender, "Theme name '%s' refused: not a plain file name\n",
-                   shown.c_str());
+        LogWarning(kServerSender, "Theme name '%s' refused: not a plain file name\n", shown.c_str());
         return 1;
     }
     if (!m_Themes.FindTheme(theme)) {
@@ -334,8 +325,7 @@ int cLevelHandover::OnStartLevel(const std::string& theme, int index) {
     if (!m_Themes.LoadTheme(theme)) return 1;
     const int count = static_cast<int>(m_Themes.GetTheme(theme).levels.size());
     if (index < 0 || index >= count) {
-        LogWarning(kServerSender, "Level %i is not in theme '%s' (%i levels)\n", index,
-                   shown.c_str(), count);
+        LogWarning(kServerSender, "Level %i is not in theme '%s' (%i levels)\n", index, shown.c_str(), count);
         return 1;
     }
     if (m_Start) return m_Start(theme, index);

@@ -1,5 +1,6 @@
 #include "game/level/lvs.h"
 
+#include <cfloat>
 #include <climits>
 #include <cstdlib>
 
@@ -60,31 +61,64 @@ public:
 
     void Line(const std::string& line) {
         switch (m_State) {
-            case e_Top: Top(line); break;
-            case e_System: System(line); break;
-            case e_Meshes: ListLine(line, &m_Theme.meshes); break;
-            case e_Textures: ListLine(line, &m_Theme.textures); break;
-            case e_Scenes: ListLine(line, &m_Scenes); break;
-            case e_Floors: ListLine(line, nullptr); break;
-            case e_Level: Level(line); break;
-            case e_Bricks: Bricks(line); break;
-            case e_Splines: Splines(line); break;
-            case e_Group: Group(line); break;
+            case e_Top:
+                Top(line);
+                break;
+            case e_System:
+                System(line);
+                break;
+            case e_Meshes:
+                ListLine(line, &m_Theme.meshes);
+                break;
+            case e_Textures:
+                ListLine(line, &m_Theme.textures);
+                break;
+            case e_Scenes:
+                ListLine(line, &m_Scenes);
+                break;
+            case e_Floors:
+                ListLine(line, nullptr);
+                break;
+            case e_Level:
+                Level(line);
+                break;
+            case e_Bricks:
+                Bricks(line);
+                break;
+            case e_Splines:
+                Splines(line);
+                break;
+            case e_Group:
+                Group(line);
+                break;
         }
     }
 
 private:
     enum eState {
-        e_Top, e_System, e_Meshes, e_Textures, e_Scenes, e_Floors,
-        e_Level, e_Bricks, e_Splines, e_Group
+        e_Top,
+        e_System,
+        e_Meshes,
+        e_Textures,
+        e_Scenes,
+        e_Floors,
+        e_Level,
+        e_Bricks,
+        e_Splines,
+        e_Group
     };
 
     void Top(const std::string& line) {
-        if (line == "system{") m_State = e_System;
-        else if (line == "meshes{") m_State = e_Meshes;
-        else if (line == "textures{") m_State = e_Textures;
-        else if (line == "scenes{") m_State = e_Scenes;
-        else if (line == "floors{") m_State = e_Floors;
+        if (line == "system{")
+            m_State = e_System;
+        else if (line == "meshes{")
+            m_State = e_Meshes;
+        else if (line == "textures{")
+            m_State = e_Textures;
+        else if (line == "scenes{")
+            m_State = e_Scenes;
+        else if (line == "floors{")
+            m_State = e_Floors;
         else if (line == "level{") {
             m_Theme.levels.emplace_back();
             m_State = e_Level;
@@ -102,19 +136,26 @@ private:
         }
         std::string key, value;
         if (!SplitKey(line, key, value)) return;
-        if (key == "version") m_Theme.version = ReadGameFloat(value);
-        else if (key == "delta") m_Theme.delta = ReadGameInt(value);
+        if (key == "version")
+            m_Theme.version = ReadGameFloat(value);
+        else if (key == "delta")
+            m_Theme.delta = ReadGameInt(value);
     }
 
     void ListLine(const std::string& line, std::vector<std::string>* list) {
-        if (line == "}") m_State = e_Top;
-        else if (list) list->push_back(line);
+        if (line == "}")
+            m_State = e_Top;
+        else if (list)
+            list->push_back(line);
     }
 
     void Level(const std::string& line) {
-        if (line == "}") m_State = e_Top;
-        else if (line == "bricks{") m_State = e_Bricks;
-        else if (line == "splines{") m_State = e_Splines;
+        if (line == "}")
+            m_State = e_Top;
+        else if (line == "bricks{")
+            m_State = e_Bricks;
+        else if (line == "splines{")
+            m_State = e_Splines;
         else if (line == "group{") {
             m_GroupLines.clear();
             m_State = e_Group;
@@ -127,13 +168,20 @@ private:
         std::string key, value;
         if (m_Theme.levels.empty() || !SplitKey(line, key, value)) return;
         cLevelRecord& level = m_Theme.levels.back();
-        if (key == "name") level.name = value;
-        else if (key == "type") level.scroller = (value == "scroller") ? 1 : 0;
-        else if (key == "bottom") level.bottom = ReadGameFloat(value);
-        else if (key == "boss") level.bosses = SplitPieces(value, ' ');
-        else if (key == "scene") PickScene(ReadGameInt(value), level);
-        else if (key == "wall") level.wall = value;
-        else if (key == "tip") level.tip = ReplaceBackslashN(value);
+        if (key == "name")
+            level.name = value;
+        else if (key == "type")
+            level.scroller = (value == "scroller") ? 1 : 0;
+        else if (key == "bottom")
+            level.bottom = ReadGameFloat(value);
+        else if (key == "boss")
+            level.bosses = SplitPieces(value, ' ');
+        else if (key == "scene")
+            PickScene(ReadGameInt(value), level);
+        else if (key == "wall")
+            level.wall = value;
+        else if (key == "tip")
+            level.tip = ReplaceBackslashN(value);
     }
 
     void PickScene(int index, cLevelRecord& level) const {
@@ -157,8 +205,10 @@ private:
     }
 
     void Splines(const std::string& line) {
-        if (line == "}") m_State = e_Level;
-        else m_Theme.levels.back().splines.push_back(line);
+        if (line == "}")
+            m_State = e_Level;
+        else
+            m_Theme.levels.back().splines.push_back(line);
     }
 
     void Group(const std::string& line) {
@@ -173,8 +223,7 @@ private:
 
     // " anim time reserved points indices"; false when a key is missing.
     bool BuildGroup(std::string& group) const {
-        static const char* const kPrefixes[] = {"anim=", "time=", "reserved=", "points=",
-                                                "indices="};
+        static const char* const kPrefixes[] = {"anim=", "time=", "reserved=", "points=", "indices="};
         for (const char* prefix : kPrefixes) {
             const std::string* found = FindGroupLine(prefix);
             if (!found) return false;
@@ -210,9 +259,7 @@ private:
 
 }  // namespace
 
-std::string CleanThemeLine(const std::string& line) {
-    return Squeeze(Squeeze(line, ' '), '\t');
-}
+std::string CleanThemeLine(const std::string& line) { return Squeeze(Squeeze(line, ' '), '\t'); }
 
 void ParseTheme(const std::string& text, cThemeRecord& theme) {
     cThemeParser parser(theme);
@@ -232,15 +279,15 @@ float ReadGameFloat(const char* text) {
     for (; *text >= '0' && *text <= '9'; ++text) value = value * 10.0 + (*text - '0');
     if (*text == '.') {
         double scale = 0.1;
-        for (++text; *text >= '0' && *text <= '9'; ++text, scale *= 0.1)
-            value += (*text - '0') * scale;
+        for (++text; *text >= '0' && *text <= '9'; ++text, scale *= 0.1) value += (*text - '0') * scale;
     }
+    // Digits past the float range would not convert; such a number is as
+    // big as a float gets.
+    if (value > FLT_MAX) value = FLT_MAX;
     return static_cast<float>(negative ? -value : value);
 }
 
-float ReadGameFloat(const std::string& text) {
-    return ReadGameFloat(text.c_str());
-}
+float ReadGameFloat(const std::string& text) { return ReadGameFloat(text.c_str()); }
 
 int ReadGameInt(const char* text) {
     if (!text) return 0;
@@ -250,9 +297,7 @@ int ReadGameInt(const char* text) {
     return static_cast<int>(value);
 }
 
-int ReadGameInt(const std::string& text) {
-    return ReadGameInt(text.c_str());
-}
+int ReadGameInt(const std::string& text) { return ReadGameInt(text.c_str()); }
 
 std::vector<std::string> SplitPieces(const std::string& text, char separator) {
     std::vector<std::string> pieces;

@@ -18,10 +18,10 @@
 // One "level{" block.
 struct cLevelRecord {
     std::string name;
-    int scroller = 0;        // 1 when type=scroller, else a standard level
-    float bottom = -30.0f;   // where balls are lost; -30 when the file says nothing
-    std::string scene;       // scene name picked by index from the file's scene list
-    std::string wall;        // "x,y x,y ..." outline
+    int scroller = 0;                   // 1 when type=scroller, else a standard level
+    float bottom = -30.0f;              // where balls are lost; -30 when the file says nothing
+    std::string scene;                  // scene name picked by index from the file's scene list
+    std::string wall;                   // "x,y x,y ..." outline
     std::vector<std::string> bricks;    // brick lines with mesh and texture names
     std::vector<std::string> splines;   // "x,y,z x,y,z ..." one spline per line
     std::vector<std::string> groups;    // " anim time reserved points indices"

@@ -17,16 +17,13 @@ bool ReadWholeText(const std::string& path, std::string& text) {
     return vok::LoadText(vok::filename(path), &text) == 0 && !text.empty();
 }
 
-bool FileExists(const std::string& path) {
-    return vok::cFileSystem().Exist(vok::filename(path));
-}
+bool FileExists(const std::string& path) { return vok::cFileSystem().Exist(vok::filename(path)); }
 
 // Base names of the theme files (paths are lower case).
 std::vector<std::string> ListThemeFiles() {
     std::vector<std::string> names;
     vok::cFileSystem folder;
-    for (vok::filename f = folder.GetFirst(vok::filename(kThemeFolder)); !f.empty();
-         f = folder.GetNext()) {
+    for (vok::filename f = folder.GetFirst(vok::filename(kThemeFolder)); !f.empty(); f = folder.GetNext()) {
         if (f.ext() == "lvs") names.push_back(f.file());
     }
     return names;
@@ -129,6 +126,8 @@ const cLevelRecord& cThemeRegistry::GetLevelByIndex(int index, const std::string
 void cThemeRegistry::LoadPicture(const std::string& name) const {
     if (!m_PictureLoader) return;
     const std::string base = kThemeFolder + name;
-    if (FileExists(base + ".png")) m_PictureLoader(base + ".png");
-    else if (FileExists(base + ".jpg")) m_PictureLoader(base + ".jpg");
+    if (FileExists(base + ".png"))
+        m_PictureLoader(base + ".png");
+    else if (FileExists(base + ".jpg"))
+        m_PictureLoader(base + ".jpg");
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <climits>
 #include <functional>
 #include <string>
@@ -66,8 +67,8 @@ TEST(ThemeParse, ReadsEveryFieldOfAFullTheme) {
     EXPECT_EQ(level.wall, "-45,-30 -45,70 45,70 45,-30");
     EXPECT_EQ(level.bosses, (Strings{"01", "02"}));
     EXPECT_EQ(level.tip, "Break\nthem all");
-    EXPECT_EQ(level.bricks, (Strings{"-18,40,0,brick,moss,16777215,0,-1,0",
-                                     "6,40,0,steel,iron,255,3,2,8,{0,0,6,0}"}));
+    EXPECT_EQ(level.bricks,
+              (Strings{"-18,40,0,brick,moss,16777215,0,-1,0", "6,40,0,steel,iron,255,3,2,8,{0,0,6,0}"}));
     EXPECT_EQ(level.splines, (Strings{"-20,30,0 0,45,0 20,30,0"}));
     EXPECT_EQ(level.groups, (Strings{" 1 2.5 1 0,0,0 10,0,0 0 1"}));
     EXPECT_TRUE(level.reserved.empty());
@@ -101,8 +102,7 @@ struct sCase {
 
 const std::vector<sCase>& Cases() {
     static const std::vector<sCase> cases = {
-        {"missing type and bottom give a standard level at -30",
-         "level{\nname=a\n}\n",
+        {"missing type and bottom give a standard level at -30", "level{\nname=a\n}\n",
          [](const cThemeRecord& t) {
              ASSERT_EQ(t.levels.size(), 1u);
              EXPECT_EQ(t.levels[0].scroller, 0);
@@ -123,8 +123,7 @@ const std::vector<sCase>& Cases() {
              ASSERT_EQ(t.levels.size(), 1u);
              EXPECT_EQ(t.levels[0].name, "two");
          }},
-        {"'level {' before any level changes nothing",
-         "level {\nname=two\n}\n",
+        {"'level {' before any level changes nothing", "level {\nname=two\n}\n",
          [](const cThemeRecord& t) { EXPECT_TRUE(t.levels.empty()); }},
         {"keys after a second level{ only touch the second",
          "level{\nname=one\nbottom=-20\n}\nlevel{\nname=two\n}\n",
@@ -136,19 +135,17 @@ const std::vector<sCase>& Cases() {
              EXPECT_FLOAT_EQ(t.levels[1].bottom, -30.0f);
          }},
         {"bad brick lines are dropped, empty pieces vanish",
-         std::string(kHead) +
-             "level{\nbricks{\n"
-             "1,2,0,5,0,0,0,1,0\n"      // mesh 5 of 3
-             "1,2,0,0,2,0,0,1,0\n"      // texture 2 of 2
-             "1,2,0,-1,0,0,0,1,0\n"     // negative mesh
-             "1,2,0,0\n"                // four pieces
-             "1,,2,,0,2,1,0,0,1,0\n"    // empty pieces: mesh 2, texture 1
-             "x=1,2,0,0,0\n"            // a brick line may hold '='
-             "}\n}\n",
+         std::string(kHead) + "level{\nbricks{\n"
+                              "1,2,0,5,0,0,0,1,0\n"    // mesh 5 of 3
+                              "1,2,0,0,2,0,0,1,0\n"    // texture 2 of 2
+                              "1,2,0,-1,0,0,0,1,0\n"   // negative mesh
+                              "1,2,0,0\n"              // four pieces
+                              "1,,2,,0,2,1,0,0,1,0\n"  // empty pieces: mesh 2, texture 1
+                              "x=1,2,0,0,0\n"          // a brick line may hold '='
+                              "}\n}\n",
          [](const cThemeRecord& t) {
              ASSERT_EQ(t.levels.size(), 1u);
-             EXPECT_EQ(t.levels[0].bricks,
-                       (Strings{"1,2,0,gate,iron,0,0,1,0", "x=1,2,0,brick,moss"}));
+             EXPECT_EQ(t.levels[0].bricks, (Strings{"1,2,0,gate,iron,0,0,1,0", "x=1,2,0,brick,moss"}));
          }},
         {"a group without reserved= stores nothing; the others keep their order",
          "level{\n"
@@ -160,8 +157,7 @@ const std::vector<sCase>& Cases() {
              ASSERT_EQ(t.levels.size(), 1u);
              EXPECT_EQ(t.levels[0].groups, (Strings{" 2 4 0 0,0,0 3 4", " 0 0 0  7"}));
          }},
-        {"tips turn every backslash-n into a line break",
-         "level{\ntip=A\\nB\\n\\nC\\\\n\n}\n",
+        {"tips turn every backslash-n into a line break", "level{\ntip=A\\nB\\n\\nC\\\\n\n}\n",
          [](const cThemeRecord& t) {
              ASSERT_EQ(t.levels.size(), 1u);
              EXPECT_EQ(t.levels[0].tip, "A\nB\n\nC\\\n");
@@ -191,8 +187,7 @@ const std::vector<sCase>& Cases() {
              EXPECT_EQ(t.levels[0].name, "a=b");
              EXPECT_FLOAT_EQ(t.version, 0.0f);
          }},
-        {"header lines are exact and case-sensitive",
-         "Level{\nname=x\n}\nlevel{}\nLEVEL{\n",
+        {"header lines are exact and case-sensitive", "Level{\nname=x\n}\nlevel{}\nLEVEL{\n",
          [](const cThemeRecord& t) { EXPECT_TRUE(t.levels.empty()); }},
     };
     return cases;
@@ -210,12 +205,9 @@ TEST(ThemeParse, LineCleaning) {
         const char* in;
         const char* out;
     } cases[] = {
-        {"  a   b  ", "a b"},
-        {"\t\tlevel{\t", "level{"},
-        {" \tx", "x"},
-        {"\t x", " x"},  // blanks are cleaned before tabs
-        {"a\t\t b", "a\t b"},
-        {"", ""},
+        {"  a   b  ", "a b"}, {"\t\tlevel{\t", "level{"},
+        {" \tx", "x"},        {"\t x", " x"},  // blanks are cleaned before tabs
+        {"a\t\t b", "a\t b"}, {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(CleanThemeLine(c.in), c.out) << "[" << c.in << "]";
 }
@@ -225,19 +217,27 @@ TEST(ThemeParse, NumberReaders) {
         const char* in;
         float value;
     } floats[] = {
-        {"12.5", 12.5f}, {" \t\n-3", -3.0f}, {"1e5", 1.0f},    {"abc", 0.0f},
-        {"", 0.0f},      {"7.25x", 7.25f},   {"-.5", -0.5f},   {"+2", 0.0f},
-        {"3.", 3.0f},    {"0.125", 0.125f},  {"--1", 0.0f},    {"- 1", 0.0f},
+        {"12.5", 12.5f}, {" \t\n-3", -3.0f}, {"1e5", 1.0f},  {"abc", 0.0f},
+        {"", 0.0f},      {"7.25x", 7.25f},   {"-.5", -0.5f}, {"+2", 0.0f},
+        {"3.", 3.0f},    {"0.125", 0.125f},  {"--1", 0.0f},  {"- 1", 0.0f},
     };
+    const std::string huge(400, '9');
     for (const auto& c : floats) EXPECT_FLOAT_EQ(ReadGameFloat(c.in), c.value) << c.in;
+    EXPECT_EQ(ReadGameFloat(huge), FLT_MAX);
+    EXPECT_EQ(ReadGameFloat("-" + huge), -FLT_MAX);
 
     const struct {
         const char* in;
         int value;
     } ints[] = {
-        {"42", 42},          {" -7", -7},           {"12abc", 12},
-        {"x", 0},            {"", 0},               {"+5", 5},
-        {"99999999999", INT_MAX}, {"-99999999999", INT_MIN},
+        {"42", 42},
+        {" -7", -7},
+        {"12abc", 12},
+        {"x", 0},
+        {"", 0},
+        {"+5", 5},
+        {"99999999999", INT_MAX},
+        {"-99999999999", INT_MIN},
     };
     for (const auto& c : ints) EXPECT_EQ(ReadGameInt(c.in), c.value) << c.in;
 }

@@ -143,8 +143,8 @@ TEST_F(ThemeFolder, CrLfThemeFileFromDisk) {
     EXPECT_EQ(level.scene, "field01");
     EXPECT_EQ(level.wall, "-40,-30 -40,60 40,60 40,-30");
     EXPECT_EQ(level.tip, "Line one\nLine two");
-    EXPECT_EQ(level.bricks, (Strings{"-10,40,0,brick,moss,16777215,0,1,0",
-                                     "10,40,0,steel,moss,16777215,0,1,0"}));
+    EXPECT_EQ(level.bricks,
+              (Strings{"-10,40,0,brick,moss,16777215,0,1,0", "10,40,0,steel,moss,16777215,0,1,0"}));
     EXPECT_EQ(level.groups, (Strings{" 2 6 0 0,40,0 0 1"}));
 }
 

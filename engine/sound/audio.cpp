@@ -468,6 +468,17 @@ bool cAudio::ChannelGetFlags(uint32_t channel, unsigned* flags) const {
     return true;
 }
 
+long long cAudio::ChannelGetPosition(uint32_t channel) const {
+    std::lock_guard<std::mutex> lock(m_Lock);
+    sSample* sample = nullptr;
+    if (const sSlot* slot = FindSlot(channel, &sample))
+        return slot->source ? static_cast<long long>(SourceInt(slot->source, AL_SAMPLE_OFFSET)) * sample->info.channels * 2
+                            : 0;
+    const sModule* module = FindModule(channel);
+    if (!module) return -1;
+    return static_cast<long long>(openmpt_module_get_position_seconds(module->mod) * kRate) * 4;
+}
+
 bool cAudio::ChannelSetLoop(uint32_t channel, bool loop) {
     std::lock_guard<std::mutex> lock(m_Lock);
     sSlot* slot = FindSlot(channel);

@@ -95,6 +95,9 @@ public:
     bool ChannelStop(uint32_t channel);
     int ChannelIsActive(uint32_t channel) const;
     bool ChannelGetFlags(uint32_t channel, unsigned* flags) const;
+    // Bytes of 16-bit output played (samples) or rendered (modules); -1 for
+    // a bad handle.
+    long long ChannelGetPosition(uint32_t channel) const;
     bool ChannelSetLoop(uint32_t channel, bool loop);
     bool ChannelSetVolume(uint32_t channel, float volume);  // 0..1
     bool ChannelGetVolume(uint32_t channel, float* volume) const;

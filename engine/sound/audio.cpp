@@ -124,8 +124,10 @@ bool cAudio::Open() {
         return false;
     }
     if (alcIsExtensionPresent(m_Device, "ALC_SOFT_pause_device")) {
-        m_PauseDevice = reinterpret_cast<void (*)(ALCdevice*)>(alcGetProcAddress(m_Device, "alcDevicePauseSOFT"));
-        m_ResumeDevice = reinterpret_cast<void (*)(ALCdevice*)>(alcGetProcAddress(m_Device, "alcDeviceResumeSOFT"));
+        m_PauseDevice =
+            reinterpret_cast<void (*)(ALCdevice*)>(alcGetProcAddress(m_Device, "alcDevicePauseSOFT"));
+        m_ResumeDevice =
+            reinterpret_cast<void (*)(ALCdevice*)>(alcGetProcAddress(m_Device, "alcDeviceResumeSOFT"));
     }
     alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
     alGetError();
@@ -371,8 +373,7 @@ unsigned cAudio::AcquireSource() {
     return 0;
 }
 
-void cAudio::ApplySlot(const sSample& sample, const sSlot& slot) {
-    (void)sample;
+void cAudio::ApplySlot(const sSlot& slot) {
     const ALuint s = slot.source;
     alSourcef(s, AL_GAIN, SampleGain(slot));
     alSourcei(s, AL_LOOPING, slot.loop ? AL_TRUE : AL_FALSE);
@@ -400,7 +401,7 @@ bool cAudio::PlaySlot(sSample* sample, sSlot* slot, bool restart) {
     }
     const ALint state = SourceState(slot->source);
     if (state == AL_PLAYING && !restart) return true;
-    ApplySlot(*sample, *slot);
+    ApplySlot(*slot);
     if (restart && state != AL_STOPPED && state != AL_INITIAL) alSourceRewind(slot->source);
     alSourcePlay(slot->source);
     slot->started = true;
@@ -472,7 +473,8 @@ long long cAudio::ChannelGetPosition(uint32_t channel) const {
     std::lock_guard<std::mutex> lock(m_Lock);
     sSample* sample = nullptr;
     if (const sSlot* slot = FindSlot(channel, &sample))
-        return slot->source ? static_cast<long long>(SourceInt(slot->source, AL_SAMPLE_OFFSET)) * sample->info.channels * 2
+        return slot->source ? static_cast<long long>(SourceInt(slot->source, AL_SAMPLE_OFFSET)) *
+                                  sample->info.channels * 2
                             : 0;
     const sModule* module = FindModule(channel);
     if (!module) return -1;
@@ -524,7 +526,7 @@ bool cAudio::ChannelSetPan(uint32_t channel, float pan) {
     if (!slot) return false;
     slot->pan = std::max(-1.f, std::min(pan, 1.f));
     slot->positioned = false;
-    if (slot->source) ApplySlot(*sample, *slot);
+    if (slot->source) ApplySlot(*slot);
     return true;
 }
 
@@ -535,7 +537,7 @@ bool cAudio::ChannelSetPosition3D(uint32_t channel, const vec3& position) {
     if (!slot) return false;
     slot->positioned = true;
     slot->position = position;
-    if (slot->source) ApplySlot(*sample, *slot);
+    if (slot->source) ApplySlot(*slot);
     return true;
 }
 
@@ -546,7 +548,7 @@ bool cAudio::ChannelSet3DAttributes(uint32_t channel, float minDistance, float m
     if (!slot) return false;
     slot->minDistance = minDistance;
     slot->maxDistance = maxDistance;
-    if (slot->source) ApplySlot(*sample, *slot);
+    if (slot->source) ApplySlot(*slot);
     return true;
 }
 
@@ -569,9 +571,9 @@ bool cAudio::ChannelSlideVolume(uint32_t channel, float target, int milliseconds
 uint32_t cAudio::MusicLoad(const void* data, size_t size) {
     if (!data || size == 0) return 0;
     int error = 0;
-    openmpt_module* mod = openmpt_module_create_from_memory2(data, size, openmpt_log_func_silent, nullptr,
-                                                             openmpt_error_func_ignore, nullptr, &error, nullptr,
-                                                             nullptr);
+    openmpt_module* mod =
+        openmpt_module_create_from_memory2(data, size, openmpt_log_func_silent, nullptr,
+                                           openmpt_error_func_ignore, nullptr, &error, nullptr, nullptr);
     if (!mod) return 0;
     // Game music repeats by itself; linear interpolation keeps the sound of
     // the original samples.
@@ -672,7 +674,8 @@ size_t cAudio::RenderChunk(sModule* module, unsigned buffer) {
     const size_t frames =
         openmpt_module_read_interleaved_stereo(module->mod, kRate, kStreamFrames, module->scratch.data());
     if (frames > 0)
-        alBufferData(buffer, AL_FORMAT_STEREO16, module->scratch.data(), static_cast<ALsizei>(frames * 4), kRate);
+        alBufferData(buffer, AL_FORMAT_STEREO16, module->scratch.data(), static_cast<ALsizei>(frames * 4),
+                     kRate);
     return frames;
 }
 
@@ -702,8 +705,9 @@ void cAudio::Refill(sModule* module) {
         module->idle.pop_back();
         alSourceQueueBuffers(module->source, 1, &buffer);
         if (module->sliding) {
-            const bool stop = AdvanceSlide(&module->volume, &module->sliding, &module->slideDone, module->slideFrames,
-                                           module->slideFrom, module->slideTo, module->stopAfterSlide, frames);
+            const bool stop =
+                AdvanceSlide(&module->volume, &module->sliding, &module->slideDone, module->slideFrames,
+                             module->slideFrom, module->slideTo, module->stopAfterSlide, frames);
             alSourcef(module->source, AL_GAIN, MusicGain(*module));
             if (stop) {
                 StopModule(module);

@@ -127,7 +127,7 @@ private:
     bool SlotBusy(const sSlot& slot) const;
     void ResetSlot(sSlot* slot, uint32_t handle);
     void ReleaseSlot(sSlot* slot);
-    void ApplySlot(const sSample& sample, const sSlot& slot);
+    void ApplySlot(const sSlot& slot);
     float SampleGain(const sSlot& slot) const;
     float MusicGain(const sModule& module) const;
     void UpdateGains();

@@ -56,7 +56,8 @@ void PrepareRead(SNDFILE* file) { sf_command(file, SFC_SET_SCALE_FLOAT_INT_READ,
 
 // Appends the frames of chunk (channels wide) as `keep` channels: keep 1
 // averages all channels, keep 2 takes the first two.
-void AppendFrames(const int16_t* chunk, sf_count_t frames, int channels, int keep, std::vector<int16_t>* out) {
+void AppendFrames(const int16_t* chunk, sf_count_t frames, int channels, int keep,
+                  std::vector<int16_t>* out) {
     for (sf_count_t i = 0; i < frames; ++i) {
         const int16_t* frame = chunk + i * channels;
         if (keep == 1) {

@@ -34,7 +34,8 @@ void cSoundManager::DumpSounds(double* totalKb) const {
 }
 
 void cSoundManager::DumpMusic(double* totalKb) const {
-    const char* rule = "  +----+-----------------------------------------------------------------+------------+\n";
+    const char* rule =
+        "  +----+-----------------------------------------------------------------+------------+\n";
     LogPrint("Music Buffers.\n");
     LogPrint("%s", rule);
     LogPrint("  |  N |                           Buffer file                           |  size (Kb) |\n");

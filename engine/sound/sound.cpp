@@ -17,7 +17,8 @@ cSound::cSound(int bufferId) { GetChannelFor(bufferId); }
 cSound::cSound(const std::string& bufferName) {
     const int id = g_SoundManager ? g_SoundManager->FindSoundBuffer(bufferName) : 0;
     if (id == 0) {
-        if (bufferName != "unnamed") LogWarning("cSound", "constructor: sound buffer not found '%s'\n", bufferName.c_str());
+        if (bufferName != "unnamed")
+            LogWarning("cSound", "constructor: sound buffer not found '%s'\n", bufferName.c_str());
         return;
     }
     GetChannelFor(id);
@@ -60,7 +61,8 @@ void cSound::GetChannelFor(int bufferId) {
     }
     sSampleInfo info;
     if (!audio->SampleGetInfo(buffer->m_Handle, &info) || !(info.flags & kSample3D)) return;
-    if (!audio->ChannelSet3DAttributes(m_Channel, g_SoundManager->GetMinDistance(), g_SoundManager->GetMaxDistance())) {
+    if (!audio->ChannelSet3DAttributes(m_Channel, g_SoundManager->GetMinDistance(),
+                                       g_SoundManager->GetMaxDistance())) {
         LogWarning("cSound", "Init: BASS_ChannelSet3DAttributes '%s'\n", buffer->m_Name.c_str());
         return;
     }

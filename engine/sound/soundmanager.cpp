@@ -55,8 +55,8 @@ int cSoundManager::AddMusicBuffer(const std::string& name, uint32_t handle, bool
     return m_MusicBuffers.Add(std::make_unique<cMusicBuffer>(name, handle, m_Audio.get()), name, system);
 }
 
-int cSoundManager::AddMusic(const std::string& name, const std::string& bufferName, int startOrder, int length,
-                            bool system) {
+int cSoundManager::AddMusic(const std::string& name, const std::string& bufferName, int startOrder,
+                            int length, bool system) {
     auto music = std::make_unique<cMusic>(name, FindMusicBuffer(bufferName), startOrder, length);
     return m_Musics.Add(std::move(music), name, system);
 }

@@ -51,7 +51,8 @@ inline bool WriteSine(const std::string& path, int format, int rate, int channel
     std::vector<short> pcm(static_cast<size_t>(frames) * channels);
     for (int i = 0; i < frames; ++i)
         for (int c = 0; c < channels; ++c)
-            pcm[static_cast<size_t>(i) * channels + c] = static_cast<short>(16000 * std::sin(2 * M_PI * 440 * i / rate));
+            pcm[static_cast<size_t>(i) * channels + c] =
+                static_cast<short>(16000 * std::sin(2 * M_PI * 440 * i / rate));
     sf_writef_short(f, pcm.data(), frames);
     sf_close(f);
     return true;
@@ -76,10 +77,10 @@ inline std::string MakeModule() {
     mod.replace(0, 4, "test");
     const size_t header = 20;  // sample 1
     mod.replace(header, 4, "sine");
-    put16(header + 22, 16);  // length in words
-    mod[header + 25] = 64;   // volume
-    put16(header + 26, 0);   // loop start
-    put16(header + 28, 16);  // loop length
+    put16(header + 22, 16);                                   // length in words
+    mod[header + 25] = 64;                                    // volume
+    put16(header + 26, 0);                                    // loop start
+    put16(header + 28, 16);                                   // loop length
     for (int s = 1; s < 31; ++s) put16(20 + s * 30 + 28, 1);  // unused samples: no loop
     mod[950] = 3;
     mod[951] = 0x7F;
@@ -98,14 +99,16 @@ inline std::string MakeModule() {
         }
         mod += pattern;
     }
-    for (int i = 0; i < 32; ++i) mod += static_cast<char>(static_cast<signed char>(100 * std::sin(2 * M_PI * i / 32)));
+    for (int i = 0; i < 32; ++i)
+        mod += static_cast<char>(static_cast<signed char>(100 * std::sin(2 * M_PI * i / 32)));
     return mod;
 }
 
 // Runs body in a forked child in which the audio library has not started
 // yet: env is applied first (value nullptr unsets). The child's expectations
 // print as usual; the parent fails when any of them did.
-inline void RunIsolated(const std::vector<std::pair<const char*, const char*>>& env, const std::function<void()>& body) {
+inline void RunIsolated(const std::vector<std::pair<const char*, const char*>>& env,
+                        const std::function<void()>& body) {
     std::fflush(stdout);
     std::fflush(stderr);
     const pid_t pid = fork();

@@ -19,7 +19,9 @@ using vok::g_SoundManager;
 
 void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 vok::cAudio* Audio() { return g_SoundManager->GetAudio(); }
 
@@ -334,7 +336,8 @@ TEST_F(SoundTest, ModuleMusicStreamsFromItsStartOrderAndFades) {
         g_SoundManager->Dump(0);
         const std::string log = testing::internal::GetCapturedStderr();
         EXPECT_TRUE(Contains(log, "Play: invalid music 'lost'"));
-        EXPECT_TRUE(Contains(log, "|  1 |                                                        tune.mod |"));
+        EXPECT_TRUE(
+            Contains(log, "|  1 |                                                        tune.mod |"));
         EXPECT_TRUE(Contains(log, "Music buffers count: 1."));
         EXPECT_TRUE(Contains(log, "  |  1 |               music000 |           1  |           7  |\n"));
         EXPECT_TRUE(Contains(log, "Musics count: 1\n"));

@@ -89,7 +89,7 @@ bool cSoundManager::DumpConfig() {
     }
     sDeviceInfo info;
     if (!g_SoundManager->GetAudio()->GetInfo(&info)) {
-        LogWarning(kSender, "DumpConfig: BASS_GetInfo\n");
+        LogWarning(kSender, "DumpConfig: alcGetString\n");
         return false;
     }
     LogPrint("Sound System:\n");

@@ -57,7 +57,7 @@ int ReadSoundBuffer(uint32_t* handle, int maxPlaybacks, const filename& name) {
     if (audio && DecodeSound(data.GetData(), data.GetSize(), &pcm))
         *handle = audio->SampleLoad(std::move(pcm), max, kSampleOverPos);
     if (*handle) return 0;
-    LogWarning(kSender, "ReadSoundBuffer: BASS_SampleLoad %s\n", name.c_str());
+    LogWarning(kSender, "ReadSoundBuffer: sf_open_virtual %s\n", name.c_str());
     return 4;
 }
 
@@ -76,11 +76,11 @@ int ReadMusicBuffer(uint32_t* handle, const filename& name) {
 int WriteWAV(const std::string& source, const filename& destination, bool mono) {
     cSoundFileReader in;
     if (!in.Open(ToHostPath(source), mono)) {
-        LogWarning(kSender, "WriteWAV: BASS_StreamCreateFile %s\n", source.c_str());
+        LogWarning(kSender, "WriteWAV: sf_open_virtual %s\n", source.c_str());
         return 4;
     }
     if (in.LengthBytes() < 0) {
-        LogWarning(kSender, "WriteWAV: BASS_ChannelGetLength %s\n", destination.c_str());
+        LogWarning(kSender, "WriteWAV: sf_info %s\n", destination.c_str());
         return 4;
     }
     // The length of compressed files is only an estimate: the buffer grows
@@ -89,7 +89,7 @@ int WriteWAV(const std::string& source, const filename& destination, bool mono) 
     while (in.Read(kReadBlock, &samples) > 0) {
         if (samples.size() * 2 > kMaxWavData) break;
     }
-    if (!in.Close()) LogWarning(kSender, "WriteWAV: BASS_StreamFree %s\n", destination.c_str());
+    if (!in.Close()) LogWarning(kSender, "WriteWAV: sf_close %s\n", destination.c_str());
     const unsigned long long bytes = samples.size() * 2ull;
     if (bytes > kMaxWavData) {
         LogWarning(kSender, "WriteWAV: file not written %s\n", destination.c_str());

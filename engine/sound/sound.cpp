@@ -56,14 +56,14 @@ void cSound::GetChannelFor(int bufferId) {
     m_BufferID = bufferId;
     m_Channel = audio->SampleGetChannel(buffer->m_Handle);
     if (!m_Channel) {
-        LogWarning("cSound", "Init: BASS_SampleGetChannel '%s'\n", buffer->m_Name.c_str());
+        LogWarning("cSound", "Init: alGenSources '%s'\n", buffer->m_Name.c_str());
         return;
     }
     sSampleInfo info;
     if (!audio->SampleGetInfo(buffer->m_Handle, &info) || !(info.flags & kSample3D)) return;
     if (!audio->ChannelSet3DAttributes(m_Channel, g_SoundManager->GetMinDistance(),
                                        g_SoundManager->GetMaxDistance())) {
-        LogWarning("cSound", "Init: BASS_ChannelSet3DAttributes '%s'\n", buffer->m_Name.c_str());
+        LogWarning("cSound", "Init: alSource3f '%s'\n", buffer->m_Name.c_str());
         return;
     }
     g_SoundManager->Mark3DPending();
@@ -138,7 +138,7 @@ bool cMusic::Play() {
         return false;
     }
     if (audio->MusicGetOrder(handle) != m_StartOrder && !audio->MusicSetOrder(handle, m_StartOrder)) {
-        LogWarning("cMusic", "Play: BASS_ChannelSetPosition\n");
+        LogWarning("cMusic", "Play: openmpt set_position_order_row\n");
         return false;
     }
     return audio->ChannelPlay(handle, false);

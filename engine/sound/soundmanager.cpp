@@ -38,7 +38,7 @@ bool cSoundManager::Init() {
     AddMusicBuffer("unnamed", 0, true);
     AddMusic("unnamed", "unnamed", 0, 0, true);
     if (!m_Audio->Open()) {
-        LogWarning(kSender, "Init: BASS_Init\n");
+        LogWarning(kSender, "Init: alcOpenDevice\n");
         return false;
     }
     m_Audio->Start();
@@ -68,10 +68,10 @@ void cSoundManager::SetVolume(eStream kind, float value) {
     }
     if (kind == e_Sound) {
         if (!m_Audio->SetGlobalVolume(e_grpSample, ToPercent(value)))
-            LogWarning(kSender, "SetVolume: BASS_SetConfig( BASS_CONFIG_GVOL_SAMPLE )\n");
+            LogWarning(kSender, "SetVolume: sample gain\n");
     } else if (kind == e_Music) {
         if (!m_Audio->SetGlobalVolume(e_grpMusic, ToPercent(value)))
-            LogWarning(kSender, "SetVolume: BASS_SetConfig( BASS_CONFIG_GVOL_MUSIC )\n");
+            LogWarning(kSender, "SetVolume: music gain\n");
         for (int i = 1; i < m_Musics.Size(); ++i)
             if (m_Musics.Valid(i)) m_Musics.Get(i)->SetChannelVolume(value);
     }
@@ -84,7 +84,7 @@ float cSoundManager::GetVolume(eStream kind) const {
 
 bool cSoundManager::Set3DSettings(float distance, float rolloff, float doppler, bool applyNow) {
     if (!m_Audio->Set3DFactors(distance, rolloff, doppler)) {
-        LogWarning(kSender, "Set3DSettings: BASS_Set3DFactors\n");
+        LogWarning(kSender, "Set3DSettings: alDistanceModel\n");
         return false;
     }
     if (applyNow)
@@ -96,7 +96,7 @@ bool cSoundManager::Set3DSettings(float distance, float rolloff, float doppler, 
 
 bool cSoundManager::Get3DSettings(float* distance, float* rolloff, float* doppler) const {
     if (!m_Audio->Get3DFactors(distance, rolloff, doppler)) {
-        LogWarning(kSender, "Get3DSettings: BASS_Get3DFactors\n");
+        LogWarning(kSender, "Get3DSettings: 3D factors\n");
         return false;
     }
     return true;

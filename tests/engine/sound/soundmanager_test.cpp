@@ -129,9 +129,9 @@ TEST_F(SoundTest, DamagedFilesGiveAWarningAndTheDefault) {
             const char* warning;
         };
         const Case cases[] = {
-            {"header.wav", 4, "ReadSoundBuffer: BASS_SampleLoad"},
-            {"garbage.wav", 4, "ReadSoundBuffer: BASS_SampleLoad"},
-            {"noframes.wav", 4, "ReadSoundBuffer: BASS_SampleLoad"},
+            {"header.wav", 4, "ReadSoundBuffer: sf_open_virtual"},
+            {"garbage.wav", 4, "ReadSoundBuffer: sf_open_virtual"},
+            {"noframes.wav", 4, "ReadSoundBuffer: sf_open_virtual"},
             {"empty.wav", 3, nullptr},
             {"missing.wav", 2, nullptr},
         };
@@ -283,7 +283,7 @@ TEST_F(SoundTest, VolumesAndThreeDSettings) {
         float d = 0, r = 0, p = 0;
         testing::internal::CaptureStderr();
         EXPECT_FALSE(g_SoundManager->Set3DSettings(0.f, 1.f, 1.f, true));
-        EXPECT_TRUE(Contains(testing::internal::GetCapturedStderr(), "Set3DSettings: BASS_Set3DFactors"));
+        EXPECT_TRUE(Contains(testing::internal::GetCapturedStderr(), "Set3DSettings: alDistanceModel"));
         EXPECT_TRUE(g_SoundManager->Set3DSettings(0.5f, 2.f, -1.f, false));
         ASSERT_TRUE(g_SoundManager->Get3DSettings(&d, &r, &p));
         EXPECT_FLOAT_EQ(d, 0.5f);
@@ -373,7 +373,7 @@ TEST_F(SoundTest, WithoutADeviceEveryCallIsHarmless) {
         testing::internal::CaptureStderr();
         EXPECT_FALSE(vok::CreateSoundManager());
         const std::string created = testing::internal::GetCapturedStderr();
-        EXPECT_TRUE(Contains(created, "Init: BASS_Init"));
+        EXPECT_TRUE(Contains(created, "Init: alcOpenDevice"));
         EXPECT_TRUE(Contains(created, "CreateSoundManager: Init"));
         ASSERT_NE(g_SoundManager, nullptr);
         EXPECT_FALSE(g_SoundManager->HasDevice());
@@ -407,7 +407,7 @@ TEST_F(SoundTest, WithoutADeviceEveryCallIsHarmless) {
         EXPECT_FALSE(cSoundManager::DumpConfig());
         EXPECT_TRUE(g_SoundManager->Dump(0));
         const std::string report = testing::internal::GetCapturedStderr();
-        EXPECT_TRUE(Contains(report, "DumpConfig: BASS_GetInfo"));
+        EXPECT_TRUE(Contains(report, "DumpConfig: alcGetString"));
         EXPECT_TRUE(Contains(report, "beep"));
         EXPECT_TRUE(Contains(report, "Musics count: 1"));
         EXPECT_TRUE(vok::DestroySoundManager());
@@ -455,7 +455,7 @@ TEST_F(SoundTest, WriteWavMakesAPcmFileOfTheDecodedSound) {
     EXPECT_EQ(vok::WriteWAV(Path("none.ogg"), Path("x.wav"), false), 4);
     EXPECT_EQ(vok::WriteWAV(Path("in.ogg"), Path("no/such/folder/x.wav"), false), 4);
     const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(Contains(log, "WriteWAV: BASS_StreamCreateFile " + Path("none.ogg")));
+    EXPECT_TRUE(Contains(log, "WriteWAV: sf_open_virtual " + Path("none.ogg")));
     EXPECT_TRUE(Contains(log, "WriteWAV: file not opened"));
 }
 

@@ -15,6 +15,7 @@
 #include "engine/input/input.h"
 #include "engine/input/sdl_input.h"
 #include "engine/script/script.h"
+#include "engine/sound/soundmanager.h"
 
 namespace {
 
@@ -73,6 +74,7 @@ void DestroyInterimWindow() {
 
 // The engine services in their order of creation.
 void RegisterServices() {
+    vok::RegisterSoundService();
     vok::SetServiceHooks(vok::e_svcScript, {[] { vok::CreateScript(); }, [] { vok::DestroyScript(); }});
     vok::SetServiceHooks(vok::e_svcInput, {[] {
                                                vok::CreateInput();

@@ -41,10 +41,17 @@ error: clip 'shoot' of animation set 'laser': the mesh has no surface 'barrel'
 error: script: missing clip 'fire' of animation set 'laser'
 ]])
 
-# 2. A sound item without its second argument fits no form of the constructor.
+# 2. A sound item without its second argument fits no form of the constructor;
+#    a font script that writes past the 256 character codes and lacks the
+#    font of the floating letters.
 fresh_copy()
 file(APPEND ${WORK}/data/conf/loading.lua "cLoadSound(\"{StaticPath}/sound/gun.wav\")\n")
-check_run("arguments" "cLoadSound: no form takes these arguments")
+file(WRITE ${WORK}/data/conf/sys_font.lua "local f = cFont(\"gui\")\nf:SetWidth(300, 0.5)\n")
+check_run("arguments" [[
+cLoadSound: no form takes these arguments
+SetWidth: character code 300
+error: conf/sys_font.lua: does not define the font "game32x32a"
+]])
 
 # 3. A missing brick skin picture and a missing model texture.
 fresh_copy()

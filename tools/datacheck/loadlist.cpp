@@ -197,4 +197,75 @@ std::map<std::string, std::vector<sClip>> cGameScripts::Sets() const {
     return sets;
 }
 
+namespace {
+
+std::vector<std::string>* g_Fonts = nullptr;
+
+int Font(lua_State* L) {
+    if (lua_gettop(L) != 1 || lua_type(L, 1) != LUA_TSTRING) return NoOverload(L, "cFont", "(name)");
+    g_Fonts->push_back(lua_tostring(L, 1));
+    auto* h = static_cast<sHandle*>(lua_newuserdata(L, sizeof(sHandle)));
+    h->a = g_Fonts->size() - 1;
+    luaL_setmetatable(L, "cFont");
+    return 1;
+}
+
+int SetWidth(lua_State* L) {
+    luaL_checkudata(L, 1, "cFont");
+    if (lua_gettop(L) != 3 || lua_type(L, 2) != LUA_TNUMBER || lua_type(L, 3) != LUA_TNUMBER)
+        return luaL_error(L, "SetWidth: expects font:SetWidth(code, factor)");
+    const lua_Number code = lua_tonumber(L, 2), factor = lua_tonumber(L, 3);
+    if (code < 0 || code > 255 || code != static_cast<lua_Number>(static_cast<int>(code)))
+        return luaL_error(L, "SetWidth: character code %f is not 0..255", code);
+    if (!(factor >= 0 && factor <= 4)) return luaL_error(L, "SetWidth: width factor %f out of range", factor);
+    return 0;
+}
+
+int GetWidth(lua_State* L) {
+    luaL_checkudata(L, 1, "cFont");
+    lua_pushnumber(L, 1);
+    return 1;
+}
+
+int Fonts(lua_State* L) {
+    lua_newuserdata(L, 1);
+    luaL_setmetatable(L, "cFontManager");
+    return 1;
+}
+
+int FontCount(lua_State* L) {
+    lua_pushinteger(L, static_cast<lua_Integer>(g_Fonts->size()) + 1);  // entry 0 is "unnamed"
+    return 1;
+}
+
+int FontFind(lua_State* L) {
+    const std::string name = luaL_checkstring(L, 2);
+    for (size_t i = 0; i < g_Fonts->size(); ++i)
+        if ((*g_Fonts)[i] == name) {
+            lua_pushinteger(L, static_cast<lua_Integer>(i) + 1);
+            return 1;
+        }
+    lua_pushinteger(L, 0);
+    return 1;
+}
+
+}  // namespace
+
+bool RunFontScript(const std::string& file, std::vector<std::string>& fonts, std::string& error) {
+    lua_State* L = luaL_newstate();
+    OpenGameLibraries(L);
+    g_Fonts = &fonts;
+    const luaL_Reg font[] = {{"SetWidth", SetWidth}, {"GetWidth", GetWidth}, {nullptr, nullptr}};
+    const luaL_Reg manager[] = {{"Count", FontCount}, {"Find", FontFind}, {nullptr, nullptr}};
+    DefineClass(L, "cFont", font);
+    DefineClass(L, "cFontManager", manager);
+    lua_register(L, "cFont", Font);
+    lua_register(L, "GetFonts", Fonts);
+    const bool ok = luaL_dofile(L, file.c_str()) == LUA_OK;
+    if (!ok) error = lua_tostring(L, -1) ? lua_tostring(L, -1) : "unknown Lua error";
+    lua_close(L);
+    g_Fonts = nullptr;
+    return ok;
+}
+
 }  // namespace datacheck

@@ -55,4 +55,9 @@ private:
     std::vector<sSet> m_AllSets;
 };
 
+// Runs the font script the way the game does before its other names exist:
+// only cFont(name) with SetWidth(code, factor) and GetWidth(code), and
+// GetFonts() with Count() and Find(name). Collects the font names.
+bool RunFontScript(const std::string& file, std::vector<std::string>& fonts, std::string& error);
+
 }  // namespace datacheck

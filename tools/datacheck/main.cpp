@@ -119,7 +119,11 @@ private:
         for (const std::string& f : ScriptFiles())
             if (!fs::exists(m_Root / f)) m_Report.Missing("script", "file " + f, IsLater(f));
         const fs::path font = m_Root / "conf/sys_font.lua";
-        if (fs::exists(font) && ReadFile(font).find("\"game32x32a\"") == std::string::npos)
+        std::vector<std::string> fonts;
+        std::string error;
+        if (!fs::exists(font)) return;
+        if (!RunFontScript(font.string(), fonts, error)) m_Report.Error("conf/sys_font.lua", error);
+        if (std::find(fonts.begin(), fonts.end(), "game32x32a") == fonts.end())
             m_Report.Error("conf/sys_font.lua", "does not define the font \"game32x32a\"");
     }
 

@@ -20,6 +20,12 @@ std::unique_ptr<cFontManager> g_Fonts;
 
 bool ValidCode(int code) { return code >= 0 && code <= 255; }
 
+// GetFonts() for scripts: the manager as a borrowed object (nil without one).
+int PushFonts(lua_State*) {
+    GetScript()->push_pointer(GetFonts());
+    return 1;
+}
+
 }  // namespace
 
 cFont::cFont(const std::string& name, sDefault) : m_Name(name) {
@@ -67,9 +73,9 @@ bool BindFontScriptNames() {
             .def("Find", &cFontManager::Find)
             .def("Count", &cFontManager::Count)
             .def("Default", &cFontManager::Default)
-            .def("GetAt", &cFontManager::GetAt),
-        def("GetFonts", &GetFonts)
+            .def("GetAt", &cFontManager::GetAt)
     ];
+    lua_register(script->GetState(), "GetFonts", PushFonts);
     // The manager owns every font, also those that scripts construct.
     return script->undelete_class_rep("vok::cFont");
 }

@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-namespace vok {
+#include "engine/files/filename.h"
 
-class filename;
+namespace vok {
 
 // One entry of the pixel kind table (kinds as the render device numbers
 // them: 0 none, 1 L8, 2 L8A8, 3 R5G6B5, 4 RGB, 5 RGBX, 6 RGBA, 7-9 DXT1/3/5).

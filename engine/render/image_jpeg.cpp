@@ -41,7 +41,8 @@ struct sSource {
     jpeg_source_mgr pub;
     cFile* file;
     JOCTET* buffer;
-    bool started;  // no byte read yet: an empty file is an error
+    bool started;    // no byte read yet: an empty file is an error
+    bool truncated;  // the file ended before the last row was decoded
 };
 
 void InitSource(j_decompress_ptr info) { reinterpret_cast<sSource*>(info->src)->started = false; }
@@ -51,7 +52,9 @@ boolean FillInput(j_decompress_ptr info) {
     size_t n = src->file->Read(kPiece, 1, src->buffer);
     if (n == 0) {
         if (!src->started) ERREXIT(info, JERR_INPUT_EMPTY);
-        // Past the end: an end-of-image marker lets the decoder finish.
+        // Past the end: an end-of-image marker lets the decoder finish; a
+        // file that ends before its last row is still refused afterwards.
+        if (info->output_height == 0 || info->output_scanline < info->output_height) src->truncated = true;
         WARNMS(info, JWRN_JPEG_EOF);
         src->buffer[0] = 0xFF;
         src->buffer[1] = JPEG_EOI;
@@ -111,6 +114,10 @@ int Decode(sJpegRead& r) {
         jpeg_read_scanlines(&r.info, &row, 1);
     }
     jpeg_finish_decompress(&r.info);
+    if (r.src.truncated) {
+        std::snprintf(r.err.message, sizeof r.err.message, "file ends inside the pixels");
+        return e_ImageDecodeFailed;
+    }
     return e_ImageOk;
 }
 

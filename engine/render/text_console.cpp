@@ -24,8 +24,10 @@ cTextConsoleCanvas::cTextConsoleCanvas(cTextRenderer& renderer, float width, flo
     m_Projection = theRender->GetTransform(e_TransformProjection);
     m_View = theRender->GetTransform(e_TransformView);
     m_World = theRender->GetTransform(e_TransformWorld);
-    theRender->SetTransform(e_TransformProjection, mat4::Ortho(0.f, width, 0.f, height, -1.f, 1.f));
-    theRender->SetTransform(e_TransformView, mat4::Identity());
+    // The overlay's own setting: the half-pixel shift puts texel centres on
+    // pixel centres, so glyphs drawn at their sheet's size stay crisp.
+    theRender->SetTransform(e_TransformProjection, mat4::Ortho(0.f, width, 0.f, height, -10.f, 10.f));
+    theRender->SetTransform(e_TransformView, mat4::Translate({-0.5f, -0.5f, 0.f}));
     theRender->SetTransform(e_TransformWorld, mat4::Identity());
     theRender->Disable(e_Lighting);
     theRender->SetVertexFormat(sVertexFormat::Overlay());

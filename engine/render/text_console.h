@@ -12,8 +12,8 @@ class cTextRenderer;
 
 class cTextConsoleCanvas : public cConsoleCanvas {
 public:
-    // Sets an orthographic projection over width x height (y up) for the
-    // console and puts the previous transforms back when it goes.
+    // Sets the overlay's transforms over width x height (y up, half-pixel
+    // aligned) for the console and puts the previous ones back when it goes.
     cTextConsoleCanvas(cTextRenderer& renderer, float width, float height);
     ~cTextConsoleCanvas() override;
 

@@ -16,7 +16,8 @@ constexpr float kRow = cConsole::kRowHeight;
 using eBlend = cConsoleCanvas::eBlend;
 
 // The two scrolling pictures over the whole console area.
-void DrawBackground(const cConsole& c, const sConsoleTextures& t, cConsoleCanvas& canvas, const sConsoleRect& area) {
+void DrawBackground(const cConsole& c, const sConsoleTextures& t, cConsoleCanvas& canvas,
+                    const sConsoleRect& area) {
     canvas.Begin(cConsoleCanvas::e_BlendKeep);
     canvas.Quad(t.back, {c.ScrollU(), 0.f, 2.f, 2.f}, kWhite, area);
     canvas.End();
@@ -62,7 +63,8 @@ void DrawColoredLine(const std::string& line, int font, float y, cConsoleCanvas&
     flush();
 }
 
-void DrawText(const cConsole& c, const sConsoleTextures& t, cConsoleCanvas& canvas, const sConsoleRect& area) {
+void DrawText(const cConsole& c, const sConsoleTextures& t, cConsoleCanvas& canvas,
+              const sConsoleRect& area) {
     canvas.Begin(cConsoleCanvas::e_BlendAlpha);
     canvas.Text(t.font, kWhite, ">" + c.Input(), 0.f, area.y);
     canvas.Caret(t.font, kWhite, cConsoleCanvas::kAdvance * static_cast<float>(c.Cursor() + 1), area.y);

@@ -33,8 +33,10 @@ cFont::cFont(const std::string& name, sDefault) : m_Name(name) {
 }
 
 cFont::cFont(const std::string& name) : cFont(name, sDefault{}) {
-    if (g_Fonts) g_Fonts->List().Add(std::unique_ptr<cFont>(this), name, false);
-    else LogWarning("cFont", "Constructor '%s'. No font manager\n", name.c_str());
+    if (g_Fonts)
+        g_Fonts->List().Add(std::unique_ptr<cFont>(this), name, false);
+    else
+        LogWarning("cFont", "Constructor '%s'. No font manager\n", name.c_str());
 }
 
 void cFont::SetWidth(int code, float factor) {
@@ -64,17 +66,15 @@ bool BindFontScriptNames() {
     cScript* script = GetScript();
     if (!script) return false;
     using namespace luabind;
-    module(script->GetState())[
-        class_<cFont>("cFont")
-            .def(constructor<const std::string&>())
-            .def("SetWidth", &cFont::SetWidth)
-            .def("GetWidth", &cFont::GetWidth),
-        class_<cFontManager>("cFontManager")
-            .def("Find", &cFontManager::Find)
-            .def("Count", &cFontManager::Count)
-            .def("Default", &cFontManager::Default)
-            .def("GetAt", &cFontManager::GetAt)
-    ];
+    module(script->GetState())[class_<cFont>("cFont")
+                                   .def(constructor<const std::string&>())
+                                   .def("SetWidth", &cFont::SetWidth)
+                                   .def("GetWidth", &cFont::GetWidth),
+                               class_<cFontManager>("cFontManager")
+                                   .def("Find", &cFontManager::Find)
+                                   .def("Count", &cFontManager::Count)
+                                   .def("Default", &cFontManager::Default)
+                                   .def("GetAt", &cFontManager::GetAt)];
     lua_register(script->GetState(), "GetFonts", PushFonts);
     // The manager owns every font, also those that scripts construct.
     return script->undelete_class_rep("vok::cFont");

@@ -1,6 +1,6 @@
 // The font manager and the text renderer as services of the application.
-#include "engine/core/game.h"
 #include "engine/core/console.h"
+#include "engine/core/game.h"
 #include "engine/core/logfile.h"
 #include "engine/render/font.h"
 #include "engine/render/text.h"

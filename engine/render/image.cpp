@@ -124,8 +124,10 @@ void cImage::FlipBlocks() {
                 FlipColorRows(b);
                 continue;
             }
-            if (m_Kind.kind == 8) FlipExplicitAlpha(b);
-            else FlipInterpolatedAlpha(b);
+            if (m_Kind.kind == 8)
+                FlipExplicitAlpha(b);
+            else
+                FlipInterpolatedAlpha(b);
             FlipColorRows(b + 8);
         }
     }
@@ -134,13 +136,16 @@ void cImage::FlipBlocks() {
 namespace {
 
 // One level from the one above it: each pixel the average of up to 2 x 2.
-void Downsample(const uint8_t* src, unsigned sw, unsigned sh, uint8_t* dst, unsigned dw, unsigned dh, int bytes) {
+void Downsample(const uint8_t* src, unsigned sw, unsigned sh, uint8_t* dst, unsigned dw, unsigned dh,
+                int bytes) {
     for (unsigned y = 0; y < dh; ++y)
         for (unsigned x = 0; x < dw; ++x)
             for (int c = 0; c < bytes; ++c) {
                 const unsigned x0 = std::min(2 * x, sw - 1), x1 = std::min(2 * x + 1, sw - 1);
                 const unsigned y0 = std::min(2 * y, sh - 1), y1 = std::min(2 * y + 1, sh - 1);
-                auto at = [&](unsigned px, unsigned py) { return src[(static_cast<size_t>(py) * sw + px) * bytes + c]; };
+                auto at = [&](unsigned px, unsigned py) {
+                    return src[(static_cast<size_t>(py) * sw + px) * bytes + c];
+                };
                 const unsigned sum = at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1);
                 dst[(static_cast<size_t>(y) * dw + x) * bytes + c] = static_cast<uint8_t>((sum + 2) / 4);
             }
@@ -157,8 +162,8 @@ void cImage::CompleteChain() {
     }
     for (int level = Levels(); level < full; ++level) {
         m_Data.emplace_back(LevelSize(level));
-        Downsample(Data(level - 1), LevelWidth(level - 1), LevelHeight(level - 1), Data(level), LevelWidth(level),
-                   LevelHeight(level), m_Kind.bytes);
+        Downsample(Data(level - 1), LevelWidth(level - 1), LevelHeight(level - 1), Data(level),
+                   LevelWidth(level), LevelHeight(level), m_Kind.bytes);
     }
 }
 

@@ -27,10 +27,10 @@ namespace vok {
 // them: 0 none, 1 L8, 2 L8A8, 3 R5G6B5, 4 RGB, 5 RGBX, 6 RGBA, 7-9 DXT1/3/5).
 struct sPixelKind {
     int kind = 0;
-    int flags = 0;     // e_PixelFlagCompressed
-    int bytes = 0;     // per pixel, or per 4 x 4 block for the compressed kinds
+    int flags = 0;  // e_PixelFlagCompressed
+    int bytes = 0;  // per pixel, or per 4 x 4 block for the compressed kinds
     int channels = 0;
-    int alpha = 0;     // 0 or 1
+    int alpha = 0;  // 0 or 1
 };
 enum : int { e_PixelFlagCompressed = 1 };
 
@@ -40,10 +40,10 @@ const sPixelKind& GetPixelKind(int kind);
 // Results of the readers, ReadImage and WritePNG.
 enum : int {
     e_ImageOk = 0,
-    e_ImageCantOpen = 2,     // the file cannot be opened (WritePNG: wrong image)
-    e_ImageUnknown = 3,      // unknown format or signature, or an image WritePNG can't store
-    e_ImageDecodeFailed = 4, // decoder failure, damaged or short file, no image given
-    e_ImageUnsupported = 5,  // unsupported variant (WritePNG: the file can't be created)
+    e_ImageCantOpen = 2,      // the file cannot be opened (WritePNG: wrong image)
+    e_ImageUnknown = 3,       // unknown format or signature, or an image WritePNG can't store
+    e_ImageDecodeFailed = 4,  // decoder failure, damaged or short file, no image given
+    e_ImageUnsupported = 5,   // unsupported variant (WritePNG: the file can't be created)
 };
 
 // Largest side the readers accept; bigger headers are damaged files.

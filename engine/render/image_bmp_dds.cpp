@@ -39,11 +39,13 @@ int ReadBMP(const filename& path, cImage* image) {
     cFile file;
     if (file.Open(path, "rb") != 0) return e_ImageCantOpen;
     uint8_t header[54];
-    if (!ReadExactly(file, header, sizeof header) || header[0] != 'B' || header[1] != 'M') return e_ImageUnknown;
+    if (!ReadExactly(file, header, sizeof header) || header[0] != 'B' || header[1] != 'M')
+        return e_ImageUnknown;
     const int32_t width = static_cast<int32_t>(U32(header + 18));
     const int32_t height = static_cast<int32_t>(U32(header + 22));
     const int bits = U16(header + 28);
-    if (U32(header + 14) != 40 || U16(header + 26) != 1 || (bits != 24 && bits != 32) || U32(header + 30) != 0)
+    if (U32(header + 14) != 40 || U16(header + 26) != 1 || (bits != 24 && bits != 32) ||
+        U32(header + 30) != 0)
         return e_ImageUnknown;
     const int64_t rows = height < 0 ? -static_cast<int64_t>(height) : height;
     if (!SaneSize(width, rows)) return Damaged(path, "picture size out of range");
@@ -99,11 +101,16 @@ int DdsKind(const sDdsHeader& d) {
     if (d.fourCC == FourCC('D', 'X', 'T', '3')) return 8;
     if (d.fourCC == FourCC('D', 'X', 'T', '5')) return 9;
     switch (d.bits) {
-        case 8: return 1;
-        case 16: return d.alphaMask == 0xFF00 ? 2 : 0;
-        case 24: return 4;
-        case 32: return d.alphaMask == 0xFF000000u ? 6 : 5;
-        default: return 0;
+        case 8:
+            return 1;
+        case 16:
+            return d.alphaMask == 0xFF00 ? 2 : 0;
+        case 24:
+            return 4;
+        case 32:
+            return d.alphaMask == 0xFF000000u ? 6 : 5;
+        default:
+            return 0;
     }
 }
 
@@ -136,7 +143,8 @@ int ReadDDS(const filename& path, cImage* image) {
     const int kind = DdsKind(d);
     if (kind == 0) return e_ImageUnsupported;
     if (!SaneSize(d.width, d.height)) return Damaged(path, "picture size out of range");
-    image->Create(d.mipmaps == 0 ? 1 : static_cast<int>(std::min<uint32_t>(d.mipmaps, 32)), kind, d.width, d.height);
+    image->Create(d.mipmaps == 0 ? 1 : static_cast<int>(std::min<uint32_t>(d.mipmaps, 32)), kind, d.width,
+                  d.height);
     for (int level = 0; level < image->Levels(); ++level)
         if (!ReadDdsLevel(file, *image, level)) {
             image->Clear();

@@ -2,9 +2,8 @@
 // through an error manager of our own; the source manager reads the file in
 // 4096-byte pieces through cFile. Between setjmp and the end of decoding no
 // object with a destructor is made.
-#include <cstdio>
-
 #include <csetjmp>
+#include <cstdio>
 #include <vector>
 
 extern "C" {

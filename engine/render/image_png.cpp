@@ -55,11 +55,16 @@ void SetTransforms(png_structp png, png_infop info) {
 
 int KindOf(int colorType) {
     switch (colorType) {
-        case PNG_COLOR_TYPE_GRAY: return 1;
-        case PNG_COLOR_TYPE_GRAY_ALPHA: return 2;
-        case PNG_COLOR_TYPE_RGB: return 4;
-        case PNG_COLOR_TYPE_RGB_ALPHA: return 6;
-        default: return 0;
+        case PNG_COLOR_TYPE_GRAY:
+            return 1;
+        case PNG_COLOR_TYPE_GRAY_ALPHA:
+            return 2;
+        case PNG_COLOR_TYPE_RGB:
+            return 4;
+        case PNG_COLOR_TYPE_RGB_ALPHA:
+            return 6;
+        default:
+            return 0;
     }
 }
 
@@ -133,11 +138,16 @@ namespace {
 
 int ColorTypeOf(int kind) {
     switch (kind) {
-        case 1: return PNG_COLOR_TYPE_GRAY;
-        case 2: return PNG_COLOR_TYPE_GRAY_ALPHA;
-        case 4: return PNG_COLOR_TYPE_RGB;
-        case 6: return PNG_COLOR_TYPE_RGB_ALPHA;
-        default: return -1;
+        case 1:
+            return PNG_COLOR_TYPE_GRAY;
+        case 2:
+            return PNG_COLOR_TYPE_GRAY_ALPHA;
+        case 4:
+            return PNG_COLOR_TYPE_RGB;
+        case 6:
+            return PNG_COLOR_TYPE_RGB_ALPHA;
+        default:
+            return -1;
     }
 }
 
@@ -173,7 +183,8 @@ int WritePNG(const cImage& image, const filename& path) {
     w.rows.resize(height);
     for (size_t i = 0; i < height; ++i)
         w.rows[i] = const_cast<png_bytep>(image.Data(0) + (height - 1 - i) * rowSize);
-    w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, const_cast<char*>(path.c_str()), ErrorPng, WarnPng);
+    w.png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, const_cast<char*>(path.c_str()), ErrorPng, WarnPng);
     if (!w.png) {
         LogWarning(kSender, "Create 'png_struct' for writing- failed\n");
         return e_ImageDecodeFailed;

@@ -41,8 +41,8 @@ const sRect& cTextRenderer::Glyph(unsigned char code) {
     static const std::array<sRect, 256> kGlyphs = [] {
         std::array<sRect, 256> g;
         for (int c = 0; c < 256; ++c)
-            g[c] = {static_cast<float>(c % 16) / 16.f, 1.f - static_cast<float>(c / 16 + 1) / 16.f, 1.f / 16.f,
-                    1.f / 16.f};
+            g[c] = {static_cast<float>(c % 16) / 16.f, 1.f - static_cast<float>(c / 16 + 1) / 16.f,
+                    1.f / 16.f, 1.f / 16.f};
         return g;
     }();
     return kGlyphs[code];
@@ -78,11 +78,13 @@ int cTextRenderer::Flush() {
     if (!theRender) return 0;
     for (unsigned i = 0; i < m_EntryCount; ++i) {
         const sEntry& e = m_Entries[i];
-        if (e.texture != 0 && GetTextures()) GetTextures()->Get(e.texture)->Bind();
-        else theRender->SetTexture(nullptr);
+        if (e.texture != 0 && GetTextures())
+            GetTextures()->Get(e.texture)->Bind();
+        else
+            theRender->SetTexture(nullptr);
         if (e.count >= 3)
-            theRender->DrawUserPrimitives(m_Vertices.get() + e.first, e_TriangleList, static_cast<int>(e.count / 3),
-                                          static_cast<int>(e.count), nullptr);
+            theRender->DrawUserPrimitives(m_Vertices.get() + e.first, e_TriangleList,
+                                          static_cast<int>(e.count / 3), static_cast<int>(e.count), nullptr);
     }
     return static_cast<int>(m_EntryCount);
 }
@@ -119,12 +121,15 @@ void cTextRenderer::DrawText(int texture, uint32_t color, const std::string& tex
         const auto code = static_cast<unsigned char>(ch);
         WriteQuad(v, Glyph(code), color, {pen, y, charWidth, charHeight});
         v += 6;
-        if (code == kTab) pen = x + NextTab(pen - x, charWidth);
-        else pen += charWidth * Factor(font, code) + spacing;
+        if (code == kTab)
+            pen = x + NextTab(pen - x, charWidth);
+        else
+            pen += charWidth * Factor(font, code) + spacing;
     }
 }
 
-void cTextRenderer::DrawCaret(float x, float y, int texture, float charWidth, float charHeight, uint32_t color) {
+void cTextRenderer::DrawCaret(float x, float y, int texture, float charWidth, float charHeight,
+                              uint32_t color) {
     AddQuad(texture, Glyph(kCaret), color, {x, y, charWidth, charHeight});
 }
 
@@ -134,8 +139,10 @@ sTextSize cTextRenderer::MeasureText(int fontId, const std::string& text, float 
     float width = 0.f;
     for (const char ch : text) {
         const auto code = static_cast<unsigned char>(ch);
-        if (code == kTab) width = NextTab(width, charWidth);
-        else width += charWidth * Factor(font, code) + spacing;
+        if (code == kTab)
+            width = NextTab(width, charWidth);
+        else
+            width += charWidth * Factor(font, code) + spacing;
     }
     return {width - spacing, charHeight};
 }

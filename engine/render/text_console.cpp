@@ -19,7 +19,8 @@ constexpr float kSpacing = cConsoleCanvas::kAdvance - cConsoleCanvas::kGlyphSize
 
 }  // namespace
 
-cTextConsoleCanvas::cTextConsoleCanvas(cTextRenderer& renderer, float width, float height) : m_Renderer(renderer) {
+cTextConsoleCanvas::cTextConsoleCanvas(cTextRenderer& renderer, float width, float height)
+    : m_Renderer(renderer) {
     if (!theRender) return;
     m_Projection = theRender->GetTransform(e_TransformProjection);
     m_View = theRender->GetTransform(e_TransformView);
@@ -44,10 +45,17 @@ void cTextConsoleCanvas::Begin(eBlend blend) {
     m_Renderer.Reset();
     if (!theRender) return;
     switch (blend) {
-        case e_BlendKeep: break;
-        case e_BlendAdd: theRender->SetBlend(e_BlendOne, e_BlendOne); break;
-        case e_BlendOff: theRender->SetBlend(0, 0); break;
-        case e_BlendAlpha: theRender->SetBlend(e_BlendSrcAlpha, e_BlendInvSrcAlpha); break;
+        case e_BlendKeep:
+            break;
+        case e_BlendAdd:
+            theRender->SetBlend(e_BlendOne, e_BlendOne);
+            break;
+        case e_BlendOff:
+            theRender->SetBlend(0, 0);
+            break;
+        case e_BlendAlpha:
+            theRender->SetBlend(e_BlendSrcAlpha, e_BlendInvSrcAlpha);
+            break;
     }
 }
 

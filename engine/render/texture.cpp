@@ -53,8 +53,10 @@ int AddTexture(std::unique_ptr<cTexture> texture, bool reserved) {
 int cTexture::Create(const std::string& name, const cImage& image, bool reserved) {
     std::unique_ptr<cTexture> t(new cTexture(name));
     t->m_Image = std::make_unique<cImage>(image);
-    if (!PowerOfTwo(image.Width())) LogWarning(kSender, "Constructor '%s'. NPOT texture width\n", name.c_str());
-    if (!PowerOfTwo(image.Height())) LogWarning(kSender, "Constructor '%s'. NPOT texture height\n", name.c_str());
+    if (!PowerOfTwo(image.Width()))
+        LogWarning(kSender, "Constructor '%s'. NPOT texture width\n", name.c_str());
+    if (!PowerOfTwo(image.Height()))
+        LogWarning(kSender, "Constructor '%s'. NPOT texture height\n", name.c_str());
     t->PrepareImage();
     cTexture* texture = t.get();
     const int index = AddTexture(std::move(t), reserved);
@@ -106,7 +108,8 @@ bool cTexture::CreateTarget() {
         m_TargetWidth /= 2;
         m_TargetHeight /= 2;
     }
-    m_Device = theRender->CreateRenderTarget(static_cast<int>(m_TargetWidth), static_cast<int>(m_TargetHeight));
+    m_Device =
+        theRender->CreateRenderTarget(static_cast<int>(m_TargetWidth), static_cast<int>(m_TargetHeight));
     if (!m_Device) LogWarning(kSender, "OnCreateContext '%s'. Can't create render target.\n", m_Name.c_str());
     return true;
 }
@@ -126,7 +129,8 @@ bool cTexture::UploadImage() {
     }
     // Compressed levels go up block-wise, exactly as the image keeps them.
     const int levels = std::min(m_Image->Levels(), m_Device->Levels());
-    for (int level = 0; level < levels; ++level) theRender->SetTextureLevel(m_Device, level, m_Image->Data(level));
+    for (int level = 0; level < levels; ++level)
+        theRender->SetTextureLevel(m_Device, level, m_Image->Data(level));
     return true;
 }
 
@@ -217,9 +221,12 @@ void ForEachTexture(bool withDefault, F&& f) {
 int LoadTexture(const std::string& path) {
     filename name(path);
     if (name.ext().empty()) {
-        if (FileExists(path + ".png")) name = filename(path + ".png");
-        else if (FileExists(path + ".jpg")) name = filename(path + ".jpg");
-        else return e_ImageCantOpen;
+        if (FileExists(path + ".png"))
+            name = filename(path + ".png");
+        else if (FileExists(path + ".jpg"))
+            name = filename(path + ".jpg");
+        else
+            return e_ImageCantOpen;
     }
     cImage image;
     const int result = ReadImage(name, &image);
@@ -312,7 +319,9 @@ void DumpTextures() {
 void RegisterTextureService() {
     SetServiceHooks(e_svcTextures, {[] {
                                         CreateTextureManager();
-                                        if (theRender) theRender->SetResetHooks(DeleteTargetContexts, CreateTargetContexts);
+                                        if (theRender)
+                                            theRender->SetResetHooks(DeleteTargetContexts,
+                                                                     CreateTargetContexts);
                                     },
                                     [] {
                                         if (theRender) theRender->SetResetHooks(nullptr, nullptr);
@@ -334,8 +343,8 @@ sFrameGrid ReadFrameGrid(const std::string& texturePath) {
     if (std::sscanf(text.c_str(), "%d %d", &rows, &columns) != 2) return {};
     constexpr int kMaxCells = 64;
     if (rows < 1 || columns < 1 || rows > kMaxCells || columns > kMaxCells) {
-        LogWarning("ReadFrameGrid", "Frame layout %s: %i x %i out of range, not animated\n", layout.c_str(), rows,
-                   columns);
+        LogWarning("ReadFrameGrid", "Frame layout %s: %i x %i out of range, not animated\n", layout.c_str(),
+                   rows, columns);
         return {};
     }
     return {rows, columns};

@@ -1,10 +1,11 @@
 // Image readers and writer, the texture manager without a device, frame grids.
+#include "engine/render/image.h"
+
 #include <png.h>
 
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/render/image.h"
 #include "engine/render/texture.h"
 #include "texture_fixture.h"
 
@@ -177,8 +178,8 @@ TEST(ImageReaders, DdsRowsAndBlocks) {
     const uint8_t* b = image.Data(0);
     uint64_t bits = 0;
     for (int i = 0; i < 6; ++i) bits |= static_cast<uint64_t>(b[2 + i]) << (8 * i);
-    EXPECT_EQ(bits & 0xFFF, 0x249u);           // bottom row first now: index 1
-    EXPECT_EQ((bits >> 36) & 0xFFF, 0u);       // the opaque top row last
+    EXPECT_EQ(bits & 0xFFF, 0x249u);      // bottom row first now: index 1
+    EXPECT_EQ((bits >> 36) & 0xFFF, 0u);  // the opaque top row last
     EXPECT_EQ(b[12], 0xFF);
     EXPECT_EQ(b[15], 0x00);
 }
@@ -190,7 +191,8 @@ TEST(ImageWriter, PngRoundTripAndRefusals) {
         SCOPED_TRACE(kind);
         cImage image;
         image.Create(1, kind, 13, 7);
-        for (size_t i = 0; i < image.LevelSize(0); ++i) image.Data(0)[i] = static_cast<uint8_t>(i * 31 + kind);
+        for (size_t i = 0; i < image.LevelSize(0); ++i)
+            image.Data(0)[i] = static_cast<uint8_t>(i * 31 + kind);
         const std::string path = dir.Path("rt" + std::to_string(kind) + ".png");
         ASSERT_EQ(WritePNG(image, path), e_ImageOk);
         cImage back;
@@ -252,8 +254,8 @@ TEST_F(TextureManagerTest, DefaultIsTheCheckerboardAndSecondCreateWarns) {
     ASSERT_TRUE(image);
     EXPECT_EQ(image->Width(), 64u);
     auto pixel = [&](int row, int col) { return image->Data(0) + (row * 64 + col) * image->Kind().bytes; };
-    EXPECT_EQ(pixel(0, 0)[1], 255);   // white
-    EXPECT_EQ(pixel(0, 8)[1], 0);     // red
+    EXPECT_EQ(pixel(0, 0)[1], 255);  // white
+    EXPECT_EQ(pixel(0, 8)[1], 0);    // red
     EXPECT_EQ(pixel(8, 8)[1], 255);
     EXPECT_EQ(GetTextures()->Get(999), def);
     cLogCapture log;
@@ -293,7 +295,8 @@ TEST_F(TextureManagerTest, DumpEndsWithTotal) {
     DumpTextures();
     const std::string text = log.Text();
     EXPECT_NE(text.find("|   0 |                  unnamed | 2D |"), std::string::npos) << text;
-    EXPECT_NE(text.find("|   1 |                   dumped | 2D |   32x  32x 32 |"), std::string::npos) << text;
+    EXPECT_NE(text.find("|   1 |                   dumped | 2D |   32x  32x 32 |"), std::string::npos)
+        << text;
     EXPECT_NE(text.find("   Total Count: 2. Total Size: 0 kb.\n"), std::string::npos) << text;
 }
 
@@ -302,7 +305,8 @@ TEST(FrameGrid, LayoutFileCases) {
     struct sCase {
         const char* text;
         int rows, columns;
-    } cases[] = {{"2 4\n", 2, 4}, {"3", 1, 1}, {"", 1, 1}, {"99999 2", 1, 1}, {"-1 4", 1, 1}, {"4 4 9", 4, 4}};
+    } cases[] = {{"2 4\n", 2, 4},   {"3", 1, 1},    {"", 1, 1},
+                 {"99999 2", 1, 1}, {"-1 4", 1, 1}, {"4 4 9", 4, 4}};
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.text);
         dir.Write("anim.txt", cBytes(c.text, c.text + std::strlen(c.text)));

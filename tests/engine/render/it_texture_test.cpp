@@ -179,11 +179,12 @@ TEST_F(TextureDeviceTest, TextIsCrispAndUpright) {
     m_Render->SetVertexFormat(sVertexFormat::Overlay());
     m_Render->SetBlend(e_BlendSrcAlpha, e_BlendInvSrcAlpha);
     m_Text.Reset();
-    m_Text.DrawText(sheet, 0xFFFFFFFF, "The quick brown fox jumps over the lazy dog 0123456789", 10, 400, 16, 16,
-                    0, system);
+    m_Text.DrawText(sheet, 0xFFFFFFFF, "The quick brown fox jumps over the lazy dog 0123456789", 10, 400, 16,
+                    16, 0, system);
     m_Text.DrawText(sheet, 0xFFFFFF00, "Yellow\ttab\tstops, proportional widths", 10, 370, 16, 16, 0, system);
     m_Text.DrawText(sheet, 0xFF40FF40, "\xCF\xF0\xE8\xE2\xE5\xF2 (cp1251)", 10, 340, 16, 16, 0, system);
-    m_Text.DrawText(GetTextures()->Find("gui_font1"), 0xFFFF8020, "EXTRA BALL +1000", 10, 260, 48, 48, 0, game);
+    m_Text.DrawText(GetTextures()->Find("gui_font1"), 0xFFFF8020, "EXTRA BALL +1000", 10, 260, 48, 48, 0,
+                    game);
     m_Text.Flush();
     cConsole console(800, 600, 300, "");
     console.Print("^6Console text in yellow\n^4an error line\n^5a warning line\n");
@@ -193,7 +194,8 @@ TEST_F(TextureDeviceTest, TextIsCrispAndUpright) {
     console.OnChar('i');
     {
         cTextConsoleCanvas canvas(m_Text, 800, 600);
-        DrawConsole(console, {GetTextures()->Find("gui_console0"), GetTextures()->Find("gui_console1"), sheet},
+        DrawConsole(console,
+                    {GetTextures()->Find("gui_console0"), GetTextures()->Find("gui_console1"), sheet},
                     canvas);
     }
     const sShot text = EndFrame();

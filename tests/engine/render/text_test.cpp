@@ -1,11 +1,12 @@
 // Fonts, their script names, the text renderer's layout and batching, and
 // the console's layout (no device needed).
+#include "engine/render/text.h"
+
 #include <cmath>
 
 #include "engine/core/console.h"
 #include "engine/core/consoledraw.h"
 #include "engine/render/font.h"
-#include "engine/render/text.h"
 #include "engine/script/script.h"
 #include "texture_fixture.h"
 
@@ -44,13 +45,12 @@ TEST_F(FontTest, MeasureTextCases) {
         int fontId;
         float spacing, width;
     } cases[] = {
-        {"ab", 0, 2, 18},           // 8 + 2 + 8 + 2 - 2
-        {"\t", 0, 2, 46},           // the first tab stop, 48, less the spacing
-        {"", 0, 3, -3},
-        {"ab", 1, 0, 12},           // 4 + 8
-        {"\xDF\xDF", 1, 0, 4},      // 2 + 2
-        {"ab", 9, 0, 16},           // unknown ids lay out with the default font
-        {"abc\td", 0, 0, 56},       // tab to 48, then one more cell
+        {"ab", 0, 2, 18},                         // 8 + 2 + 8 + 2 - 2
+        {"\t", 0, 2, 46},                         // the first tab stop, 48, less the spacing
+        {"", 0, 3, -3},        {"ab", 1, 0, 12},  // 4 + 8
+        {"\xDF\xDF", 1, 0, 4},                    // 2 + 2
+        {"ab", 9, 0, 16},                         // unknown ids lay out with the default font
+        {"abc\td", 0, 0, 56},                     // tab to 48, then one more cell
     };
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.text);

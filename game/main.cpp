@@ -14,6 +14,8 @@
 #include "engine/core/sdlpump.h"
 #include "engine/input/input.h"
 #include "engine/input/sdl_input.h"
+#include "engine/render/font.h"
+#include "engine/render/texture.h"
 #include "engine/script/script.h"
 #include "engine/sound/soundmanager.h"
 
@@ -74,7 +76,9 @@ void DestroyInterimWindow() {
 
 // The engine services in their order of creation.
 void RegisterServices() {
+    vok::RegisterTextureService();
     vok::RegisterSoundService();
+    vok::RegisterFontService();
     vok::SetServiceHooks(vok::e_svcScript, {[] { vok::CreateScript(); }, [] { vok::DestroyScript(); }});
     vok::SetServiceHooks(vok::e_svcInput, {[] {
                                                vok::CreateInput();

@@ -13,7 +13,6 @@
 #include "render_fixture.h"
 // The integration program is built from the it_ files alone: it takes the
 // device fixture's code along.
-#include "render_fixture.cpp"  // NOLINT(bugprone-suspicious-include)
 #include "texture_fixture.h"
 
 namespace vok::test {

@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/render.h"
+#include "engine/render/texture.h"
 
 namespace vok {
 
@@ -176,50 +177,24 @@ void DumpMaterials() {
     LogPrint("  Total count: %i. Global count: %i\n", count, 1);
 }
 
-// The texture lookup. Textures registered here by name stand in for the
-// texture manager's entries.
-namespace {
-
-struct sTextureEntry {
-    std::string name;
-    cDeviceTexture* texture = nullptr;
-    bool alpha = false;
-};
-
-std::vector<sTextureEntry>& Textures() {
-    static std::vector<sTextureEntry> list;
-    return list;
-}
-
-const sTextureEntry* TextureById(int id) {
-    const auto& list = Textures();
-    return id >= 1 && id <= static_cast<int>(list.size()) ? &list[id - 1] : nullptr;
-}
-
-}  // namespace
-
+// The texture lookup: texture ids are the texture manager's indices, and its
+// entry 0 (the checkerboard every failed lookup gives) counts as none.
 int FindMaterialTexture(const std::string& name) {
-    const auto& list = Textures();
-    for (size_t i = 0; i < list.size(); ++i)
-        if (list[i].name == name) return static_cast<int>(i) + 1;
-    return 0;
+    const cTextureManager* textures = GetTextures();
+    return textures ? textures->Find(name) : 0;
 }
 
 void BindMaterialTexture(int id) {
-    const sTextureEntry* e = TextureById(id);
-    theRender->SetTexture(e ? e->texture : nullptr);
+    const cTextureManager* textures = GetTextures();
+    if (id > 0 && textures && textures->Valid(id))
+        textures->Get(id)->Bind();
+    else
+        theRender->SetTexture(nullptr);
 }
 
 bool MaterialTextureHasAlpha(int id) {
-    const sTextureEntry* e = TextureById(id);
-    return e && e->alpha;
+    const cTextureManager* textures = GetTextures();
+    return id > 0 && textures && textures->Valid(id) && textures->Get(id)->IsAlpha();
 }
-
-int RegisterMaterialTexture(const std::string& name, cDeviceTexture* texture, bool alpha) {
-    Textures().push_back({name, texture, alpha});
-    return static_cast<int>(Textures().size());
-}
-
-void ClearMaterialTextures() { Textures().clear(); }
 
 }  // namespace vok

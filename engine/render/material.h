@@ -19,8 +19,6 @@
 
 namespace vok {
 
-class cDeviceTexture;
-
 class cMaterial {
 public:
     explicit cMaterial(std::string name = "unnamed") : m_Name(std::move(name)) {}
@@ -55,14 +53,10 @@ mat4 FrameMatrix(int rows, int columns, int frame);
 
 void DumpMaterials();
 
-// Textures as the materials see them: a texture file name gives a texture
-// id (0 = none), which can be bound and asked for alpha.
+// Textures as the materials see them: a texture name gives a texture id (the
+// texture manager's index; 0 = none), which can be bound and asked for alpha.
 int FindMaterialTexture(const std::string& name);
 void BindMaterialTexture(int id);
 bool MaterialTextureHasAlpha(int id);
-// Until the texture manager takes over: textures made by the caller (tests,
-// tools) registered under a name; ids count from 1.
-int RegisterMaterialTexture(const std::string& name, cDeviceTexture* texture, bool alpha);
-void ClearMaterialTextures();
 
 }  // namespace vok

@@ -40,7 +40,8 @@ void ReleaseStage1() {
     theRender->SetTextureStage(1);
     theRender->SetTexCoordIndex(e_TexCoordDefault);
     theRender->SetTransform(e_TransformTexture, mat4());
-    theRender->SetTextureOps({e_TopDisable, e_TaTexture, e_TaCurrent, e_TopDisable, e_TaTexture, e_TaCurrent});
+    theRender->SetTextureOps(
+        {e_TopDisable, e_TaTexture, e_TaCurrent, e_TopDisable, e_TaTexture, e_TaCurrent});
     theRender->SetTexture(nullptr);
     theRender->SetTextureStage(0);
     g_Stage1Used = false;

@@ -96,24 +96,31 @@ void ComputeMeshBounds(cMesh& mesh) {
 void UploadSurface(cSurface& s) {
     if (!theBufferManager || s.m_Vertices.empty()) return;
     int firstVertex = 0, firstIndex = 0;
-    s.m_VertexBuffer =
-        theBufferManager->AllocVertices(static_cast<int>(s.m_Vertices.size()), s.m_Vertices.data(), &firstVertex);
+    s.m_VertexBuffer = theBufferManager->AllocVertices(static_cast<int>(s.m_Vertices.size()),
+                                                       s.m_Vertices.data(), &firstVertex);
     s.m_FirstVertex = static_cast<uint16_t>(firstVertex);
-    s.m_IndexBuffer = s.m_Indices.empty() ? nullptr
-                                          : theBufferManager->AllocIndices(static_cast<int>(s.m_Indices.size()),
-                                                                           s.m_Indices.data(), &firstIndex);
+    s.m_IndexBuffer = s.m_Indices.empty()
+                          ? nullptr
+                          : theBufferManager->AllocIndices(static_cast<int>(s.m_Indices.size()),
+                                                           s.m_Indices.data(), &firstIndex);
     s.m_FirstIndex = firstIndex;
 }
 
 int PrimitiveCount(int kind, int n) {
     switch (kind) {
-        case e_PointList: return n;
-        case e_LineList: return n / 2;
-        case e_LineStrip: return n < 2 ? 0 : n - 1;
-        case e_TriangleList: return n / 3;
+        case e_PointList:
+            return n;
+        case e_LineList:
+            return n / 2;
+        case e_LineStrip:
+            return n < 2 ? 0 : n - 1;
+        case e_TriangleList:
+            return n / 3;
         case e_TriangleStrip:
-        case e_TriangleFan: return n < 3 ? 0 : n - 2;
-        default: return 0;
+        case e_TriangleFan:
+            return n < 3 ? 0 : n - 2;
+        default:
+            return 0;
     }
 }
 
@@ -145,7 +152,8 @@ void DrawMesh(const std::vector<cSurface>& surfaces, const mat4& world, const st
 
 namespace {
 
-const char* const kMeshRule = "  +----+--------------------------+-------+-------+------+----------+-----------+-----------+\n";
+const char* const kMeshRule =
+    "  +----+--------------------------+-------+-------+------+----------+-----------+-----------+\n";
 
 int SizeKb(long vertices, long indices) { return static_cast<int>((vertices * 32 + indices * 2) / 1024); }
 
@@ -169,9 +177,10 @@ void DumpMesh(int index, const cMesh& mesh, long& allVertices, long& allIndices)
         indices += n;
         frames = std::max(frames, static_cast<int>(s.m_Frames.size()));
     }
-    LogPrint("  |    |                          +-------+-------+------+----------+-----------+-----------+\n");
-    LogPrint("  |    | -->                      | %5li | %5li | %4i | %8i |           |           |\n", vertices,
-             indices / 3, frames, SizeKb(vertices, indices));
+    LogPrint(
+        "  |    |                          +-------+-------+------+----------+-----------+-----------+\n");
+    LogPrint("  |    | -->                      | %5li | %5li | %4i | %8i |           |           |\n",
+             vertices, indices / 3, frames, SizeKb(vertices, indices));
     allVertices += vertices;
     allIndices += indices;
 }

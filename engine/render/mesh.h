@@ -83,7 +83,8 @@ int PrimitiveCount(int kind, int indexCount);
 void DrawSurface(const cSurface& surface);
 // Each surface i is drawn with its frame matrix frames[i] (0 when no list or
 // a short one; past the last frame the last) applied before `world`.
-void DrawMesh(const std::vector<cSurface>& surfaces, const mat4& world, const std::vector<int>* frames = nullptr);
+void DrawMesh(const std::vector<cSurface>& surfaces, const mat4& world,
+              const std::vector<int>* frames = nullptr);
 
 void DumpMeshes();
 

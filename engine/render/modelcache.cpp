@@ -56,7 +56,8 @@ struct sCachedSurface {
 // a radius that reaches the box, unit or zero normals.
 bool Plausible(const sCachedSurface& c) {
     for (int k = 0; k < 3; ++k)
-        if (c.min[k] > c.max[k] || c.centre[k] < c.min[k] - 1e-3f || c.centre[k] > c.max[k] + 1e-3f) return false;
+        if (c.min[k] > c.max[k] || c.centre[k] < c.min[k] - 1e-3f || c.centre[k] > c.max[k] + 1e-3f)
+            return false;
     const vec3 extent = c.max - c.min;
     const float tolerance = 1e-3f * (1 + extent.Length());
     const float widest = 0.5f * std::max({extent.x, extent.y, extent.z});
@@ -169,7 +170,8 @@ void ReadMesh(sFile3DS* file, const filename& path, cMesh* mesh) {
         if (haveCache && why == "size")
             LogWarning(kSender, "ReadModel. Unexpected size of cache: %s\n", path.c_str());
         else if (haveCache)
-            LogWarning(kSender, "ReadModel. Cache does not fit the model (%s): %s\n", why.c_str(), path.c_str());
+            LogWarning(kSender, "ReadModel. Cache does not fit the model (%s): %s\n", why.c_str(),
+                       path.c_str());
         ComputeSurfaces(*mesh);
         SaveCache(cachePath, *mesh, stamp);
     }

@@ -167,7 +167,8 @@ tFile3DS OpenFile3DS(const filename& path) {
     s3dsLayout layout;
     std::string why;
     if (!Check3dsChunks(bytes.GetData(), bytes.GetSize(), &layout, &why)) {
-        LogWarning(kSender, "[OpenFile3DS] CreateDatabase3ds failed. File: %s (%s)\n", path.c_str(), why.c_str());
+        LogWarning(kSender, "[OpenFile3DS] CreateDatabase3ds failed. File: %s (%s)\n", path.c_str(),
+                   why.c_str());
         return nullptr;
     }
     tFile3DS f(new sFile3DS);
@@ -261,8 +262,8 @@ void CopyFaces(const sFile3DS& f, const Lib3dsMesh* m, cSurface& s) {
         s.m_Indices.insert(s.m_Indices.end(), {p[0], p[1], p[2]});
     }
     if (dropped)
-        LogWarning(kSender, "[ReadMesh3DS] %i faces of object %s in %s name missing vertices; dropped\n", dropped,
-                   s.m_Name.c_str(), f.path.c_str());
+        LogWarning(kSender, "[ReadMesh3DS] %i faces of object %s in %s name missing vertices; dropped\n",
+                   dropped, s.m_Name.c_str(), f.path.c_str());
 }
 
 cSurface ReadSurface(sFile3DS& f, Lib3dsMesh* m) {

@@ -13,14 +13,35 @@ namespace vok {
 namespace {
 
 enum : uint16_t {
-    kMain = 0x4D4D, kEditor = 0x3D3D, kProject = 0xC23D,
-    kNamedObject = 0x4000, kTriObject = 0x4100, kPoints = 0x4110, kPointFlags = 0x4111,
-    kFaces = 0x4120, kFaceMaterial = 0x4130, kSmoothing = 0x4150, kTexels = 0x4140, kMeshMatrix = 0x4160,
-    kLight = 0x4600, kSpot = 0x4610, kAttenuate = 0x4625, kCamera = 0x4700,
-    kMaterial = 0xAFFF, kMaterialName = 0xA000, kTextureMap = 0xA200, kReflectionMap = 0xA220,
+    kMain = 0x4D4D,
+    kEditor = 0x3D3D,
+    kProject = 0xC23D,
+    kNamedObject = 0x4000,
+    kTriObject = 0x4100,
+    kPoints = 0x4110,
+    kPointFlags = 0x4111,
+    kFaces = 0x4120,
+    kFaceMaterial = 0x4130,
+    kSmoothing = 0x4150,
+    kTexels = 0x4140,
+    kMeshMatrix = 0x4160,
+    kLight = 0x4600,
+    kSpot = 0x4610,
+    kAttenuate = 0x4625,
+    kCamera = 0x4700,
+    kMaterial = 0xAFFF,
+    kMaterialName = 0xA000,
+    kTextureMap = 0xA200,
+    kReflectionMap = 0xA220,
     kMapName = 0xA300,
-    kKeyframer = 0xB000, kFirstNode = 0xB001, kLastNode = 0xB007, kNodeHeader = 0xB010,
-    kFirstTrack = 0xB020, kLastTrack = 0xB02A, kMorphTrack = 0xB026, kRotTrack = 0xB021,
+    kKeyframer = 0xB000,
+    kFirstNode = 0xB001,
+    kLastNode = 0xB007,
+    kNodeHeader = 0xB010,
+    kFirstTrack = 0xB020,
+    kLastTrack = 0xB02A,
+    kMorphTrack = 0xB026,
+    kRotTrack = 0xB021,
 };
 
 constexpr size_t kHeader = 6;
@@ -28,7 +49,8 @@ constexpr size_t kMaxName = 64;  // lib3ds keeps names in 64-byte fields
 
 class cChecker {
 public:
-    cChecker(const uint8_t* data, size_t size, s3dsLayout* layout) : m_Data(data), m_Size(size), m_Layout(layout) {}
+    cChecker(const uint8_t* data, size_t size, s3dsLayout* layout)
+        : m_Data(data), m_Size(size), m_Layout(layout) {}
 
     bool Run(std::string* why) {
         const bool ok = CheckFile();
@@ -136,12 +158,18 @@ private:
         return Children(tri.Payload(), tri, [&](const sChunk& c) {
             size_t n = 0;
             switch (c.id) {
-                case kPoints: return Array(c, 12, &n);
-                case kPointFlags: return Array(c, 2, &n);
-                case kTexels: return Array(c, 8, &n);
-                case kMeshMatrix: return Fixed(c, 48);
-                case kFaces: return Faces(c);
-                default: return true;
+                case kPoints:
+                    return Array(c, 12, &n);
+                case kPointFlags:
+                    return Array(c, 2, &n);
+                case kTexels:
+                    return Array(c, 8, &n);
+                case kMeshMatrix:
+                    return Fixed(c, 48);
+                case kFaces:
+                    return Faces(c);
+                default:
+                    return true;
             }
         });
     }
@@ -205,7 +233,8 @@ private:
             if (c.id < kFirstNode || c.id > kLastNode) return true;
             return Children(c.Payload(), c, [&](const sChunk& t) {
                 size_t at = 0;
-                if (t.id == kNodeHeader) return Name(t.Payload(), t.end, nullptr, &at) && Fixed(t, at - t.Payload() + 6);
+                if (t.id == kNodeHeader)
+                    return Name(t.Payload(), t.end, nullptr, &at) && Fixed(t, at - t.Payload() + 6);
                 if (t.id >= kFirstTrack && t.id <= kLastTrack) return Track(t);
                 return true;
             });
@@ -214,10 +243,16 @@ private:
 
     static size_t KeyValueSize(uint16_t track) {
         switch (track) {
-            case 0xB020: case 0xB022: case 0xB025: return 12;  // position, scale, colour
-            case kRotTrack: return 16;                          // angle and axis
-            case 0xB029: return 0;                              // hide
-            default: return 4;                                  // fov, roll, hot spot, fall off
+            case 0xB020:
+            case 0xB022:
+            case 0xB025:
+                return 12;  // position, scale, colour
+            case kRotTrack:
+                return 16;  // angle and axis
+            case 0xB029:
+                return 0;  // hide
+            default:
+                return 4;  // fov, roll, hot spot, fall off
         }
     }
 

@@ -37,7 +37,8 @@ float cCameraTrack::Time(int i) const {
 vec3 cCameraTrack::Value(int i) const {
     const int n = Size();
     if (i < 0) return m_Values[0] + (m_Values[1] - m_Values[0]) * static_cast<float>(i);
-    if (i > n - 1) return m_Values[n - 1] + (m_Values[n - 1] - m_Values[n - 2]) * static_cast<float>(i - n + 1);
+    if (i > n - 1)
+        return m_Values[n - 1] + (m_Values[n - 1] - m_Values[n - 2]) * static_cast<float>(i - n + 1);
     return m_Values[i];
 }
 
@@ -142,8 +143,9 @@ void SetCameraTransforms(const cCamera& camera) {
     const sViewport& vp = theRender->GetViewport();
     const float aspect = vp.height > 0 ? static_cast<float>(vp.width) / vp.height : 1.f;
     theRender->SetTransform(e_TransformProjection, mat4::Perspective(camera.m_Fov, aspect, kNear, kFar));
-    theRender->SetTransform(e_TransformView,
-                            mat4::LookAt(camera.m_Position, camera.m_Position + camera.m_Direction, camera.m_Up));
+    theRender->SetTransform(
+        e_TransformView,
+        mat4::LookAt(camera.m_Position, camera.m_Position + camera.m_Direction, camera.m_Up));
     theRender->SetTransform(e_TransformWorld, mat4());
 }
 

@@ -27,7 +27,10 @@ namespace vok {
 class cCameraTrack {
 public:
     void AddKey(const vec3& value, float time);
-    void Clear() { m_Times.clear(); m_Values.clear(); }
+    void Clear() {
+        m_Times.clear();
+        m_Values.clear();
+    }
     bool Empty() const { return m_Times.empty(); }
     int Size() const { return static_cast<int>(m_Times.size()); }
     float LastTime() const { return m_Times.empty() ? 0 : m_Times.back(); }

@@ -96,7 +96,9 @@ inline void WriteQuadModel(const std::string& path, int lastFrame = 0, const cha
 }
 
 inline uint16_t Word(const tBytes& b, size_t at) { return static_cast<uint16_t>(b[at] | b[at + 1] << 8); }
-inline uint32_t Dword(const tBytes& b, size_t at) { return Word(b, at) | static_cast<uint32_t>(Word(b, at + 2)) << 16; }
+inline uint32_t Dword(const tBytes& b, size_t at) {
+    return Word(b, at) | static_cast<uint32_t>(Word(b, at + 2)) << 16;
+}
 inline void PutWord(tBytes& b, size_t at, uint16_t v) {
     b[at] = static_cast<uint8_t>(v);
     b[at + 1] = static_cast<uint8_t>(v >> 8);

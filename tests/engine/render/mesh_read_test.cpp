@@ -65,13 +65,15 @@ TEST_F(MeshRead, GeneratedModelsReadWithTheirPartsAndMaterials) {
         std::vector<std::string> surfaces;
         const char* material;
         const char* texture;
-    } cases[] = {  // surfaces in file order (the generator writes them sorted by name)
+    } cases[] = {
+        // surfaces in file order (the generator writes them sorted by name)
         {"{StaticPath}/model/ball/ball.3ds", {"explos", "normal"}, "ball", "ball"},
         {"{StaticPath}/model/bricks/brick.3ds", {"brick"}, "brick", ""},
         {"{StaticPath}/model/bat/bat01.3ds",
-         {"base", "bat", "cannon", "gun01", "gun02", "gun03", "gun04", "gun05", "laser01", "laser02", "laser03",
-          "laser04", "laser05"},
-         "bat01", "bat01"},
+         {"base", "bat", "cannon", "gun01", "gun02", "gun03", "gun04", "gun05", "laser01", "laser02",
+          "laser03", "laser04", "laser05"},
+         "bat01",
+         "bat01"},
     };
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.path);
@@ -127,7 +129,8 @@ TEST_F(MeshRead, TheCacheIsWrittenOnceAndReadBackTheSame) {
         const cSurface &a = first.m_Surfaces[i], &b = second.m_Surfaces[i];
         EXPECT_EQ(a.m_Radius, b.m_Radius);
         EXPECT_EQ(a.m_Centre, b.m_Centre);
-        for (size_t v = 0; v < a.m_Vertices.size(); ++v) EXPECT_EQ(a.m_Vertices[v].normal, b.m_Vertices[v].normal);
+        for (size_t v = 0; v < a.m_Vertices.size(); ++v)
+            EXPECT_EQ(a.m_Vertices[v].normal, b.m_Vertices[v].normal);
     }
 }
 
@@ -143,7 +146,11 @@ TEST_F(MeshRead, ADamagedOrStaleCacheIsRebuiltNeverTrusted) {
         const char* warning;
     } cases[] = {
         {"one byte short", [](tBytes& b) { b.pop_back(); }, "Unexpected size of cache"},
-        {"garbage normals", [](tBytes& b) { for (size_t i = 40; i < 400; ++i) b[i] = 0xFF; }, "(values)"},
+        {"garbage normals",
+         [](tBytes& b) {
+             for (size_t i = 40; i < 400; ++i) b[i] = 0xFF;
+         },
+         "(values)"},
         {"huge radius", [](tBytes& b) { test::PutDword(b, 36, 0x7F000000); }, "(values)"},
         {"made from another file", [](tBytes& b) { b[b.size() - 1] ^= 0x55; }, "(stamp)"},
         {"another layout version", [](tBytes& b) { b[b.size() - 12] = 9; }, "(stamp)"},
@@ -183,15 +190,17 @@ TEST_F(MeshRead, DamagedModelFilesAreRefusedOrMendedWithAWarning) {
         size_t surfaces;
         const char* warning;
     } cases[] = {
-        {"a face names a vertex past the end", [&](tBytes& b) { test::PutWord(b, faces + 8 + 8 + 2, 4000); }, 0, 1,
-         "name missing vertices"},
+        {"a face names a vertex past the end", [&](tBytes& b) { test::PutWord(b, faces + 8 + 8 + 2, 4000); },
+         0, 1, "name missing vertices"},
         {"cut in half", [](tBytes& b) { b.resize(b.size() / 2); }, 2, 0, "CreateDatabase3ds failed"},
         {"point count beyond the chunk", [&](tBytes& b) { test::PutWord(b, points + 6, 60000); }, 2, 0,
          "array longer"},
-        {"a chunk of length zero", [&](tBytes& b) { test::PutDword(b, points + 2, 0); }, 2, 0, "chunk length"},
-        {"a billion keys", [&](tBytes& b) { test::PutDword(b, track + 6 + 10, 1000000000); }, 2, 0, "too many keys"},
-        {"a key at frame two billion", [&](tBytes& b) { test::PutDword(b, track + 6 + 14, 2000000000); }, 0, 1,
-         "frames in object"},
+        {"a chunk of length zero", [&](tBytes& b) { test::PutDword(b, points + 2, 0); }, 2, 0,
+         "chunk length"},
+        {"a billion keys", [&](tBytes& b) { test::PutDword(b, track + 6 + 10, 1000000000); }, 2, 0,
+         "too many keys"},
+        {"a key at frame two billion", [&](tBytes& b) { test::PutDword(b, track + 6 + 14, 2000000000); }, 0,
+         1, "frames in object"},
         {"not a model at all", [](tBytes& b) { b.assign(64, 'x'); }, 2, 0, "CreateDatabase3ds failed"},
         {"an empty file", [](tBytes& b) { b.clear(); }, 2, 0, "File not found"},
     };

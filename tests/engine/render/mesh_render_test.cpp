@@ -67,7 +67,8 @@ protected:
     // Screen position (from the top left) of a world point under the
     // current projection and view.
     void Project(const vec3& p, int* x, int* y) const {
-        const mat4 m = m_Render->GetTransform(e_TransformView) * m_Render->GetTransform(e_TransformProjection);
+        const mat4 m =
+            m_Render->GetTransform(e_TransformView) * m_Render->GetTransform(e_TransformProjection);
         const float cx = p.x * m[0] + p.y * m[4] + p.z * m[8] + m[12];
         const float cy = p.x * m[1] + p.y * m[5] + p.z * m[9] + m[13];
         const float w = p.x * m[3] + p.y * m[7] + p.z * m[11] + m[15];
@@ -110,7 +111,8 @@ TEST_F(MeshRender, BallAndBrickAreDrawnLitFromTheLightsSide) {
     const sRGB background = shot.At(5, 5), centre = shot.At(bx, by);
     EXPECT_LT(Brightness(background), 80);
     EXPECT_GT(Brightness(centre), 150) << "the ball is drawn and lit";
-    EXPECT_GT(Brightness(shot.At(lx, ly)), Brightness(shot.At(rx, ry)) + 60) << "the side facing the light is brighter";
+    EXPECT_GT(Brightness(shot.At(lx, ly)), Brightness(shot.At(rx, ry)) + 60)
+        << "the side facing the light is brighter";
     EXPECT_GT(Brightness(shot.At(kx, ky)), 100) << "the brick is drawn";
 }
 
@@ -155,7 +157,8 @@ TEST_F(MeshRender, ALevelStageFramesTheFieldWithLitBricks) {
     cMesh* bat = Load("bat01", "{StaticPath}/model/bat/bat01.3ds");
     // Two skins, one with the sphere-mapped reflection on the second stage
     // (untextured when the generated pictures are not there).
-    for (const char* t : {"amber", "jade", "box_"}) LoadTexture(std::string("{StaticPath}/texture/bricks/") + t);
+    for (const char* t : {"amber", "jade", "box_"})
+        LoadTexture(std::string("{StaticPath}/texture/bricks/") + t);
     cMaterial amber("amber"), jade("jade");
     amber.SetDiffuse("amber", 1, 1);
     amber.SetReflection("box_");

@@ -1,9 +1,10 @@
 // Scenes: cameras and lights read from a scene file, the camera tracks and
 // clock, and what BeginScene3D and EndScene3D leave on the device.
+#include "engine/render/scene.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/render/read3ds.h"
-#include "engine/render/scene.h"
 
 namespace vok {
 namespace {

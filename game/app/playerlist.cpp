@@ -1,9 +1,12 @@
 #include "game/app/playerlist.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "engine/core/log.h"
 #include "engine/files/filesystem.h"
+#include "engine/files/hostpath.h"
 
 namespace {
 
@@ -31,6 +34,13 @@ std::string StorageFor(int counter) {
     char text[16];
     std::snprintf(text, sizeof text, "plr%03i", counter);
     return text;
+}
+
+// A folder of its own: not a file, and not a link that leads elsewhere.
+bool IsRealFolder(const vok::filename& entry) {
+    const std::string host = vok::ToHostPath(entry.path());
+    struct stat st;
+    return !host.empty() && lstat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 }  // namespace
@@ -171,9 +181,9 @@ void cPlayerList::LoadProfiles(const std::string& userName) {
     vok::cFileSystem files;
     for (vok::filename entry = files.GetFirst("{AppPath}/profile"); !entry.empty(); entry = files.GetNext()) {
         // Only real folders are profiles: hidden entries, plain files and
-        // the folder's own links never are.
+        // links never are.
         const std::string folder = entry.file_ext();
-        if (folder.empty() || folder[0] == '.' || !files.IsFolder(entry)) continue;
+        if (folder.empty() || folder[0] == '.' || !IsRealFolder(entry)) continue;
         if (FindPlayer(entry.file())) continue;
         std::unique_ptr<cPlayer> player = CreatePlayer(entry.file());
         player->SetFolder(folder);

@@ -15,6 +15,7 @@
 // X(type, name, easy, medium, hard, built): the scalar tunables in
 // declaration order. "built" is what a fresh record holds until the presets
 // are applied at the end of start-up.
+// clang-format off
 #define VOK_BALANCE_FIELDS(X) \
     X(int, nScoreForRobot, 100, 100, 100, 100) \
     X(int, nScoreForBonus, 10, 10, 10, 10) \
@@ -80,6 +81,7 @@
     X(float, fTimeHelpDelta, 1.6f, 2.0f, 2.0f, 2.0f) \
     X(float, fTimeFlaksOff, 32.0f, 40.0f, 48.0f, 40.0f) \
     X(float, fTimeJumpingBricks, 16.0f, 20.0f, 24.0f, 20.0f)
+// clang-format on
 
 struct cBalance {
     cBalance();

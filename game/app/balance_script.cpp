@@ -59,7 +59,9 @@ luabind::class_<cBalance> BalanceClass() {
     return c;
 }
 
-bool HasPrefix(const std::string& name, const char* prefix) { return name.compare(0, strlen(prefix), prefix) == 0; }
+bool HasPrefix(const std::string& name, const char* prefix) {
+    return name.compare(0, strlen(prefix), prefix) == 0;
+}
 
 const luabind::detail::class_rep* FindClass(const luabind::detail::class_registry& registry,
                                             const std::string& name) {
@@ -123,6 +125,7 @@ bool RegisterBalanceScriptNames() {
     vok::cScript* script = vok::GetScript();
     if (!script) return false;
     using namespace luabind;
+    // clang-format off
     module(script->GetState())
     [
         BalanceClass(),
@@ -134,5 +137,6 @@ bool RegisterBalanceScriptNames() {
         def("IsArray", &IsArray),
         def("GetRegisteredMembers", &GetRegisteredMembersScript)
     ];
+    // clang-format on
     return true;
 }

@@ -55,10 +55,18 @@ bool cHighscoreNode::ParseText(std::string* text) {
         const std::string line = text->substr(0, end);
         text->erase(0, end + 1);
         switch (k) {
-            case 0: m_Theme = line; break;
-            case 1: m_Name = line; break;
-            case 2: m_Score = LeadingInt(line); break;
-            default: m_Difficulty = LeadingInt(line); break;
+            case 0:
+                m_Theme = line;
+                break;
+            case 1:
+                m_Name = line;
+                break;
+            case 2:
+                m_Score = LeadingInt(line);
+                break;
+            default:
+                m_Difficulty = LeadingInt(line);
+                break;
         }
         // A row cut off after one to three lines is dropped.
         if (k < 3 && text->empty()) return false;
@@ -78,7 +86,8 @@ bool cHighscoreNode::Read(vok::cStream& stream) {
 
 bool cHighscoreNode::AppendText(std::string* text) const {
     if (!text) return false;
-    *text += m_Theme + "\n" + m_Name + "\n" + std::to_string(m_Score) + "\n" + std::to_string(m_Difficulty) + "\n";
+    *text +=
+        m_Theme + "\n" + m_Name + "\n" + std::to_string(m_Score) + "\n" + std::to_string(m_Difficulty) + "\n";
     return true;
 }
 
@@ -99,7 +108,9 @@ std::string cHighscoreNode::FormatLine(const cPlayerHost& host) const {
 // ---------------------------------------------------------------------------
 // cHighscoreTable
 
-std::unique_ptr<cHighscoreNode> cHighscoreTable::CreateHighscoreNode() { return std::make_unique<cHighscoreNode>(); }
+std::unique_ptr<cHighscoreNode> cHighscoreTable::CreateHighscoreNode() {
+    return std::make_unique<cHighscoreNode>();
+}
 
 int cHighscoreTable::AddHighscore(std::unique_ptr<cHighscoreNode> row) {
     if (!row) return m_LastPosition = -1;
@@ -153,7 +164,8 @@ void cHighscoreTable::Load() {
         m_Rows.push_back(std::move(row));
     }
     if (stream.HasError())
-        LogWarning(kSender, "Highscore file %s is damaged at its end; the rows before are kept\n", name.c_str());
+        LogWarning(kSender, "Highscore file %s is damaged at its end; the rows before are kept\n",
+                   name.c_str());
     LogText(kSender, "  Highscores loaded. %i row(s) found\n", static_cast<int>(m_Rows.size()));
 }
 

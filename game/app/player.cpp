@@ -115,7 +115,8 @@ bool cPlayer::Load() {
     if (!Exists(path)) return true;
     vok::cStream stream;
     if (vok::LoadStream(path, &stream) != 0 || !ReadPlayer(stream))
-        LogWarning("cPlayer", "Profile %s is damaged; keeping what could be read\n", vok::filename(path).c_str());
+        LogWarning("cPlayer", "Profile %s is damaged; keeping what could be read\n",
+                   vok::filename(path).c_str());
     return true;
 }
 
@@ -138,7 +139,8 @@ bool cPlayer::ReadPlayer(vok::cStream& stream) {
     if (!stream.HasError()) m_LastLevel = level;
 
     if (m_Difficulty < 0 || m_Difficulty > 2) {
-        LogWarning("cPlayer", "Player '%s': difficulty %i out of range, using 1\n", m_Name.c_str(), m_Difficulty);
+        LogWarning("cPlayer", "Player '%s': difficulty %i out of range, using 1\n", m_Name.c_str(),
+                   m_Difficulty);
         m_Difficulty = 1;
     }
     if (m_LastLevel < 0) m_LastLevel = 0;
@@ -181,8 +183,8 @@ bool cPlayer::LoadProgress() {
         sLevelProgress level;
         while (!stream.IsEnd() && ReadLevelProgress(stream, &level)) record.levels.push_back(level);
         if (stream.HasError())
-            LogWarning("cPlayer", "Progress file %s is damaged; %i level(s) kept\n", vok::filename(path).c_str(),
-                       static_cast<int>(record.levels.size()));
+            LogWarning("cPlayer", "Progress file %s is damaged; %i level(s) kept\n",
+                       vok::filename(path).c_str(), static_cast<int>(record.levels.size()));
         m_Progress.push_back(std::move(record));
     }
     return true;
@@ -200,7 +202,8 @@ bool cPlayer::SaveProgress() {
     std::vector<sThemeProgress> unsaved;
     for (sThemeProgress& record : m_Progress) {
         if (!IsPlainName(record.theme)) {
-            LogWarning("cPlayer", "Progress of theme '%s' not saved: not a plain name\n", record.theme.c_str());
+            LogWarning("cPlayer", "Progress of theme '%s' not saved: not a plain name\n",
+                       record.theme.c_str());
         } else if (!SaveTheme(folder, record)) {
             LogWarning("cPlayer", "Can't save progress of theme '%s' for player '%s'\n", record.theme.c_str(),
                        m_Name.c_str());
@@ -242,7 +245,8 @@ sThemeProgress& cPlayer::FindThemeProgress(const std::string& theme) {
 
 sLevelProgress& cPlayer::GetLevelProgress(const std::string& theme, int index) {
     if (index < 0) {
-        LogWarning("cPlayer", "GetLevelProgress: level %i of theme '%s' out of range\n", index, theme.c_str());
+        LogWarning("cPlayer", "GetLevelProgress: level %i of theme '%s' out of range\n", index,
+                   theme.c_str());
         index = 0;
     }
     std::vector<sLevelProgress>& levels = FindThemeProgress(theme).levels;

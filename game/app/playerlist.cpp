@@ -15,8 +15,10 @@ const int kCounterLimit = 1000;
 
 // Capitals of windows-1251 outside the two plain alphabets, and their small
 // letters.
-const unsigned char kCapitals[] = {0x80, 0x81, 0x8A, 0x8C, 0x8D, 0x8E, 0x8F, 0xA1, 0xA3, 0xA5, 0xA8, 0xAA, 0xAF, 0xB2, 0xBD};
-const unsigned char kSmall[] = {0x90, 0x83, 0x9A, 0x9C, 0x9D, 0x9E, 0x9F, 0xA2, 0xBC, 0xB4, 0xB8, 0xBA, 0xBF, 0xB3, 0xBE};
+const unsigned char kCapitals[] = {0x80, 0x81, 0x8A, 0x8C, 0x8D, 0x8E, 0x8F, 0xA1,
+                                   0xA3, 0xA5, 0xA8, 0xAA, 0xAF, 0xB2, 0xBD};
+const unsigned char kSmall[] = {0x90, 0x83, 0x9A, 0x9C, 0x9D, 0x9E, 0x9F, 0xA2,
+                                0xBC, 0xB4, 0xB8, 0xBA, 0xBF, 0xB3, 0xBE};
 
 unsigned char LowerChar(unsigned char c) {
     if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + ('a' - 'A'));
@@ -26,9 +28,7 @@ unsigned char LowerChar(unsigned char c) {
     return c;
 }
 
-void WarnNoPlayer(const char* operation) {
-    LogWarning("cKX", "%s: no current player yet\n", operation);
-}
+void WarnNoPlayer(const char* operation) { LogWarning("cKX", "%s: no current player yet\n", operation); }
 
 std::string StorageFor(int counter) {
     char text[16];
@@ -119,7 +119,8 @@ int cPlayerList::GetLives() const {
 
 void cPlayerList::ChangePlayer(const std::string& name) {
     if (m_Current && name == m_Current->GetName()) return;
-    LogText(kSender, "Change player '%s' to '%s'\n", m_Current ? m_Current->GetName().c_str() : "", name.c_str());
+    LogText(kSender, "Change player '%s' to '%s'\n", m_Current ? m_Current->GetName().c_str() : "",
+            name.c_str());
     cPlayer* player = FindPlayer(name);
     if (!player) {
         LogWarning(kSender, "Can't find payer '%s', leave old player.\n", name.c_str());

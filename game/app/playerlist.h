@@ -30,7 +30,7 @@ public:
     cPlayer* FirstPlayer();
     cPlayer* NextPlayer();
     int GetPlayerCount() const { return static_cast<int>(m_Players.size()); }
-    cPlayer* GetPlayerAt(int index) const;  // null outside the list
+    cPlayer* GetPlayerAt(int index) const;     // null outside the list
     int IndexOf(const cPlayer* player) const;  // -1 when not in the list
 
     cPlayer* GetCurrentPlayer() const { return m_Current; }

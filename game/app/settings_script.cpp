@@ -11,6 +11,7 @@ bool RegisterSettingsScriptNames() {
     if (!script) return false;
     using namespace luabind;
     // strCoderSpec stays out of reach of scripts and the console.
+    // clang-format off
     module(script->GetState())
     [
         class_<cSettings>("cSettings")
@@ -20,5 +21,6 @@ bool RegisterSettingsScriptNames() {
             .def_readwrite("iRenderInfo", &cSettings::iRenderInfo),
         def("SaveTextFile", &SaveTextFile)
     ];
+    // clang-format on
     return true;
 }

@@ -80,7 +80,9 @@ inline std::string Str(const std::string& s) {
     const uint16_t n = static_cast<uint16_t>(s.size());
     return std::string{static_cast<char>(n & 0xFF), static_cast<char>(n >> 8)} + s;
 }
-inline std::string RawLength(uint16_t n) { return std::string{static_cast<char>(n & 0xFF), static_cast<char>(n >> 8)}; }
+inline std::string RawLength(uint16_t n) {
+    return std::string{static_cast<char>(n & 0xFF), static_cast<char>(n >> 8)};
+}
 
 class AppFolder : public ::testing::Test {
 protected:

@@ -1,7 +1,8 @@
+#include "game/app/balance.h"
+
 #include <gtest/gtest.h>
 
 #include "app_fixture.h"
-#include "game/app/balance.h"
 #include "game/app/balance_script.h"
 
 namespace apptest {

@@ -1,9 +1,10 @@
+#include "game/app/highscore.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "app_fixture.h"
-#include "game/app/highscore.h"
 #include "game/app/player.h"
 
 namespace apptest {
@@ -20,7 +21,8 @@ std::unique_ptr<cHighscoreNode> Row(const std::string& name, int score, int diff
     return row;
 }
 
-std::string RowBytes(const std::string& name, int score, int difficulty, const std::string& theme, int level) {
+std::string RowBytes(const std::string& name, int score, int difficulty, const std::string& theme,
+                     int level) {
     return Str(name) + Int(score) + Int(difficulty) + Str(theme) + Int(level);
 }
 
@@ -50,7 +52,7 @@ TEST(Highscores, BestFirstNewestFirstAmongEqualsAtMostTwenty) {
     EXPECT_EQ(full.GetCount(), 20u);
     EXPECT_EQ(full.AddHighscore(Row("top", 10000)), 0);
     EXPECT_EQ(full.GetCount(), 20u);
-    EXPECT_EQ(full.GetRow(19).m_Score, 610);  // the old worst row fell off
+    EXPECT_EQ(full.GetRow(19).m_Score, 610);            // the old worst row fell off
     EXPECT_EQ(full.AddHighscore(Row("tie", 610)), 19);  // first among equals
 }
 
@@ -77,9 +79,12 @@ TEST(Highscores, LinesKeepTheirColumnsForNamesOfAnyLength) {
         int score, difficulty;
         std::string line;
     } const cases[] = {
-        {"Ann", 1200, 2, "Ann" + std::string(27, ' ') + "1200" + std::string(9, ' ') + "Hard" + std::string(8, ' ')},
-        {std::string(5000, 'x'), 7, 0, std::string(30, 'x') + "7" + std::string(12, ' ') + "Easy" + std::string(8, ' ')},
-        {"%s%n%s", 1, 5, "%s%n%s" + std::string(24, ' ') + "1" + std::string(12, ' ') + "5" + std::string(11, ' ')},
+        {"Ann", 1200, 2,
+         "Ann" + std::string(27, ' ') + "1200" + std::string(9, ' ') + "Hard" + std::string(8, ' ')},
+        {std::string(5000, 'x'), 7, 0,
+         std::string(30, 'x') + "7" + std::string(12, ' ') + "Easy" + std::string(8, ' ')},
+        {"%s%n%s", 1, 5,
+         "%s%n%s" + std::string(24, ' ') + "1" + std::string(12, ' ') + "5" + std::string(11, ' ')},
         {"", -40, 1, std::string(30, ' ') + "-40" + std::string(10, ' ') + "Medium" + std::string(6, ' ')},
     };
     for (const auto& c : cases) {
@@ -178,7 +183,8 @@ TEST(OnlineHighscores, AnswerRowsBecomeAtMostTwentyLines) {
         {"last line without end", two + "t\nn\n5\n1", 2},
         {"digits then junk", "t\nn\n12abc\nx\n", 1},
     };
-    for (const auto& c : cases) EXPECT_EQ(cHighscoreTable::ParseOnlineLines(c.text, host).size(), c.lines) << c.what;
+    for (const auto& c : cases)
+        EXPECT_EQ(cHighscoreTable::ParseOnlineLines(c.text, host).size(), c.lines) << c.what;
 
     cHighscoreNode row;
     std::string text = "t\nn\n12abc\n\n";

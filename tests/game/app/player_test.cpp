@@ -1,9 +1,10 @@
+#include "game/app/player.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "app_fixture.h"
-#include "game/app/player.h"
 #include "game/app/playerlist.h"
 
 namespace apptest {
@@ -166,8 +167,10 @@ TEST_F(Players, DamagedProfilesLoadWhatIsValid) {
         {"name length past the end", RawLength(500) + "Bob", "plr001", 1, 5, 0, "bat_a", "damaged"},
         {"cut inside the bat", full.substr(0, 5 + 12 + 4), "Bob", 2, 3, 0, "bat_a", "damaged"},
         {"cut inside the last level", full.substr(0, full.size() - 2), "Bob", 2, 3, 0, "bat_b", "damaged"},
-        {"difficulty too high", PlayerFile("Bob", 7, 3, 4, "bat_b", "", 1), "Bob", 1, 3, 1, "bat_b", "out of range"},
-        {"difficulty negative", PlayerFile("Bob", -1, 3, 4, "bat_b", "", 1), "Bob", 1, 3, 1, "bat_b", "out of range"},
+        {"difficulty too high", PlayerFile("Bob", 7, 3, 4, "bat_b", "", 1), "Bob", 1, 3, 1, "bat_b",
+         "out of range"},
+        {"difficulty negative", PlayerFile("Bob", -1, 3, 4, "bat_b", "", 1), "Bob", 1, 3, 1, "bat_b",
+         "out of range"},
         {"last level negative", PlayerFile("Bob", 0, 3, 4, "bat_b", "", -5), "Bob", 0, 3, 0, "bat_b", ""},
     };
     for (const auto& c : cases) {
@@ -198,7 +201,10 @@ TEST_F(Players, DamagedProgressKeepsTheValidRecords) {
         {"intact", a + b, 2, {4, 4, 0, 1}},
         {"zero length", "", 0, {}},
         {"second record cut", a + b.substr(0, 10), 1, {1, 2, 3, 4}},
-        {"bat length past the end", a + Int(1) + Int(2) + Int(3) + Int(4) + RawLength(30000) + "x", 1, {1, 2, 3, 4}},
+        {"bat length past the end",
+         a + Int(1) + Int(2) + Int(3) + Int(4) + RawLength(30000) + "x",
+         1,
+         {1, 2, 3, 4}},
         {"two upgrades", a + LevelRecord(1, 5, 5, 0, "bat_a", {2, 3}), 2, {2, 3, 0, 0}},
         {"seven upgrades", LevelRecord(1, 5, 5, 0, "bat_a", {1, 1, 1, 1, 4, 4, 4}) + a, 2, {1, 2, 3, 4}},
         {"huge count", a + LevelRecord(1, 5, 5, 0, "bat_a", {1, 2}, 0x7FFFFFFF), 2, {1, 2, 0, 0}},
@@ -222,6 +228,37 @@ TEST_F(Players, DamagedProgressKeepsTheValidRecords) {
                 EXPECT_LE(player->GetUpgrade(track), kUpgradeMax);
             }
         }
+    }
+}
+
+TEST_F(Players, SavePointsThatCouldNotBeWrittenStayInMemory) {
+    cPlayer player("p", &m_Host);
+    player.m_StorageName = "plr001";
+    player.m_Score = 300;
+    player.StoreLevelState("ice", 0);
+    WriteBytes(Profile("plr001"), "a file where the folder belongs");
+    cLogCapture log;
+    EXPECT_FALSE(player.SaveProgress());
+    EXPECT_FALSE(player.Save());
+    EXPECT_TRUE(Contains(log.Text(), "Can't save progress of theme 'ice'"));
+    ASSERT_EQ(player.m_Progress.size(), 1u);
+
+    fs::remove(Profile("plr001"));
+    EXPECT_TRUE(player.SaveProgress());
+    EXPECT_TRUE(player.m_Progress.empty());
+    player.LoadProgress();
+    EXPECT_EQ(player.GetLevelProgress("ice", 0).score, 300);
+}
+
+TEST_F(Players, DisplayNameShowsTheDifficulty) {
+    cPlayer player("Bob", &m_Host);
+    struct {
+        int difficulty;
+        const char* shown;
+    } const cases[] = {{0, "Bob (Easy)"}, {2, "Bob (Hard)"}, {7, "Bob (7)"}, {-1, "Bob (-1)"}};
+    for (const auto& c : cases) {
+        player.m_Difficulty = c.difficulty;
+        EXPECT_EQ(player.GetDisplayName(), c.shown);
     }
 }
 
@@ -268,7 +305,8 @@ TEST_F(ProfileList, ScanTakesOnlyRealFoldersInNameOrder) {
     EXPECT_EQ(names, (std::vector<std::string>{"Amy", "Zed"}));
     ASSERT_NE(list.GetCurrentPlayer(), nullptr);
     EXPECT_EQ(list.GetCurrentPlayer()->GetName(), "Amy");
-    for (cPlayer* p = list.FirstPlayer(); p; p = list.NextPlayer()) EXPECT_TRUE(IsStorageName(p->m_StorageName));
+    for (cPlayer* p = list.FirstPlayer(); p; p = list.NextPlayer())
+        EXPECT_TRUE(IsStorageName(p->m_StorageName));
 }
 
 TEST_F(ProfileList, NoProfilesMakesTheUserCurrentWithoutWriting) {

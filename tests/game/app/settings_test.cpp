@@ -1,14 +1,15 @@
+#include "game/app/settings.h"
+
 #include <gtest/gtest.h>
 
-#include <luabind/luabind.hpp>
 #include <lua.hpp>
+#include <luabind/luabind.hpp>
 
 #include "app_fixture.h"
 #include "engine/script/script.h"
 #include "game/app/balance.h"
 #include "game/app/balance_script.h"
 #include "game/app/playerlist.h"
-#include "game/app/settings.h"
 
 namespace apptest {
 
@@ -55,6 +56,7 @@ protected:
         ASSERT_TRUE(RegisterSettingsScriptNames());
         ASSERT_TRUE(RegisterBalanceScriptNames());
         using namespace luabind;
+        // clang-format off
         module(m_Script->GetState())
         [
             class_<cSettingsGame>("cKolbax")
@@ -66,11 +68,13 @@ protected:
                 .def("GetPlayerCounter", &cSettingsGame::GetPlayerCounter)
                 .def_readwrite("m_Settings", &cSettingsGame::m_Settings)
         ];
+        // clang-format on
         m_Game = std::make_unique<cSettingsGame>();
         ASSERT_TRUE(m_Script->RegisterVar("theGame", m_Game.get()));
         // The engine's display and volume calls, recorded.
-        ASSERT_TRUE(m_Script->RunString("function display(w, x, y, b) Display = { w, x, y } end "
-                                        "function sound(s, m) Volume = { s, m } end"));
+        ASSERT_TRUE(
+            m_Script->RunString("function display(w, x, y, b) Display = { w, x, y } end "
+                                "function sound(s, m) Volume = { s, m } end"));
     }
     void StopHost() {
         cLogCapture quiet;
@@ -114,21 +118,24 @@ TEST_F(SettingsScripts, BalanceRecordsAreScriptProperties) {
     EXPECT_EQ(m_Game->balance.GetBalance(1).nScoreBrick, 99);
 
     // The vector is the record's own, not a copy.
-    EXPECT_TRUE(Holds("local v = theGame:GetBalance(0).arrNextRPG "
-                      "v:set(0, 7) v:set(16, 1) v:set(-1, 1) "
-                      "return v:size() == 16 and v:at(16) == 0 and v:at(-1) == 0 and v:at(1) == 16500"));
+    EXPECT_TRUE(
+        Holds("local v = theGame:GetBalance(0).arrNextRPG "
+              "v:set(0, 7) v:set(16, 1) v:set(-1, 1) "
+              "return v:size() == 16 and v:at(16) == 0 and v:at(-1) == 0 and v:at(1) == 16500"));
     EXPECT_EQ(m_Game->balance.GetBalance(0).arrNextRPG[0], 7);
     EXPECT_EQ(m_Game->balance.GetBalance(0).arrNextRPG.size(), 16u);
-    EXPECT_TRUE(Holds("local v = theGame:GetBalance(1).arrNextRPG v:resize(18) "
-                      "return v:size() == 18 and v:at(17) == 0"));
+    EXPECT_TRUE(
+        Holds("local v = theGame:GetBalance(1).arrNextRPG v:resize(18) "
+              "return v:size() == 18 and v:at(17) == 0"));
     EXPECT_EQ(m_Game->balance.GetBalance(1).arrNextRPG.size(), 18u);
     EXPECT_TRUE(Holds("return cBalance == nil or not pcall(cBalance)"));
 }
 
 TEST_F(SettingsScripts, SettingsAreScriptPropertiesButTheCoderIsNot) {
     m_Game->m_Settings.strCoderSpec = "secret";
-    EXPECT_TRUE(Holds("theGame.m_Settings.fMouseSpeed = 0.5 theGame.m_Settings.iCheatMode = 1 "
-                      "return theGame.m_Settings.strLinkHiscores == '' and theGame.m_Settings.strCoderSpec == nil"));
+    EXPECT_TRUE(
+        Holds("theGame.m_Settings.fMouseSpeed = 0.5 theGame.m_Settings.iCheatMode = 1 "
+              "return theGame.m_Settings.strLinkHiscores == '' and theGame.m_Settings.strCoderSpec == nil"));
     EXPECT_FLOAT_EQ(m_Game->m_Settings.fMouseSpeed, 0.5f);
     EXPECT_EQ(m_Game->m_Settings.iCheatMode, 1);
 }
@@ -136,7 +143,8 @@ TEST_F(SettingsScripts, SettingsAreScriptPropertiesButTheCoderIsNot) {
 TEST_F(SettingsScripts, RegisteredMembersInByteOrder) {
     std::vector<std::string> list = {"kept"};
     EXPECT_TRUE(GetRegisteredMembers("cSettings", &list));
-    EXPECT_EQ(list, (std::vector<std::string>{"kept", "fMouseSpeed", "iCheatMode", "iRenderInfo", "strLinkHiscores"}));
+    EXPECT_EQ(list, (std::vector<std::string>{"kept", "fMouseSpeed", "iCheatMode", "iRenderInfo",
+                                              "strLinkHiscores"}));
 
     std::vector<std::string> balance;
     EXPECT_TRUE(GetRegisteredMembers("cBalance", &balance));

@@ -11,6 +11,11 @@
 #include "engine/core/game.h"
 #include "engine/core/instance.h"
 #include "engine/core/log.h"
+#include "engine/core/sdlpump.h"
+#include "engine/input/input.h"
+#include "engine/input/sdl_input.h"
+#include "engine/script/script.h"
+#include "engine/sound/soundmanager.h"
 
 namespace {
 
@@ -51,6 +56,7 @@ bool CreateInterimWindow() {
         return false;
     }
     SDL_SetWindowMaximumSize(g_InterimWindow, 2048, 2048);
+    vok::SetInputWindow(g_InterimWindow);
     vok::g_Game->m_Hooks.swap = PresentInterim;
     vok::g_Game->m_Hooks.setTitle = [](const std::string& title) {
         SDL_SetWindowTitle(g_InterimWindow, title.c_str());
@@ -64,6 +70,29 @@ void DestroyInterimWindow() {
     vok::g_Game->m_Hooks.setTitle = nullptr;
     SDL_DestroyWindow(g_InterimWindow);
     g_InterimWindow = nullptr;
+}
+
+// The engine services in their order of creation.
+void RegisterServices() {
+    vok::RegisterSoundService();
+    vok::SetServiceHooks(vok::e_svcScript, {[] { vok::CreateScript(); }, [] { vok::DestroyScript(); }});
+    vok::SetServiceHooks(vok::e_svcInput, {[] {
+                                               vok::CreateInput();
+                                               vok::SetSdlEventHook(vok::OnSystemEvent);
+                                               vok::g_Game->m_Hooks.poll = [](vok::cInputEvents* events) {
+                                                   if (vok::g_Input) vok::g_Input->Poll(events);
+                                               };
+                                               vok::g_Game->m_Hooks.cursor = [](int& x, int& y) {
+                                                   vok::GetCursorPosition(&x, &y);
+                                                   return true;
+                                               };
+                                           },
+                                           [] {
+                                               vok::g_Game->m_Hooks.poll = nullptr;
+                                               vok::g_Game->m_Hooks.cursor = nullptr;
+                                               vok::SetSdlEventHook(nullptr);
+                                               vok::DestroyInput();
+                                           }});
 }
 
 sStartupSteps MakeSteps() {
@@ -84,6 +113,7 @@ int main(int argc, char** argv) {
     vok::cInstanceLock instance;
     if (!instance.Acquire()) return 0;
 
+    RegisterServices();
     const sStartupSteps steps = MakeSteps();
     vok::sGameDesc desc;
     if (vok::CommandLineContains(argc, argv, "-format")) Call(steps.formatDialog, desc.format);

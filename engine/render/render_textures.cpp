@@ -1,0 +1,212 @@
+// Device textures and drawing into them.
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/log.h"
+#include "engine/render/gl_common.h"
+#include "engine/render/render.h"
+#include "engine/render/sdl_window.h"
+
+namespace vok {
+
+namespace {
+const char* const kSender = "cRender";
+
+int LevelSize(int size, int level) { return std::max(1, size >> level); }
+}  // namespace
+
+int PixelBytes(int kind) {
+    static const int kBytes[] = {0, 1, 2, 2, 3, 4, 4, 8, 16, 16};
+    return kind >= 0 && kind <= 9 ? kBytes[kind] : 0;
+}
+
+bool PixelCompressed(int kind) { return kind >= e_PixelDXT1 && kind <= e_PixelDXT5; }
+
+bool PixelAlpha(int kind) { return kind == e_PixelL8A8 || kind == e_PixelARGB || kind == e_PixelDXT3 || kind == e_PixelDXT5; }
+
+int FullChainLevels(int width, int height) {
+    int levels = 1;
+    for (int s = std::max(width, height); s > 1; s >>= 1) ++levels;
+    return levels;
+}
+
+int LevelDataSize(int kind, int width, int height) {
+    if (PixelCompressed(kind)) return ((width + 3) / 4) * ((height + 3) / 4) * PixelBytes(kind);
+    return width * height * PixelBytes(kind);
+}
+
+namespace {
+int LevelPitch(int kind, int width) {
+    return PixelCompressed(kind) ? ((width + 3) / 4) * PixelBytes(kind) : width * PixelBytes(kind);
+}
+}  // namespace
+
+// Texture edits bind on the active unit; the stage cache's binding is put
+// back afterwards so that the cache stays true.
+void cRender::BindForEdit(const cDeviceTexture* texture) {
+    if (m_ActiveUnit < 0) ActiveUnit(0);
+    glBindTexture(GL_TEXTURE_2D, texture->m_Name);
+}
+
+void cRender::EndEdit() {
+    const cDeviceTexture* bound = m_Stages[m_ActiveUnit].texture;
+    glBindTexture(GL_TEXTURE_2D, bound ? bound->m_Name : 0);
+}
+
+void cRender::SendSampling(cDeviceTexture* t) {
+    static const GLint kMin[] = {GL_NEAREST, GL_LINEAR, GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR_MIPMAP_LINEAR,
+                                 GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR_MIPMAP_LINEAR};
+    const int filter = std::min(5, std::max(0, t->m_Filter));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, kMin[filter]);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter == 0 ? GL_NEAREST : GL_LINEAR);
+    if (filter >= 4 && m_MaxAnisotropy > 1)
+        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, static_cast<float>(m_MaxAnisotropy));
+    const GLint wrap = t->m_Address == e_AddressClamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_R, wrap);
+}
+
+cDeviceTexture* cRender::CreateTexture(const sTextureDesc& desc) {
+    const gl::sPixelFormat pf = gl::PixelFormat(desc.kind);
+    if (!m_Created || pf.internal == 0 || desc.width <= 0 || desc.height <= 0) return nullptr;
+    auto* t = new cDeviceTexture;
+    t->m_Width = desc.width;
+    t->m_Height = desc.height;
+    t->m_Kind = desc.kind;
+    t->m_Filter = desc.filter;
+    t->m_Address = desc.address;
+    t->m_Levels = desc.filter >= e_FilterMipNearest ? FullChainLevels(desc.width, desc.height) : 1;
+    glGetError();
+    glGenTextures(1, &t->m_Name);
+    BindForEdit(t);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, t->m_Levels - 1);
+    SendSampling(t);
+    // Every level gets defined storage (compressed ones zero blocks), so the
+    // texture is complete and reads back deterministically before an upload.
+    std::vector<uint8_t> zero;
+    for (int level = 0; level < t->m_Levels; ++level) {
+        const int w = LevelSize(desc.width, level), h = LevelSize(desc.height, level);
+        if (pf.compressed) {
+            zero.assign(static_cast<size_t>(LevelDataSize(desc.kind, w, h)), 0);
+            glCompressedTexImage2D(GL_TEXTURE_2D, level, pf.internal, w, h, 0, static_cast<GLsizei>(zero.size()),
+                                   zero.data());
+        } else {
+            glTexImage2D(GL_TEXTURE_2D, level, pf.internal, w, h, 0, pf.format, pf.type, nullptr);
+        }
+    }
+    EndEdit();
+    if (glGetError() != GL_NO_ERROR) {
+        ReleaseTexture(t);
+        return nullptr;
+    }
+    return t;
+}
+
+cDeviceTexture* cRender::CreateRenderTarget(int width, int height) {
+    sTextureDesc desc;
+    desc.width = width;
+    desc.height = height;
+    desc.kind = m_BackBuffer16 ? e_PixelR5G6B5 : e_PixelARGB;
+    desc.filter = e_FilterBilinear;
+    desc.address = e_AddressRepeat;
+    cDeviceTexture* t = CreateTexture(desc);
+    if (!t) return nullptr;
+    glGenFramebuffers(1, &t->m_Fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t->m_Fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t->m_Name, 0);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_TargetFbo);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        LogWarning(kSender, "CreateRenderTarget. Framebuffer incomplete: 0x%04X\n", status);
+        ReleaseTexture(t);
+        return nullptr;
+    }
+    return t;
+}
+
+void cRender::ReleaseTexture(cDeviceTexture* texture) {
+    if (!texture) return;
+    for (sStage& s : m_Stages)
+        if (s.texture == texture) s.texture = nullptr;
+    if (m_Created) {
+        if (texture->m_Fbo && texture->m_Fbo == m_TargetFbo) SetRenderTarget(nullptr);
+        for (int unit = 0; unit < 4; ++unit) UpdateUnitEnable(unit);
+        if (texture->m_Fbo) glDeleteFramebuffers(1, &texture->m_Fbo);
+        if (texture->m_Name) glDeleteTextures(1, &texture->m_Name);
+    }
+    delete texture;
+}
+
+sLockedLevel cRender::LockTexture(cDeviceTexture* t, int level, bool readOnly) {
+    if (!m_Created || !t || level < 0 || level >= t->m_Levels || t->m_LockedLevel >= 0) return {};
+    const int w = LevelSize(t->m_Width, level), h = LevelSize(t->m_Height, level);
+    t->m_Lock.assign(static_cast<size_t>(LevelDataSize(t->m_Kind, w, h)), 0);
+    const gl::sPixelFormat pf = gl::PixelFormat(t->m_Kind);
+    BindForEdit(t);
+    if (pf.compressed) glGetCompressedTexImage(GL_TEXTURE_2D, level, t->m_Lock.data());
+    else glGetTexImage(GL_TEXTURE_2D, level, pf.format, pf.type, t->m_Lock.data());
+    EndEdit();
+    t->m_LockedLevel = level;
+    t->m_LockReadOnly = readOnly;
+    return {t->m_Lock.data(), LevelPitch(t->m_Kind, w)};
+}
+
+void cRender::UnlockTexture(cDeviceTexture* t, int level) {
+    if (!t || t->m_LockedLevel != level) return;
+    if (!t->m_LockReadOnly && m_Created) SetTextureLevel(t, level, t->m_Lock.data());
+    t->m_LockedLevel = -1;
+    t->m_Lock.clear();
+    t->m_Lock.shrink_to_fit();
+}
+
+bool cRender::SetTextureLevel(cDeviceTexture* t, int level, const void* data) {
+    if (!m_Created || !t || !data || level < 0 || level >= t->m_Levels) return false;
+    const int w = LevelSize(t->m_Width, level), h = LevelSize(t->m_Height, level);
+    const gl::sPixelFormat pf = gl::PixelFormat(t->m_Kind);
+    glGetError();
+    BindForEdit(t);
+    if (pf.compressed)
+        glCompressedTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, w, h, pf.internal, LevelDataSize(t->m_Kind, w, h), data);
+    else
+        glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, w, h, pf.format, pf.type, data);
+    EndEdit();
+    return glGetError() == GL_NO_ERROR;
+}
+
+void cRender::SetClamp(cDeviceTexture* t) {
+    if (!t) return;
+    t->m_Address = e_AddressClamp;
+    if (!m_Created) return;
+    BindForEdit(t);
+    SendSampling(t);
+    EndEdit();
+}
+
+void cRender::SetRenderTarget(cDeviceTexture* target) {
+    if (!m_Created) return;
+    if (target && !target->m_Fbo) {
+        LogWarning(kSender, "SetRenderTarget. Texture is not a render target\n");
+        return;
+    }
+    if (target) {
+        glBindFramebuffer(GL_FRAMEBUFFER, target->m_Fbo);
+        const bool stencil = m_Format->stencilBuffer;
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_TargetDepth);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                  stencil ? m_TargetDepth : 0);
+        m_TargetFbo = target->m_Fbo;
+        m_TargetWidth = target->m_Width;
+        m_TargetHeight = target->m_Height;
+        glViewport(0, 0, m_TargetWidth, m_TargetHeight);
+    } else {
+        if (!m_TargetFbo) return;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        m_TargetFbo = 0;
+        glViewport(0, 0, m_Viewport.width, m_Viewport.height);
+    }
+    SendProjection();
+    SendCulling();
+}
+
+}  // namespace vok

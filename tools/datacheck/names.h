@@ -1,0 +1,22 @@
+// The names the game looks up by itself (not chosen by scripts or themes).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace datacheck {
+
+// The 59 game sounds in table order, then "click" and "typing".
+const std::vector<std::string>& SoundNames();
+// music000 .. music004.
+const std::vector<std::string>& MusicNames();
+// Textures with fixed names, the bonus pictures included.
+const std::vector<std::string>& TextureNames();
+// Meshes with fixed names; bodies with fixed names.
+const std::vector<std::string>& MeshNames();
+const std::vector<std::string>& BodyNames();
+// Files under data/ the program opens by fixed path.
+const std::vector<std::string>& SystemTextureFiles();
+const std::vector<std::string>& ScriptFiles();
+
+}  // namespace datacheck

@@ -36,7 +36,7 @@ std::string cPlayerHost::GetDifficultyText(int difficulty) const {
 }
 
 bool IsPlainName(const std::string& name) {
-    return !name.empty() && name[0] != '.' && name.find_first_of("/\\:{") == std::string::npos;
+    return !name.empty() && name[0] != '.' && name.find_first_of("/\\:{*?") == std::string::npos;
 }
 
 bool IsStorageName(const std::string& name) { return IsPlainName(name); }

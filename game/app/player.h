@@ -76,7 +76,7 @@ struct sThemeProgress {
 };
 
 // A theme name that may become part of a file name: not empty, no path
-// separator, drive or macro character, no leading dot.
+// separator, drive, macro or wildcard character, no leading dot.
 bool IsPlainName(const std::string& name);
 // A folder name that may hold a profile: a plain name.
 bool IsStorageName(const std::string& name);

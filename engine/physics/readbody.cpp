@@ -3,7 +3,8 @@
 // 26 vertices is a box given by its 8 corners (duplicates allowed); any other
 // object of at least 8 vertices is a sphere around the mean of its vertices
 // through its first vertex. Placements come from the object's keyframer, one
-// per frame, so bounds can follow animations.
+// per frame, so bounds can follow animations. Objects come in the order
+// lib3ds keeps them (by name), which is file order for files it wrote.
 #include <lib3ds/file.h>
 #include <lib3ds/matrix.h>
 #include <lib3ds/mesh.h>
@@ -199,6 +200,11 @@ void AddSphere(cBody* body, const sSurface& s) {
     sphere->SetPlacements(std::move(placements));
 }
 
+bool MainChunkFits(const unsigned char* head, long fileSize) {
+    const unsigned long length = head[2] | head[3] << 8 | head[4] << 16 | static_cast<unsigned long>(head[5]) << 24;
+    return length >= 6 && static_cast<long>(length) <= fileSize;
+}
+
 tFilePtr OpenFile3DS(const std::string& path) {
     const std::string host = ToHostPath(path);
     FILE* probe = std::fopen(host.c_str(), "rb");
@@ -206,7 +212,16 @@ tFilePtr OpenFile3DS(const std::string& path) {
         LogWarning("cDataManagerMiddle", "[OpenFile3DS] File not found: %s\n", path.c_str());
         return nullptr;
     }
+    // lib3ds reads a cut or damaged file without complaint as far as it
+    // goes; the main chunk's length tells whether the whole file is there.
+    unsigned char head[6] = {};
+    const bool whole = std::fread(head, 1, sizeof head, probe) == sizeof head &&
+                       std::fseek(probe, 0, SEEK_END) == 0 && MainChunkFits(head, std::ftell(probe));
     std::fclose(probe);
+    if (!whole) {
+        LogWarning("cDataManagerMiddle", "[OpenFile3DS] InitDatabase3ds failed. File: %s\n", path.c_str());
+        return nullptr;
+    }
     tFilePtr file(lib3ds_file_load(host.c_str()));
     if (!file) LogWarning("cDataManagerMiddle", "[OpenFile3DS] CreateDatabase3ds failed. File: %s\n", path.c_str());
     return file;

@@ -116,6 +116,11 @@ private:
     std::vector<uint8_t> m_MoverBoxUsed, m_ObstacleBoxUsed;
     std::vector<uint8_t> m_MoverBroad;  // per mover: its contacts follow its bounds
     std::vector<float> m_MoverReach, m_MoverGrowth, m_ObstacleReach, m_ObstacleGrowth;
-    vok::cBroadPhase m_Grid;
+    vok::cBroadPhase m_Grid;       // obstacles
+    vok::cBroadPhase m_MoverGrid;  // movers from the current turn on
+    std::vector<vok::sAabb> m_MoverGridBoxes;
+    std::vector<vok::sAabb> m_PrevObstacleBoxes, m_PrevMoverBoxes;
+    std::vector<uint8_t> m_PrevObstacleUsed, m_PrevMoverUsed;
+    bool m_GridsBuilt = false;
     std::vector<int> m_Candidates;
 };

@@ -1,0 +1,41 @@
+// The texture generator: every picture of the game drawn by code. Each
+// group of pictures has its own file; all write through one output object
+// so that the run reports every failure and counts what it wrote.
+#pragma once
+
+#include <string>
+
+#include "tools/common/image.h"
+
+namespace texgen {
+
+class Output {
+ public:
+  explicit Output(std::string root) : m_Root(std::move(root)) {}
+  void Png(const std::string& rel, const tools::Image& img,
+           tools::PngKind kind = tools::PngKind::Rgba);
+  void Jpeg(const std::string& rel, const tools::Image& img, int quality = 88);
+  void Bmp(const std::string& rel, const tools::Image& img, bool alpha);
+  void Dds(const std::string& rel, const tools::Image& img, tools::DdsKind kind);
+  // A frame layout file beside an animated picture: "columns rows".
+  void Frames(const std::string& relTexture, int columns, int rows);
+  bool Ok() const { return m_Ok; }
+  int Count() const { return m_Count; }
+
+ private:
+  bool Prepare(const std::string& path);
+  void Done(bool ok, const std::string& path);
+  std::string m_Root;
+  bool m_Ok = true;
+  int m_Count = 0;
+};
+
+void MakeSystem(Output& out);       // texture/system, texture/splash
+void MakeBackgrounds(Output& out);  // texture/back
+void MakeBricks(Output& out);       // texture/bricks
+void MakeEffects(Output& out);      // texture/effect
+void MakeGui(Output& out);          // texture/gui
+void MakeBonuses(Output& out);      // texture/bonus
+void MakeModelSkins(Output& out);   // textures beside the models (model/...)
+
+}  // namespace texgen

@@ -44,6 +44,12 @@ class cLevel : public vok::cWidget {
 public:
     using tHandle = cObject::tHandle;
 
+    // Keyboard scan codes the level reacts to.
+    static constexpr int kKeyEscape = 1;
+    static constexpr int kKeySpace = 57;
+    static constexpr int kKeyLeft = 203;
+    static constexpr int kKeyRight = 205;
+
     // Timed bonus kinds, in the order of their timers.
     static constexpr int kTimedBonuses[9] = {2, 13, 18, 21, 24, 26, 30, 32, 36};
 
@@ -219,11 +225,6 @@ protected:
     bool ReadGroupPoints(int anim, const std::vector<std::string>& tokens, const std::vector<std::string>& splines,
                          std::vector<vec3>& points);
 
-    // Keyboard scan codes the level reacts to.
-    static constexpr int kKeyEscape = 1;
-    static constexpr int kKeySpace = 57;
-    static constexpr int kKeyLeft = 203;
-    static constexpr int kKeyRight = 205;
 
 private:
     std::vector<tHandle>* GroupList(int group);

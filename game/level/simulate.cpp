@@ -25,7 +25,14 @@ constexpr char kRecordMagic[] = "kolbax2-input 1";
 class cSimulationHost : public cLevelHost {
 public:
     void EndLevel(cLevel&) override { m_Ended = true; }
+    // Every set the theme lists has its meshes in the game.
+    int GetBrickMeshCount(const std::string& set) override {
+        for (const std::string& s : m_Sets)
+            if (s == set) return 1;
+        return cLevelHost::GetBrickMeshCount(set);
+    }
     bool m_Ended = false;
+    std::vector<std::string> m_Sets;
 };
 
 bool ReadHostFile(const std::string& path, std::string* text) {
@@ -90,11 +97,17 @@ std::unique_ptr<vok::cBody> MakeStandardBody(const std::string& name, int kind) 
 void PrepareBody(const std::string& name, const std::string& folder, int kind) {
     vok::cBodyManager* bodies = vok::GetBodies();
     if (!bodies || name.empty() || bodies->Find(name) != 0) return;
-    const std::string path = "{StaticPath}/model/" + folder + "/" + name + ".phs";
+    const std::string base = "{StaticPath}/model/" + folder + "/" + name;
     auto body = std::make_unique<vok::cBody>();
     body->SetName(name);
-    if (!DataFileExists(path) || vok::ReadBody(body.get(), path) != vok::e_ReadBodyOk || body->GetBoundCount() == 0)
+    if (DataFileExists(base + ".phs")) {
+        if (vok::ReadBody(body.get(), vok::filename(base + ".phs").path()) != vok::e_ReadBodyOk || body->GetBoundCount() == 0)
+            body = MakeStandardBody(name, kind);
+    } else if (DataFileExists(base + ".3ds")) {
+        return;  // a model without a body (decoration) neither collides nor counts
+    } else {
         body = MakeStandardBody(name, kind);
+    }
     bodies->Add(std::move(body));
 }
 
@@ -178,8 +191,7 @@ void PrepareBodies(const std::vector<std::string>& brickSets, const std::string&
     if (!vok::GetBodies()) vok::CreateBodyManager();
     PrepareBody("ball", "ball", 0);
     PrepareBody(bat, "bat", 1);
-    for (const std::string& set : brickSets)
-        if (set != "frame") PrepareBody(set, "bricks", 2);
+    for (const std::string& set : brickSets) PrepareBody(set, "bricks", 2);
 }
 
 std::string WriteInputRecord(const sInputRecord& record) {
@@ -281,6 +293,7 @@ bool RunSimulation(const sSimulation& given, sSimulationResult* out, std::string
         return false;
     }
     cSimulationHost host;
+    host.m_Sets = theme.meshes;
     PrepareBodies(theme.meshes, host.GetPlayer().bat);
     SetRandomSeed(sim.seed);
     cImpact level;

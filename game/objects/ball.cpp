@@ -169,7 +169,7 @@ void cBall::Reflect(float distance, const vec3& n) {
     TryMove((m_Pending - m_Direction) * distance);
 }
 
-bool cBall::ContactGeometry(cObject* other, int only, vec3* normal, float* remaining) {
+bool cBall::ContactGeometry(cObject* other, int only, vec3* normal, float* remaining, vec3* entry) {
     int mine = 0, theirs = only;
     if (only < 0 && !TestCollision(nullptr, &mine, &theirs, other)) return false;
     if (GetBoundCount() == 0 || theirs >= static_cast<int>(other->GetBoundCount())) return false;
@@ -180,20 +180,46 @@ bool cBall::ContactGeometry(cObject* other, int only, vec3* normal, float* remai
     const vec3 motion = GetWorld().Translation() - GetPrevious().Translation();
     const float len = motion.Length();
     const int steps = len > 0 ? kContactSteps : 1;
+    mat4 frame = GetPrevious();
     for (int k = 1; k <= steps; ++k) {
         const vec3 part = len > 0 ? motion * (float(k) / steps) : vec3();
-        mat4 frame = GetPrevious();
         frame.SetTranslation(GetPrevious().Translation() + part);
         if (!vok::Contact(*a, placement * frame, part, *b, B, normal)) continue;
         *remaining = len - len / steps * k;
+        *entry = frame.Translation();
+        // A step longer than the ball's radius can end beyond the face the
+        // ball came through, whose normal would then point the wrong way:
+        // take the normal where the path enters the other bound instead.
+        if (len / steps > GetRadius()) EntryContact(*a, placement, *b, B, normal, remaining, entry);
         return true;
     }
     return false;
 }
 
-void cBall::HitBat(cObject* other) {
+void cBall::EntryContact(const vok::cBound& a, const mat4& placement, const vok::cBound& b, const mat4& B,
+                         vec3* normal, float* remaining, vec3* entry) {
+    const vec3 end = GetWorld().Translation();
+    const vec3 motion = end - GetPrevious().Translation();
+    const float len = motion.Length();
+    mat4 frame = GetWorld();
+    float interval[2] = {0, 0};
+    if (!a.Intersect(interval, placement * frame, motion, b, B)) return;
+    // The interval runs back along the path from the end; its far end is
+    // where the path came in. Just inside it, the nearest face is that one.
+    const float back = std::fmax(0.f, std::fmin(interval[1], len) - 0.01f);
+    frame.SetTranslation(end - motion * (back / len));
+    vec3 n;
+    if (!vok::Contact(a, placement * frame, vec3(), b, B, &n)) return;
+    *normal = n;
+    *remaining = back;
+    *entry = frame.Translation();
+}
+
+void cBall::HitBat(cObject* other, const vec3& entry) {
     auto* bat = static_cast<cBat*>(other);
     if (m_Direction.y > 0) return;
+    // A ball that got past the top of the base goes back to where it met it.
+    if (GetPosition().y < bat->GetBaseTop() && entry.y > GetPosition().y) SetPosition(entry);
     SetDirection(bat->GetBounceDirection(GetPosition()));
     if (m_Owner && m_Owner->IsBonusRunning(2)) {
         m_Owner->PlaySound("ball_magnet");
@@ -213,11 +239,11 @@ void cBall::OnCollide(cObject* other) {
         if (!bat->HasBase()) return;
         only = bat->GetBoundIndex(cBat::e_BoundBase);
     }
-    vec3 n;
+    vec3 n, entry;
     float d = 0;
-    if (!ContactGeometry(other, only, &n, &d)) return;
+    if (!ContactGeometry(other, only, &n, &d, &entry)) return;
     if (type == e_TypeBat) {
-        HitBat(other);
+        HitBat(other, entry);
         return;
     }
     if (type == e_TypeWall || type == e_TypeReflector) {
@@ -229,7 +255,7 @@ void cBall::OnCollide(cObject* other) {
         // A power ball flies through: only the field wall can still turn it.
         cObject* wall = m_Owner ? m_Owner->GetObject(m_Owner->GetFieldWall()) : nullptr;
         if (wall && wall != other && m_Owner->IsObject(m_Owner->GetFieldWall()) &&
-            ContactGeometry(wall, -1, &n, &d))
+            ContactGeometry(wall, -1, &n, &d, &entry))
             Reflect(d, n);
         return;
     }

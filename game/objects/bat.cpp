@@ -14,6 +14,12 @@ namespace {
 constexpr float kTickTime = 1.f / 30.f;
 constexpr float kTilt = 0.17f;
 
+// Extent along world axis c of a box of size s whose axes are the rows of M
+// (bodies read from models may come with their axes permuted).
+float WorldExtent(const mat4& M, const vec3& s, int c) {
+    return std::fabs(M[c]) * s.x + std::fabs(M[4 + c]) * s.y + std::fabs(M[8 + c]) * s.z;
+}
+
 // Shared by every bat, and kept from level to level.
 int g_FlightTurn = 0;
 int g_ExplosionTurn = 0;
@@ -55,17 +61,23 @@ void cBat::SetBase(const std::string& meshName, const std::string& bodyName) {
 void cBat::UpdateBaseBox() {
     if (m_BoundIndex[e_BoundBase] < 0) return;
     const vok::cBound* base = m_Body.GetBound(m_BoundIndex[e_BoundBase]);
+    // The width factor stretches world x, whichever local axis lies along it.
+    const mat4& P = base->GetPlacement(0);
+    const float f = std::fabs(m_SizeTween.current);
     vec3 size = base->GetSize();
-    size.x *= std::fabs(m_SizeTween.current);
+    for (int i = 0; i < 3; ++i) size[i] *= std::fabs(P[4 * i]) * f + std::fabs(P[4 * i + 1]) + std::fabs(P[4 * i + 2]);
     m_BaseBox.SetSize(size);
 }
 
-float cBat::GetWidth() const { return HasBase() ? m_BaseBox.GetSize().x : 0.f; }
+float cBat::GetWidth() const {
+    if (!HasBase()) return 0;
+    return WorldExtent(m_BaseBox.GetPlacement(0) * GetWorld(), m_BaseBox.GetSize(), 0);
+}
 
 float cBat::GetBaseTop() const {
     if (!HasBase()) return GetPosition().y;
     const mat4 M = m_BaseBox.GetPlacement(0) * GetWorld();
-    return M.Translation().y + m_BaseBox.GetSize().y / 2;
+    return M.Translation().y + WorldExtent(M, m_BaseBox.GetSize(), 1) / 2;
 }
 
 vec3 cBat::GetBounceDirection(const vec3& point) const {

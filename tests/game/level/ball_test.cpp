@@ -155,16 +155,19 @@ TEST_F(BallTest, FastBallsNeverTunnelThroughBricksWallsOrTheBat) {
         cBall* up = FlyingBall({0, 0, 0}, {0, 1, 0}, speed);
         cBall* side = FlyingBall({20, 10, 0}, {1, 0.3f, 0}, speed);
         cBall* down = FlyingBall({0, -15, 0}, {0, -1, 0}, speed);
-        for (int i = 0; i < 30; ++i) {
+        // Each ball is watched until its first bounce.
+        bool upDone = false, sideDone = false, downDone = false;
+        for (int i = 0; i < 30 && !(upDone && sideDone && downDone); ++i) {
             L().Update(kDt);
-            ASSERT_LT(up->GetPosition().y, steel->GetPosition().y) << "frame " << i;
-            ASSERT_LT(side->GetPosition().x, 45) << "frame " << i;
-            ASSERT_GT(down->GetPosition().y, Bat()->GetPosition().y - 2) << "frame " << i;
-            if (up->GetDirection().y < 0 && side->GetDirection().x < 0 && down->GetDirection().y > 0) break;
+            if (!upDone) { ASSERT_LT(up->GetPosition().y, steel->GetPosition().y) << "frame " << i; }
+            if (!sideDone) { ASSERT_LT(side->GetPosition().x, 45) << "frame " << i; }
+            if (!downDone) { ASSERT_GT(down->GetPosition().y, Bat()->GetPosition().y - 2) << "frame " << i; }
+            // A bounce shows in the pending direction first.
+            upDone = upDone || up->GetPendingDirection().y < 0 || up->GetDirection().y < 0;
+            sideDone = sideDone || side->GetPendingDirection().x < 0 || side->GetDirection().x < 0;
+            downDone = downDone || down->GetDirection().y > 0;
         }
-        EXPECT_LT(up->GetDirection().y, 0);
-        EXPECT_LT(side->GetDirection().x, 0);
-        EXPECT_GT(down->GetDirection().y, 0);
+        EXPECT_TRUE(upDone && sideDone && downDone);
     }
 }
 

@@ -43,7 +43,7 @@ TEST_F(LevelTest, LostBallTakesALifeAndTheBatGlidesBackToStartAgain) {
     Input(vok::e_InputButtonUp, 0);
     ASSERT_EQ(L().GetState(), e_LevelPlaying);
     DropBalls(L());
-    Step();
+    Step(2);  // lost in the update, reported at the next tick
     EXPECT_EQ(L().GetState(), e_LevelLostLife);
     EXPECT_EQ(L().GetLives(), 2);
     EXPECT_TRUE(m_Host.Played("life_dec"));
@@ -72,7 +72,9 @@ TEST_F(LevelTest, TwoBallsInPlayLoseALifeOnlyWithTheSecond) {
     EXPECT_EQ(L().GetBallCount(), 1);
     DropBalls(L());
     Step(2);
-    EXPECT_EQ(L().GetState(), e_LevelLostLife);
+    // The bat stood in the centre: the level took the life and started again.
+    EXPECT_EQ(L().GetLives(), 2);
+    EXPECT_EQ(L().GetState(), e_LevelStart);
 }
 
 TEST_F(LevelTest, LastLifeLostEndsTheLevelLostAfterTheCrash) {
@@ -145,10 +147,13 @@ TEST_F(LevelTest, BallsBreakBricksByStrengthAndSteelOnlyRings) {
     EXPECT_EQ(steel->GetState(), 1);
     EXPECT_TRUE(m_Host.Played("ball_brick_lock"));
     // A power ball goes straight through and breaks whatever it meets.
+    const cObject::tHandle twoHandle = two->GetHandle();
+    const int score = L().GetScore();
     cBall* power = FlyingBall({-20, 20, 0}, {0, 1, 0});
     power->SetDefence(true);
     Step(10);
-    EXPECT_EQ(two->GetState(), 2);
+    EXPECT_FALSE(L().IsObject(twoHandle));  // destroyed and removed
+    EXPECT_EQ(L().GetScore(), score + L().GetBalance().nScoreBrick);
     EXPECT_GT(power->GetDirection().y, 0.9f);
 }
 

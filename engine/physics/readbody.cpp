@@ -6,6 +6,7 @@
 // per frame, so bounds can follow animations. Objects come in the order
 // lib3ds keeps them (by name), which is file order for files it wrote.
 #include <lib3ds/file.h>
+#include <lib3ds/io.h>
 #include <lib3ds/matrix.h>
 #include <lib3ds/mesh.h>
 #include <lib3ds/node.h>
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -200,30 +202,139 @@ void AddSphere(cBody* body, const sSurface& s) {
     sphere->SetPlacements(std::move(placements));
 }
 
-bool MainChunkFits(const unsigned char* head, long fileSize) {
-    const unsigned long length = head[2] | head[3] << 8 | head[4] << 16 | static_cast<unsigned long>(head[5]) << 24;
-    return length >= 6 && static_cast<long>(length) <= fileSize;
+bool MainChunkFits(const std::string& bytes) {
+    if (bytes.size() < 6) return false;
+    const auto* h = reinterpret_cast<const unsigned char*>(bytes.data());
+    const unsigned long length = h[2] | h[3] << 8 | h[4] << 16 | static_cast<unsigned long>(h[5]) << 24;
+    return length >= 6 && length <= bytes.size();
+}
+
+// Walks the chunks that fill bytes [begin, end); false when one does not fit.
+template <class F>
+bool ForEachChunk(const std::string& b, size_t begin, size_t end, F&& fn) {
+    const auto* u = reinterpret_cast<const unsigned char*>(b.data());
+    while (begin < end) {
+        if (end - begin < 6) return false;
+        const unsigned id = u[begin] | u[begin + 1] << 8;
+        const size_t length = u[begin + 2] | u[begin + 3] << 8 | u[begin + 4] << 16 |
+                              static_cast<size_t>(u[begin + 5]) << 24;
+        if (length < 6 || length > end - begin) return false;
+        if (!fn(id, begin + 6, begin + length)) return false;
+        begin += length;
+    }
+    return true;
+}
+
+unsigned Word(const std::string& b, size_t at) {
+    return static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8;
+}
+
+// lib3ds links keyframer nodes to their parents by id as it reads them and
+// recurses without end on a node that is its own ancestor. Only nodes whose
+// parent came before them (or that have none) are let through.
+bool KeyframerIsSound(const std::string& b) {
+    std::vector<unsigned> seen;
+    auto node = [&](unsigned, size_t from, size_t to) {
+        // lib3ds leaves both at 0 when the chunks are missing.
+        unsigned id = 0, parent = 0;
+        const bool fits = ForEachChunk(b, from, to, [&](unsigned sub, size_t f, size_t t) {
+            if (sub == 0xB030 && t - f >= 2) id = Word(b, f);
+            if (sub == 0xB010) {
+                const size_t zero = b.find('\0', f);
+                if (zero == std::string::npos || zero + 7 > t) return false;
+                parent = Word(b, zero + 5);
+            }
+            return true;
+        });
+        if (!fits || std::count(seen.begin(), seen.end(), id) != 0) return false;
+        if (parent != 0xFFFF && (parent == id || std::count(seen.begin(), seen.end(), parent) == 0)) return false;
+        seen.push_back(id);
+        return true;
+    };
+    auto keyframer = [&](unsigned id, size_t from, size_t to) {
+        if (id != 0xB000) return true;
+        return ForEachChunk(b, from, to, [&](unsigned sub, size_t f, size_t t) {
+            return sub >= 0xB001 && sub <= 0xB007 ? node(sub, f, t) : true;
+        });
+    };
+    const size_t end = Word(b, 2) | static_cast<size_t>(Word(b, 4)) << 16;
+    return ForEachChunk(b, 6, end, keyframer);
+}
+
+// The file's bytes as lib3ds reads them, with a budget: lib3ds loops for
+// ever on a chunk that claims no length, and reads key lists of any claimed
+// size. A sound file needs fewer reads and seeks than it has bytes; past the
+// budget every read fails, which ends lib3ds's loops.
+struct sMemoryFile {
+    const std::string& bytes;
+    long pos = 0;
+    long budget;
+    bool failed = false;
+
+    explicit sMemoryFile(const std::string& b) : bytes(b), budget(4 * static_cast<long>(b.size()) + 4096) {}
+    bool Spend() {
+        if (--budget < 0) failed = true;
+        return !failed;
+    }
+    static Lib3dsBool Error(void* self) { return static_cast<sMemoryFile*>(self)->failed; }
+    static long Seek(void* self, long offset, Lib3dsIoSeek origin) {
+        auto* f = static_cast<sMemoryFile*>(self);
+        if (!f->Spend()) return -1;
+        const long size = static_cast<long>(f->bytes.size());
+        const long base = origin == LIB3DS_SEEK_SET ? 0 : origin == LIB3DS_SEEK_CUR ? f->pos : size;
+        if (offset > size - base || offset < -base) {
+            f->failed = true;
+            return -1;
+        }
+        f->pos = base + offset;
+        return 0;
+    }
+    static long Tell(void* self) { return static_cast<sMemoryFile*>(self)->pos; }
+    static size_t Read(void* self, void* buffer, size_t size) {
+        auto* f = static_cast<sMemoryFile*>(self);
+        if (!f->Spend()) return 0;
+        const size_t left = f->bytes.size() - static_cast<size_t>(f->pos);
+        const size_t n = std::min(size, left);
+        std::memcpy(buffer, f->bytes.data() + f->pos, n);
+        f->pos += static_cast<long>(n);
+        if (n < size) f->failed = true;
+        return n;
+    }
+    static size_t Write(void*, const void*, size_t) { return 0; }
+};
+
+bool ReadAll(const std::string& host, std::string& bytes) {
+    std::FILE* f = std::fopen(host.c_str(), "rb");
+    if (!f) return false;
+    char chunk[65536];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, n);
+    std::fclose(f);
+    return true;
 }
 
 tFilePtr OpenFile3DS(const std::string& path) {
-    const std::string host = ToHostPath(path);
-    FILE* probe = std::fopen(host.c_str(), "rb");
-    if (!probe) {
+    std::string bytes;
+    if (!ReadAll(ToHostPath(path), bytes)) {
         LogWarning("cDataManagerMiddle", "[OpenFile3DS] File not found: %s\n", path.c_str());
         return nullptr;
     }
-    // lib3ds reads a cut or damaged file without complaint as far as it
-    // goes; the main chunk's length tells whether the whole file is there.
-    unsigned char head[6] = {};
-    const bool whole = std::fread(head, 1, sizeof head, probe) == sizeof head &&
-                       std::fseek(probe, 0, SEEK_END) == 0 && MainChunkFits(head, std::ftell(probe));
-    std::fclose(probe);
-    if (!whole) {
+    // A cut file is refused before lib3ds sees it (lib3ds reads what it can
+    // of one without complaint), and so is a keyframer it would choke on.
+    if (!MainChunkFits(bytes) || !KeyframerIsSound(bytes)) {
         LogWarning("cDataManagerMiddle", "[OpenFile3DS] InitDatabase3ds failed. File: %s\n", path.c_str());
         return nullptr;
     }
-    tFilePtr file(lib3ds_file_load(host.c_str()));
-    if (!file) LogWarning("cDataManagerMiddle", "[OpenFile3DS] CreateDatabase3ds failed. File: %s\n", path.c_str());
+    sMemoryFile mem(bytes);
+    Lib3dsIo* io = lib3ds_io_new(&mem, sMemoryFile::Error, sMemoryFile::Seek, sMemoryFile::Tell,
+                                 sMemoryFile::Read, sMemoryFile::Write);
+    tFilePtr file(io ? lib3ds_file_new() : nullptr);
+    const bool ok = file && lib3ds_file_read(file.get(), io) && !mem.failed;
+    if (io) lib3ds_io_free(io);
+    if (!ok) {
+        LogWarning("cDataManagerMiddle", "[OpenFile3DS] CreateDatabase3ds failed. File: %s\n", path.c_str());
+        return nullptr;
+    }
     return file;
 }
 

@@ -616,6 +616,7 @@ void cLevel::RebuildContactBoxes(size_t firstMover) {
     const size_t nm = m_Movers.size(), no = m_Obstacles.size();
     m_MoverBoxes.resize(nm);
     m_MoverBoxUsed.assign(nm, 0);
+    m_MoverBroad.assign(nm, 0);
     m_MoverReach.resize(nm);
     m_MoverGrowth.resize(nm);
     m_ObstacleBoxes.resize(no);
@@ -626,8 +627,10 @@ void cLevel::RebuildContactBoxes(size_t firstMover) {
     for (size_t i = firstMover; i < nm; ++i) {
         float spread = 1;
         cObject* o = GetObject(m_Movers[i]);
-        if (m_Movers[i] && HasContactBounds(o))
+        if (m_Movers[i] && HasContactBounds(o)) {
             m_MoverBoxUsed[i] = ContactBox(o, true, m_MoverBoxes[i], m_MoverReach[i], m_MoverGrowth[i], spread);
+            m_MoverBroad[i] = o->UsesBoundContacts() && m_MoverBoxes[i].IsNumber();
+        }
         spreadMax = std::max(spreadMax, spread);
     }
     for (size_t i = 0; i < no; ++i) {
@@ -671,13 +674,16 @@ cObject* cLevel::FindContact(size_t i, cObject* m) {
     cObject* hit = nullptr;
     const vok::sAabb& box = m_MoverBoxes[i];
     const bool broad = m->UsesBoundContacts() && m_MoverBoxUsed[i] && box.IsNumber();
-    // Pairs of movers are examined on the earlier mover's turn only.
+    // Pairs of movers are examined on the earlier mover's turn only. Nothing
+    // changes during a turn, so what the boxes were built from still holds.
+    const size_t boxed = m_MoverBoxUsed.size();
     for (size_t j = i + 1; j < m_Movers.size(); ++j) {
+        if (j < boxed) {
+            if (!m_MoverBoxUsed[j]) continue;  // gone or without bounds
+            if (broad && m_MoverBroad[j] && !box.Overlaps(m_MoverBoxes[j])) continue;
+        }
         cObject* d = GetObject(m_Movers[j]);
         if (!m_Movers[j] || !HasContactBounds(d)) continue;
-        if (broad && d->UsesBoundContacts() && j < m_MoverBoxUsed.size() && m_MoverBoxUsed[j] &&
-            m_MoverBoxes[j].IsNumber() && !box.Overlaps(m_MoverBoxes[j]))
-            continue;
         OfferContact(m, d, true, best, hit);
     }
     if (broad) {

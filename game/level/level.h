@@ -279,6 +279,7 @@ private:
     std::vector<uint32_t> m_PassMark;  // per handle: pass in which it last moved
     std::vector<vok::sAabb> m_MoverBoxes, m_ObstacleBoxes;
     std::vector<uint8_t> m_MoverBoxUsed, m_ObstacleBoxUsed;
+    std::vector<uint8_t> m_MoverBroad;  // per mover: its contacts follow its bounds
     std::vector<float> m_MoverReach, m_MoverGrowth, m_ObstacleReach, m_ObstacleGrowth;
     vok::cBroadPhase m_Grid;
     std::vector<int> m_Candidates;

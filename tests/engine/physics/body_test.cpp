@@ -247,6 +247,14 @@ TEST_F(PhsTest, DamagedOrMissingFilesLeaveTheDefaults) {
     std::string lying = bytes;  // the main chunk claims far more than the file holds
     lying[2] = lying[3] = lying[4] = '\x7f';
     write("lying.phs", lying);
+    std::string endless = bytes;  // a chunk of no length: lib3ds would read it for ever
+    endless[8] = endless[9] = endless[10] = endless[11] = 0;
+    write("endless.phs", endless);
+    std::string selfish = bytes;  // a keyframer node that is its own parent
+    const size_t name = selfish.rfind(std::string("ball\0", 5));
+    ASSERT_NE(name, std::string::npos);
+    selfish[name + 9] = selfish[name + 10] = 0;
+    write("selfish.phs", selfish);
 
     struct sCase {
         const char* file;
@@ -259,6 +267,8 @@ TEST_F(PhsTest, DamagedOrMissingFilesLeaveTheDefaults) {
         {"garbage.phs", e_ReadBodyNoFile, "[OpenFile3DS]"},
         {"empty.phs", e_ReadBodyNoFile, "[OpenFile3DS]"},
         {"lying.phs", e_ReadBodyNoFile, "[OpenFile3DS]"},
+        {"endless.phs", e_ReadBodyNoFile, "[OpenFile3DS]"},
+        {"selfish.phs", e_ReadBodyNoFile, "[OpenFile3DS]"},
     };
     for (const sCase& c : cases) {
         cBody* body = cBody::Create(c.file);

@@ -4,7 +4,15 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/core/inputevent.h"
+#include "engine/core/log.h"
 #include "engine/physics/bound.h"
+#include "game/app/random.h"
+#include "game/level/levelwall.h"
+#include "game/level/lvs.h"
+#include "game/objects/ball.h"
+#include "game/objects/bat.h"
+#include "game/objects/brick.h"
 
 namespace {
 
@@ -37,34 +45,421 @@ void Expand(vok::sAabb& box, float r) {
 
 }  // namespace
 
-cLevel::cLevel() {
+cLevel::cLevel(const std::string& name) : vok::cWidget(name) {
     // Handle 0: the null object every failed lookup yields.
     new cObject(this);
+    m_LayerOffsets[0] = Random(0, 1);
+    m_LayerOffsets[1] = Random(0, 1);
 }
 
 cLevel::~cLevel() { ClearObjects(); }
 
 void cLevel::Tick() {
-    if (m_State >= 0 && m_State <= 3)
-        for (cObject* o : m_Objects) o->Tick();
-    FlushRemovals();
-}
-
-void cLevel::Update(float dt) {
-    if (m_State >= 0 && m_State <= 3) {
-        const bool finishing = m_State == 3;
-        for (cObject* o : m_Objects)
-            if (!finishing || o->GetType() != e_TypeBall) o->Update(dt);
-        DetectCollisions();
+    const int st = GetState();
+    if (st >= 0 && st <= 3) {
+        if (st == e_LevelFinish && GetResult() == e_ResultAborted) {
+            Clear();
+            m_Host->EndLevel(*this);
+            SetState(e_LevelNone);
+        } else {
+            m_LayerOffsets[0] += 0.0001f;
+            m_LayerOffsets[1] += 0.0006f;
+            for (cObject* o : m_Objects) o->Tick();
+        }
     }
     FlushRemovals();
 }
 
+void cLevel::Update(float dt) {
+    const int st = GetState();
+    if (st >= 0 && st < 3) {
+        for (cObject* o : m_Objects) o->Update(dt);
+        DetectCollisions();
+        UpdateBonusTimers(dt);
+    } else if (st == e_LevelFinish) {
+        // Balls freeze once the level is over.
+        for (cObject* o : m_Objects)
+            if (o->GetType() != e_TypeBall) o->Update(dt);
+        DetectCollisions();
+    }
+    if (st == e_LevelPlaying || st == e_LevelFinish) SteerWithKeys(dt);
+    FlushRemovals();
+}
+
+void cLevel::UpdateBonusTimers(float dt) {
+    for (int kind : kTimedBonuses) CountDownBonus(BonusTimer(kind), kind, dt);
+}
+
+void cLevel::SteerWithKeys(float dt) {
+    cBat* bat = GetBat();
+    if (!bat) return;
+    float x = bat->GetPosition().x;
+    if (IsKeyHeld(kKeyLeft)) x -= 100 * dt;
+    if (IsKeyHeld(kKeyRight)) x += 100 * dt;
+    SteerBat(x);
+}
+
+void cLevel::SteerBat(float x) {
+    cBat* bat = GetBat();
+    if (!bat || bat->GetState() == 3 || bat->GetState() == 4) return;
+    const vec3 p = bat->GetPosition();
+    bat->SetPosition(std::clamp(x, m_BatMinX, std::max(m_BatMinX, m_BatMaxX)), p.y, p.z);
+}
+
 void cLevel::Render() {
+    RenderObjects();
+    RenderObjectsAlpha();
+    if (m_RenderDebug || GetHost().GetSettings().iRenderInfo) RenderObjectsDebug();
+}
+
+void cLevel::RenderObjects() {
     for (cObject* o : m_Objects) o->Render();
+}
+
+void cLevel::RenderObjectsAlpha() {
     for (cObject* o : m_Objects) o->RenderAlpha();
-    if (m_RenderDebug)
-        for (cObject* o : m_Objects) o->RenderDebug();
+}
+
+void cLevel::RenderObjectsDebug() {
+    for (cObject* o : m_Objects) o->RenderDebug();
+}
+
+void cLevel::OnFocus() {
+    if (!m_Tip.empty()) m_Host->ShowTip(m_Tip);
+    m_Host->PlayMusic(m_Music, 1);
+}
+
+void cLevel::OnFocusLost() { m_Host->StopMusic("music001", 1); }
+
+void cLevel::OnInput(int kind, int code) {
+    TrackInput(kind, code);
+    const int st = GetState();
+    cBat* bat = GetBat();
+    if ((st == e_LevelPlaying || st == e_LevelFinish) && bat) {
+        if ((kind == vok::e_InputKeyDown && code == kKeySpace) || (kind == vok::e_InputButtonDown && code == 0))
+            FireBat(true);
+        else if ((kind == vok::e_InputKeyUp && code == kKeySpace) || (kind == vok::e_InputButtonUp && code == 0))
+            bat->FireGun(false);
+        else if (kind == vok::e_InputButtonDown && code == 1)
+            bat->FireGun(false);
+        else if (kind == vok::e_InputMouseMove)
+            SteerBat(bat->GetPosition().x + GetHost().GetSettings().fMouseSpeed * vok::MouseMoveX(code));
+    }
+    if ((kind == vok::e_InputKeyDown && code == kKeyEscape) || (kind == vok::e_InputButtonDown && code == 1))
+        m_Host->OpenWindow("escape");
+}
+
+void cLevel::TrackInput(int kind, int code) {
+    if ((kind == vok::e_InputKeyDown || kind == vok::e_InputKeyUp) && code >= 0 && code < 256)
+        m_Keys[code] = kind == vok::e_InputKeyDown;
+    if ((kind == vok::e_InputButtonDown || kind == vok::e_InputButtonUp) && code >= 0 && code < 3)
+        m_Buttons[code] = kind == vok::e_InputButtonDown;
+}
+
+void cLevel::FireBat(bool on) {
+    cBat* bat = GetBat();
+    if (!bat) return;
+    if (!on) {
+        bat->FireGun(false);
+        return;
+    }
+    bat->ReleaseBalls();
+    bat->FireGun(true);
+    bat->FireLaser();
+    bat->FireCannon();
+}
+
+bool cLevel::OnBonus(int) { return false; }
+
+bool cLevel::OnBonusEnd(int kind) {
+    if (kind == 0) {
+        m_BonusTimers.fill(0);
+        return true;
+    }
+    return false;
+}
+
+float& cLevel::BonusTimer(int kind) {
+    for (size_t i = 0; i < m_BonusTimers.size(); ++i)
+        if (kTimedBonuses[i] == kind) return m_BonusTimers[i];
+    m_NoTimer = 0;
+    return m_NoTimer;
+}
+
+float cLevel::GetBonusTimer(int kind) const {
+    for (size_t i = 0; i < m_BonusTimers.size(); ++i)
+        if (kTimedBonuses[i] == kind) return m_BonusTimers[i];
+    return 0;
+}
+
+void cLevel::CountDownBonus(float& timer, int kind, float dt) {
+    if (timer <= 0) return;
+    timer -= dt;
+    if (timer <= 0) {
+        timer = 0;
+        OnBonusEnd(kind);
+    }
+}
+
+int cLevel::GetScore() const { return GetPlayer().score; }
+
+void cLevel::AddScore(int n) { GetPlayer().score += n; }
+
+int cLevel::GetLives() const { return GetPlayer().lives; }
+
+void cLevel::AddLife(int n) {
+    GetPlayer().lives += n;
+    PlaySound("life");
+}
+
+void cLevel::LoseLife(int n) {
+    OnBonusEnd(0);
+    if (!GetHost().GetSettings().iCheatMode) GetPlayer().lives -= n;
+    PlaySound("life_dec");
+}
+
+int cLevel::GetRobotKills() const { return GetPlayer().robotKills; }
+
+void cLevel::IncRobotKills() { ++GetPlayer().robotKills; }
+
+void cLevel::DecRobotKills() { --GetPlayer().robotKills; }
+
+cBat* cLevel::GetBat() {
+    if (!IsObject(m_Bat)) return nullptr;
+    cObject* o = GetObject(m_Bat);
+    return o->GetType() == e_TypeBat ? static_cast<cBat*>(o) : nullptr;
+}
+
+void cLevel::CatchBall(tHandle bat, tHandle ball) {
+    if (!IsObject(bat) || IsButtonHeld(0)) return;
+    cObject* o = GetObject(bat);
+    if (o->GetType() == e_TypeBat) static_cast<cBat*>(o)->HoldBall(ball);
+}
+
+cLevel::tHandle cLevel::PickRandomBrick() {
+    std::vector<tHandle> found;
+    for (cObject* o = FindFirst(e_TypeBrick); o != GetNullObject(); o = FindNext())
+        if (o->GetState() != 2 && static_cast<cBrick*>(o)->GetDamage() > 0) found.push_back(o->GetHandle());
+    if (found.empty()) return 0;
+    return found[RandomIndex(static_cast<int>(found.size()))];
+}
+
+cLevel::tHandle cLevel::AddBat(const std::string& baseName) {
+    auto* bat = new cBat(this);
+    bat->SetBase(baseName, baseName);
+    bat->SetPosition(0, GetBottom(), 0);
+    if (IsObject(m_FieldWall)) {
+        m_BatMinX += bat->GetWidth() / 2;
+        m_BatMaxX -= bat->GetWidth() / 2;
+    }
+    m_Bat = bat->GetHandle();
+    return m_Bat;
+}
+
+cLevel::tHandle cLevel::AddWall(const std::string& outline) {
+    const std::vector<std::string> pieces = SplitPieces(outline, ' ');
+    if (pieces.size() < 2) {
+        LogWarning("cLevel", "AddWall: wall points is not enough\n");
+        return 0;
+    }
+    std::vector<vec3> points;
+    for (const std::string& piece : pieces) {
+        const std::vector<std::string> xy = SplitPieces(piece, ',');
+        if (xy.size() != 2) {
+            LogWarning("cLevel", "AddWall: invalid point found\n");
+            return 0;
+        }
+        points.emplace_back(ReadGameFloat(xy[0]), ReadGameFloat(xy[1]), 0.f);
+    }
+    auto* wall = new cWall(this, points);
+    m_BatMinX = points.front().x;
+    m_BatMaxX = points.back().x;
+    m_FieldWall = wall->GetHandle();
+    return m_FieldWall;
+}
+
+cLevel::tHandle cLevel::AddBall(const std::string& mode) {
+    auto* ball = new cBall(this);
+    cBat* bat = GetBat();
+    if (mode == "attach" && bat) {
+        ball->SetPosition(bat->GetPosition() + vec3(3, 0, 0));
+        bat->HoldBall(ball->GetHandle());
+    }
+    return ball->GetHandle();
+}
+
+cBrick* cLevel::MakeBrick(int) { return new cBrick(this); }
+
+cLevel::tHandle cLevel::AddBrick(const std::string& line) {
+    const std::vector<std::string> pieces = SplitPieces(line, ',');
+    if (pieces.size() < 9) return 0;
+    cBrick* brick = MakeBrick(ReadGameInt(pieces[8]));
+    brick->FromString(line);
+    return brick->GetHandle();
+}
+
+namespace {
+
+vec3 ReadPoint(const std::string& text) {
+    const std::vector<std::string> xyz = SplitPieces(text, ',');
+    vec3 p;
+    for (size_t i = 0; i < 3 && i < xyz.size(); ++i) p[static_cast<int>(i)] = ReadGameFloat(xyz[i]);
+    return p;
+}
+
+}  // namespace
+
+bool cLevel::ReadGroupPoints(int anim, const std::vector<std::string>& tokens,
+                             const std::vector<std::string>& splines, std::vector<vec3>& points) {
+    if (anim == 1) {
+        points = {ReadPoint(tokens[3]), ReadPoint(tokens[4])};
+    } else if (anim == 2) {
+        points = {ReadPoint(tokens[3])};
+    } else if (anim == 3) {
+        const int index = ReadGameInt(tokens[3]);
+        if (index < 0 || index >= static_cast<int>(splines.size())) {
+            LogWarning("cLevel", "AddGroup: parameter <points> invalid\n");
+            return false;
+        }
+        for (const std::string& piece : SplitPieces(splines[index], ' ')) {
+            if (SplitPieces(piece, ',').size() != 3) {
+                LogWarning("cLevel", "AddGroup: parameter <points> invalid - spline is not correct\n");
+                return false;
+            }
+            points.push_back(ReadPoint(piece));
+        }
+    }
+    return true;
+}
+
+cLevel::tHandle cLevel::AddGroup(const std::string& parameters, const std::vector<std::string>& splines) {
+    const std::vector<std::string> tokens = SplitPieces(parameters, ' ');
+    if (tokens.size() < 5) {
+        LogWarning("cLevel", "AddGroup: param invalid\n");
+        return 0;
+    }
+    const int anim = ReadGameInt(tokens[0]);
+    if (anim < 0 || anim > 3) {
+        LogWarning("cLevel", "AddGroup: param <anim> invalid\n");
+        return 0;
+    }
+    const float time = ReadGameFloat(tokens[1]);
+    if (time < 0) {
+        LogWarning("cLevel", "AddGroup: param <time> invalid\n");
+        return 0;
+    }
+    const int reserved = ReadGameInt(tokens[2]);
+    std::vector<vec3> points;
+    if (!ReadGroupPoints(anim, tokens, splines, points)) return 0;
+    const size_t first = anim == 1 ? 5 : 4;
+    std::vector<int> numbers;
+    for (size_t i = first; i < tokens.size(); ++i) {
+        const int n = ReadGameInt(tokens[i]);
+        if (n >= 0) numbers.push_back(n);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    if (numbers.empty()) {
+        LogWarning("cLevel", "AddGroup: parameter <indices> invalid\n");
+        return 0;
+    }
+    const tHandle group = CreateGroup(anim, points, time, reserved);
+    if (group == 0) return 0;
+    int count = 0;
+    for (cObject* o = FindFirst(e_TypeBrick); o != GetNullObject(); o = FindNext(), ++count) {
+        const auto it = std::find(numbers.begin(), numbers.end(), count);
+        if (it == numbers.end()) continue;
+        static_cast<cBrick*>(o)->AttachToGroup(group);
+        numbers.erase(it);
+    }
+    if (!numbers.empty())
+        LogWarning("cLevel", "AddGroup: parameter <indices> invalid - not all indices used, but group created\n");
+    return group;
+}
+
+int cLevel::SetScene(const std::string& name) {
+    m_Scene = name;
+    return 0;
+}
+
+int cLevel::SetBackground(const std::string& name) {
+    m_Background = name;
+    return 0;
+}
+
+cLevel::tHandle cLevel::AddBoss(const std::string& token) {
+    cObject* boss = MakeBoss(token);
+    if (!boss) return 0;
+    ++m_BossCount;
+    m_BossStrength += GetBossStrength(boss);
+    return boss->GetHandle();
+}
+
+void cLevel::Clear() {
+    ClearObjects();
+    m_BossStrength = m_BossDamage = 0;
+    m_Bat = 0;
+    m_Scene.clear();
+    m_BossCount = 0;
+    m_BatMinX = m_BatMaxX = 0;
+    m_DestroyedBricks.clear();
+    OnBonusEnd(0);
+    m_Tip.clear();
+}
+
+void cLevel::PlaceBosses() {}
+
+bool cLevel::OnObjectDestroyed(cObject* object) {
+    if (!object || object == GetNullObject()) return false;
+    if (object->IsType(e_FamilyBrick)) ++GetPlayer().bricksDestroyed;
+    if (object->IsType(e_TypeBoss) && HasBoss()) {
+        --m_BossCount;
+        if (m_BossCount <= 0) {
+            SetResult(e_ResultWon);
+            SetState(e_LevelFinish);
+        }
+    }
+    return true;
+}
+
+bool cLevel::OnStateChange(int, int newState) {
+    if (newState != e_LevelFinish) return true;
+    if (cBat* bat = GetBat()) bat->ReleaseBalls();
+    for (cObject* o : m_Objects)
+        if (o->GetType() == e_TypeBall || o->IsType(e_FamilyShell)) o->SetState(2);
+    if (GetResult() == e_ResultWon) PlaySound("level_success");
+    if (GetResult() == e_ResultLost) PlaySound("level_fail");
+    return true;
+}
+
+void cLevel::SetState(int state) {
+    if (state != m_State && OnStateChange(m_State, state)) m_State = state;
+}
+
+bool cLevel::RayToWall(float* distance, const vec3& origin, const vec3& dir) {
+    if (!IsObject(m_FieldWall)) return false;
+    return static_cast<cWall*>(GetObject(m_FieldWall))->RayHit(distance, origin, dir);
+}
+
+bool cLevel::GetFieldBox(vec3* min, vec3* max) {
+    if (!IsObject(m_FieldWall)) return false;
+    return static_cast<cWall*>(GetObject(m_FieldWall))->GetFieldBox(min, max);
+}
+
+bool cLevel::CountsForCompletion(cObject* object) {
+    if (!object || object->GetCollisionGroup() == e_GroupNone || !object->IsType(e_FamilyBrick)) return false;
+    const uint32_t type = object->GetType();
+    return static_cast<cBrick*>(object)->GetStrength() != 0 && type != e_TypeGate && type != e_TypeFlak;
+}
+
+const char* GetLevelStateName(int state) {
+    switch (state) {
+        case -1: return "None";
+        case 0: return "Start";
+        case 1: return "Playing";
+        case 2: return "Lost life";
+        case 3: return "Finish";
+        default: return "Unknown";
+    }
 }
 
 cObject* cLevel::GetObject(tHandle handle) { return m_Objects.Get(handle); }
@@ -146,7 +541,10 @@ bool cLevel::IsInsideField(const vec3& p) {
     return IsInsideOutline(GetObject(m_FieldWall), p);
 }
 
-bool cLevel::IsInsideOutline(cObject*, const vec3&) { return true; }
+bool cLevel::IsInsideOutline(cObject* wall, const vec3& p) {
+    if (wall->GetType() != e_TypeWall) return true;
+    return static_cast<cWall*>(wall)->IsInside(p);
+}
 
 std::vector<cLevel::tHandle>* cLevel::GroupList(int group) {
     if (group == e_GroupMover) return &m_Movers;

@@ -237,3 +237,32 @@ TEST_F(BallTest, LostBelowTheDeathLineAndWatchdogReturnsStrays) {
 }
 
 }  // namespace
+
+namespace {
+
+// The contact pass gives a ball one contact a frame, the nearest by centre
+// distance: next to the bat pushed against the side wall, that is the bat.
+TEST_F(BallTest, BallSqueezedBetweenBatAndSideWallStaysInTheField) {
+    BuildField();
+    L().SetState(e_LevelPlaying);
+    Step();
+    Input(vok::e_InputMouseMove, vok::PackMouseMove(-1000, 0));  // bat against the left wall
+    // Heights along the bat, where the side wall stands (it starts at the
+    // bottom line).
+    const vec3 starts[] = {{-43.8f, -29.8f, 0}, {-43.8f, -29.f, 0}, {-43.8f, -28.f, 0}};
+    for (const vec3& at : starts) {
+        cBall* ball = FlyingBall(at, {-1, 0.25f, 0});
+        // The turn is found to a fifth of a frame's step: the ball may dip
+        // into the wall by less than its radius, never more.
+        for (int i = 0; i < 20; ++i) {
+            L().Update(kDt);
+            ASSERT_GT(ball->GetPosition().x, -45 - ball->GetRadius()) << "start y " << at.y << ", frame " << i;
+        }
+        EXPECT_GT(ball->GetDirection().x, 0) << "start y " << at.y;
+        EXPECT_TRUE(L().IsInsideField(ball->GetPosition()));
+        ball->Remove();
+        L().FlushRemovals();
+    }
+}
+
+}  // namespace

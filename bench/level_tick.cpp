@@ -48,7 +48,8 @@ void Run(benchmark::State& state, int columns, int rows, int balls) {
         level->Tick();
         level->Update(kTick);
     }
-    state.counters["ticks/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["ticks/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["balls"] = level->GetBallCount();
     state.counters["bricks"] = level->GetBrickCount();
 }

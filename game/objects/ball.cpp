@@ -191,10 +191,12 @@ bool cBall::ContactGeometry(cObject* other, int only, vec3* normal, float* remai
 }
 
 bool cBall::ContactWithBound(cObject* other, int theirs, vec3* normal, float* remaining, vec3* entry) {
-    if (GetBoundCount() == 0 || theirs < 0 || theirs >= static_cast<int>(other->GetBoundCount())) return false;
+    if (GetBoundCount() == 0 || theirs < 0 || theirs >= static_cast<int>(other->GetBoundCount()))
+        return false;
     const vok::cBound* a = GetBound(0);
     const vok::cBound* b = other->GetBound(static_cast<unsigned>(theirs));
-    const mat4 B = b->GetPlacement(other->GetBoundTransform(static_cast<unsigned>(theirs))) * other->GetWorld();
+    const mat4 B =
+        b->GetPlacement(other->GetBoundTransform(static_cast<unsigned>(theirs))) * other->GetWorld();
     const mat4& placement = a->GetPlacement(GetBoundTransform(0));
     const vec3 motion = GetWorld().Translation() - GetPrevious().Translation();
     const float len = motion.Length();

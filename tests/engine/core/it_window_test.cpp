@@ -18,6 +18,7 @@
 #include "engine/core/window.h"
 #include "engine/render/render.h"
 #include "engine/render/sdl_window.h"
+#include "gl_probe.h"
 
 namespace {
 
@@ -100,21 +101,13 @@ void DrawOverlayQuad(float x0, float y0, float x1, float y1, float z, uint32_t c
     theRender->DrawUserPrimitives(v, e_TriangleFan, 2, 4, nullptr);
 }
 
-// Whether this machine can make a GL window at all.
-bool GlAvailable() {
-    cSdlWindow probe;
-    const bool ok = probe.Create("probe", 64, 64, true, sBufferFormat()) && probe.CreateContext(0);
-    probe.Destroy();
-    return ok;
-}
-
 struct WindowFrame : ::testing::Test {
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         char name[] = "/tmp/vokwindowXXXXXX";
         root = mkdtemp(name);
         setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
-        if (!GlAvailable()) GTEST_SKIP() << "no GL window can be made here";
+        if (!test::GlWindowAvailable()) GTEST_SKIP() << "no GL window can be made here";
         RegisterRenderServices();
         game = std::make_unique<cGame>(sGameDesc{});
         ASSERT_TRUE(game->CreateWindow(800, 600, 32, true));

@@ -10,6 +10,13 @@
 // made, and while it is created it installs its per-frame calls in
 // g_Game->m_Hooks. A frame with no hooks installed still runs: it steps the
 // widgets and the console and draws nothing.
+//
+// The application object also owns the one window and the display
+// (window.cpp): CreateWindow makes the window and initialises the render
+// device on it, DestroyWindow releases both, SetDisplay switches between
+// windowed and full screen or another size; display modes and gamma go
+// through it too. RegisterRenderServices (window.h) plugs the render device
+// into the frame.
 #pragma once
 
 #include <array>

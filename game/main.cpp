@@ -24,9 +24,12 @@
 #include "engine/files/filesystem.h"
 #include "engine/input/input.h"
 #include "engine/input/sdl_input.h"
+#include "engine/render/font.h"
 #include "engine/render/render.h"
 #include "engine/render/sdl_window.h"
+#include "engine/render/texture.h"
 #include "engine/script/script.h"
+#include "engine/sound/soundmanager.h"
 #include "game/level/handover.h"
 
 namespace {
@@ -91,10 +94,10 @@ void DestroyInput() {
 void RegisterServices() {
     vok::SetServiceHooks(vok::e_svcScript, {[] { vok::CreateScript(); }, [] { vok::DestroyScript(); }});
     vok::RegisterRenderServices();  // render device, then the buffer manager
-    // e_svcTextures: the texture manager registers itself here.
+    vok::RegisterTextureService();
     vok::SetServiceHooks(vok::e_svcInput, {CreateInput, DestroyInput});
-    // e_svcSound: the sound manager registers itself here.
-    // e_svcFonts: the font manager registers itself here.
+    vok::RegisterSoundService();
+    vok::RegisterFontService();
 }
 
 sStartupSteps MakeSteps() {
@@ -145,6 +148,9 @@ int RunGame(int argc, char** argv) {
     if (vok::CommandLineContains(argc, argv, "-format")) Call(steps.formatDialog, desc.format);
 
     auto game = std::make_unique<vok::cGame>(desc);
+    // Textures follow the device through every window re-creation.
+    game->m_Hooks.releaseDevice = vok::DeleteAllContexts;
+    game->m_Hooks.restoreDevice = vok::CreateAllContexts;
     Call(steps.systemReport, "cpu os video");
     if (!steps.createWindow || !steps.createWindow()) return 1;  // the game goes down with `game`
 

@@ -14,13 +14,20 @@ local function meshes(dir, names)
   for _, n in ipairs(names) do cLoadMesh(S .. dir .. "/" .. n .. ".3ds") end
 end
 
--- Brick meshes make no material: their skins come from the brick materials.
+-- Brick meshes take no parameters: each also makes a material named like
+-- its file (without textures), so brick mesh names and brick skin names
+-- never meet.
 local function brickMeshes(names)
-  for _, n in ipairs(names) do cLoadBrickMesh(S .. "model/bricks/" .. n .. ".3ds"):SetParameters(1) end
+  for _, n in ipairs(names) do cLoadBrickMesh(S .. "model/bricks/" .. n .. ".3ds") end
 end
 
-local function brickMaterials(names)
-  for _, n in ipairs(names) do cLoadBrickMaterial(S .. "texture/bricks/" .. n) end
+-- Each skin: intact, three damage steps and the rim glow of effect shells.
+local function brickSkins(names)
+  for _, n in ipairs(names) do
+    for _, step in ipairs({ "", "_1", "_2", "_3", "_e" }) do
+      cLoadBrickMaterial(S .. "texture/bricks/" .. n .. step)
+    end
+  end
 end
 
 -- Sounds: the number is how many may play at once.
@@ -35,7 +42,9 @@ end
 textures("texture/gui", {
   "cursor_pointer", "cursor_hand",
   "icon_error", "icon_warning", "icon_info", "icon_kx2", "icon_head",
-  "ilist_levels", "blist_progress", "blist_frame", "gui_font1",
+  "ilist_levels", "blist_progress", "blist_frame", "gui_font0", "gui_font1",
+  "gui_panel", "gui_button", "gui_checkbox", "gui_slider", "gui_slider_thumb",
+  "gui_edit", "gui_selection", "gui_progress", "gui_lock", "gui_life", "gui_life_effect",
 })
 
 -- Backgrounds: back00 is the overlay; the others take turns by level number.
@@ -61,33 +70,40 @@ textures("texture/bonus", {
 -- Ball, capsule and debris.
 meshes("model/ball", { "ball", "ball_" })
 meshes("model/bonus", { "bonus", "bonus_" })
-meshes("model/debris", { "break00", "break01" })
+meshes("model/break", { "break00", "break01" })
 
--- Bats: every mesh named bat* is a selectable bat; each has its effect mesh,
--- its preview scene (the same file) and its picture for the upgrade screen.
-local bats = { "bat01", "bat02", "bat03", "bat04" }
+-- Bats: every mesh named bat* is a selectable bat, so only bats whose files
+-- exist are listed (an item for a missing file still makes an empty mesh).
+-- Each has its effect mesh, its preview scene (the same file) and its
+-- picture for the upgrade screen.
+local bats = { "bat01" }
 for _, b in ipairs(bats) do
   meshes("model/bat", { b, b .. "_" })
   cLoadScene(S .. "model/bat/" .. b .. ".3ds")
-  textures("texture/bat", { b .. "_shot" })
+  textures("model/bat", { b .. "_shot" })
 end
 -- The reflector is a body only: no mesh, no material.
 cLoadMesh(S .. "model/bat/reflector.3ds"):SetParameters(3)
 
--- Robots, bosses and projectiles.
-meshes("model/robot", { "rob01", "rob02", "rob03", "rob04", "_rob01", "_rob02", "_rob03", "_rob04" })
-meshes("model/boss", { "boss01", "boss02", "boss03", "boss04", "boss05" })
-meshes("model/shot", { "s300", "bomb", "meteor", "core", "laser" })
+-- Robots and projectiles (the robots' glow meshes _rob01.._rob04 are
+-- optional; bosses come with their models).
+meshes("model/robots", { "rob01", "rob02", "rob03", "rob04" })
+meshes("model/shots", { "s300", "bomb", "meteor", "core", "laser" })
 
--- Bricks: box_ before the materials that fall back to it.
+-- Bricks: box_ before the skins that fall back to it.
 cLoadTexture(S .. "texture/bricks/box_")
-brickMeshes({ "brick", "brick_1", "brick_2", "steel", "frame", "pill", "pill_1" })
-brickMaterials({ "glaze", "stone", "stone_1", "stone_2", "metal", "ember" })
+brickMeshes({
+  "brick", "brick_1",
+  "block", "block_1", "block_2", "block_3", "block_e",
+  "tile", "tile_1",
+  "steel", "frame",
+})
+brickSkins({ "pearl", "ruby", "amber", "citrine", "jade", "azure", "violet", "metal" })
 
--- Menu background and its scene; level scenes.
-meshes("model/menu", { "gui00", "gui01", "gui02" })
-cLoadScene(S .. "model/menu/gui00.3ds")
+-- Level scenes (the menu scene comes with the menu models).
 cLoadScene(S .. "scene/field01.3ds")
+cLoadScene(S .. "scene/field02.3ds")
+cLoadScene(S .. "scene/field03.3ds")
 
 sounds({
   { "ball_bat", 4 }, { "ball_wall", 6 },

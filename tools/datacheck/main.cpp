@@ -2,9 +2,11 @@
 // datacheck --theme <file.lvs>
 //
 // Checks a data folder against the rules the game relies on: lower-case
-// names, LF line ends, theme files, the loading script's items, brick set
+// names, LF line ends, theme files, the loading script's items (run with the
+// same names the game gives it), the model scripts and their clips, brick set
 // naming, and every name the game looks up by itself. Names no file provides
-// yet are listed as "missing (later)" unless their category is required.
+// yet are listed as "missing (later)" unless their category is required and
+// they are not known to come later.
 // Exit code 1 when any error was found.
 #include <sndfile.h>
 
@@ -20,6 +22,7 @@
 
 #include "tools/datacheck/loadlist.h"
 #include "tools/datacheck/lvscheck.h"
+#include "tools/datacheck/model3ds.h"
 #include "tools/datacheck/names.h"
 
 namespace fs = std::filesystem;
@@ -45,6 +48,8 @@ struct sResources {
     std::set<std::string> textures, meshes, bodies, scenes, sounds, music, brickMeshes, brickMaterials;
     std::set<std::string> meshMaterials;  // materials made by mesh items
     std::vector<std::string> bats;
+    std::map<std::string, std::vector<std::string>> surfaces, bounds;  // per mesh / body name
+    std::map<std::string, std::string> scripts;                         // model script per mesh name
 };
 
 class cDataChecker {
@@ -56,6 +61,7 @@ public:
         WalkTree();
         FixedFiles();
         LoadList();
+        Clips();
         Themes();
         ExpectedNames();
     }
@@ -109,11 +115,15 @@ private:
 
     void FixedFiles() {
         for (const std::string& f : SystemTextureFiles())
-            if (!fs::exists(m_Root / f)) m_Report.Missing("texture", "file " + f);
+            if (!fs::exists(m_Root / f)) m_Report.Missing("texture", "file " + f, IsLater(f));
         for (const std::string& f : ScriptFiles())
-            if (!fs::exists(m_Root / f)) m_Report.Missing("script", "file " + f);
+            if (!fs::exists(m_Root / f)) m_Report.Missing("script", "file " + f, IsLater(f));
         const fs::path font = m_Root / "conf/sys_font.lua";
-        if (fs::exists(font) && ReadFile(font).find("\"game32x32a\"") == std::string::npos)
+        std::vector<std::string> fonts;
+        std::string error;
+        if (!fs::exists(font)) return;
+        if (!RunFontScript(font.string(), fonts, error)) m_Report.Error("conf/sys_font.lua", error);
+        if (std::find(fonts.begin(), fonts.end(), "game32x32a") == fonts.end())
             m_Report.Error("conf/sys_font.lua", "does not define the font \"game32x32a\"");
     }
 
@@ -149,17 +159,20 @@ private:
         return kind;
     }
 
+    // The loading script, then every item in queue order; a model's own
+    // script runs when its model loads and may queue further items.
     void LoadList() {
         const fs::path script = m_Root / "conf/loading.lua";
         if (!fs::exists(script)) return m_Report.Missing("loading", "file conf/loading.lua");
-        std::vector<sLoadItem> items;
-        std::string error;
         const fs::path cwd = fs::current_path();
         fs::current_path(m_Root.parent_path());  // the game runs from its folder
-        const bool ok = RunLoadingScript(script.string(), items, error);
+        std::string error;
+        if (!m_Scripts.Run(script.string(), error)) m_Report.Error("conf/loading.lua", error);
+        for (size_t i = 0; i < m_Scripts.Items().size(); ++i) {
+            const sLoadItem item = m_Scripts.Items()[i];
+            Item(item);
+        }
         fs::current_path(cwd);
-        if (!ok) return m_Report.Error("conf/loading.lua", error);
-        for (const sLoadItem& it : items) Item(it);
     }
 
     void Unique(std::set<std::string>& set, const std::string& name, const std::string& kind) {
@@ -174,7 +187,9 @@ private:
         fs::path found = file;
         const bool exists = it.kind == "texture" ? FindPicture(file, found) : fs::exists(file);
         m_Queued.insert(it.kind == "music" && !it.music.empty() ? it.music : stem);
-        if (!exists) return m_Report.Missing(Category(it.kind), "file " + Rel(file));
+        // An item whose file is missing still makes an empty resource of its
+        // name (an empty mesh named bat* even becomes a selectable bat).
+        if (!exists) return m_Report.Missing(Category(it.kind), "file " + Rel(file) + " (queued in conf/loading.lua)");
         if (it.kind == "texture") Unique(m_Res.textures, stem, "texture");
         else if (it.kind == "scene") Unique(m_Res.scenes, stem, "scene");
         else if (it.kind == "sound") Sound(found, stem);
@@ -228,23 +243,48 @@ private:
         return !tail.empty() && (tail == "e" || std::all_of(tail.begin(), tail.end(), ::isdigit));
     }
 
+    // A texture a model's material names, loaded from the model's folder.
+    void ModelTexture(const fs::path& model, const std::string& texture) {
+        fs::path pic;
+        if (FindPicture(model.parent_path() / texture, pic)) m_Res.textures.insert(texture);
+        else m_Report.Missing("texture", "file " + Rel(model.parent_path() / texture) + ".png (texture of " + Rel(model) + ")");
+    }
+
     void Mesh(const sLoadItem& it, const fs::path& file, const std::string& name) {
-        Unique(m_Res.meshes, name, "mesh");
-        const bool material = it.parameters < 0 || !(it.parameters & 1);
-        if (material) m_Res.meshMaterials.insert(name);
-        if (fs::exists(fs::path(file).replace_extension(".phs"))) m_Res.bodies.insert(name);
-        // Pictures beside a model are loaded as its textures.
-        for (const fs::directory_entry& e : fs::directory_iterator(file.parent_path())) {
-            const std::string ext = Lower(e.path().extension().string());
-            if (ext == ".png" || ext == ".jpg") m_Res.textures.insert(e.path().stem().string());
+        const int bits = it.parameters < 0 ? 0 : it.parameters;
+        const bool material = !(bits & 1), mesh = !(bits & 2), textures = !(bits & 4);
+        sModelNames names;
+        if (!ReadModelNames(file.string(), names)) return m_Report.Error(Rel(file), "not a readable model file");
+        if (mesh) {
+            Unique(m_Res.meshes, name, "mesh");
+            m_Res.surfaces.emplace(name, names.objects);
         }
-        if (name.rfind("bat", 0) == 0 && !(name.size() > 3 && name.find('_') == name.size() - 1))
+        if (material) {
+            m_Res.meshMaterials.insert(name);
+            if (textures && !names.texture.empty()) ModelTexture(file, names.texture);
+            if (textures && !names.reflection.empty()) ModelTexture(file, names.reflection);
+        }
+        const fs::path body = fs::path(file).replace_extension(".phs");
+        if (fs::exists(body)) {
+            sModelNames bounds;
+            if (!ReadModelNames(body.string(), bounds)) m_Report.Error(Rel(body), "not a readable body file");
+            m_Res.bodies.insert(name);
+            m_Res.bounds.emplace(name, bounds.objects);
+        }
+        if (mesh && name.rfind("bat", 0) == 0 && !(name.size() > 3 && name.find('_') == name.size() - 1))
             m_Res.bats.push_back(name);
+        ModelScript(fs::path(file).replace_extension(".lua"), name);
         if (it.kind != "brickmesh") return;
         std::string set;
         if (!BrickName(name, set)) return m_Report.Error(Rel(file), "brick mesh name must be <set>, <set>_<n> or <set>_e");
         m_Res.brickMeshes.insert(set);
-        if (material) m_Report.Warning(Rel(file), "brick mesh creates a material: use SetParameters(1)");
+    }
+
+    void ModelScript(const fs::path& script, const std::string& name) {
+        if (!fs::exists(script)) return;
+        m_Res.scripts[name] = Rel(script);
+        std::string error;
+        if (!m_Scripts.Run(script.string(), error)) m_Report.Error(Rel(script), error);
     }
 
     void BrickMaterial(const fs::path& file) {
@@ -259,6 +299,39 @@ private:
             m_Report.Error(Rel(pic), "a mesh item already made a material '" + name + "': the brick material is skipped");
         m_Res.brickMaterials.insert(set);
         m_Res.textures.insert(name);
+    }
+
+    // Every animation set belongs to a loaded mesh and moves only parts that
+    // exist; the clips the game plays by name exist.
+    void Clips() {
+        const auto sets = m_Scripts.Sets();
+        for (const auto& set : sets) {
+            const auto surfaces = m_Res.surfaces.find(set.first);
+            if (surfaces == m_Res.surfaces.end()) {
+                m_Report.Error("animation set '" + set.first + "'", "no mesh of that name is loaded");
+                continue;
+            }
+            const auto bounds = m_Res.bounds.find(set.first);
+            for (const sClip& clip : set.second) {
+                const std::string where = "clip '" + clip.name + "' of animation set '" + set.first + "'";
+                for (const std::string& p : clip.surfaces)
+                    if (std::find(surfaces->second.begin(), surfaces->second.end(), p) == surfaces->second.end())
+                        m_Report.Error(where, "the mesh has no surface '" + p + "'");
+                for (const std::string& b : clip.bounds)
+                    if (bounds == m_Res.bounds.end() ||
+                        std::find(bounds->second.begin(), bounds->second.end(), b) == bounds->second.end())
+                        m_Report.Error(where, "the body has no bound '" + b + "'");
+            }
+        }
+        for (const sClipNeed& need : RequiredClips()) {
+            if (!m_Res.meshes.count(need.set)) continue;  // the mesh itself is reported missing
+            const auto set = sets.find(need.set);
+            const bool found = set != sets.end() && std::any_of(set->second.begin(), set->second.end(),
+                                                                 [&](const sClip& c) { return c.name == need.clip; });
+            if (!found)
+                m_Report.Missing("script", std::string("clip '") + need.clip + "' of animation set '" + need.set + "'",
+                                 IsLater(need.set));
+        }
     }
 
     void Themes() {
@@ -288,7 +361,7 @@ private:
         // Names whose item is queued were reported with their file already.
         for (const std::string& n : names)
             if (!have.count(n) && !m_Queued.count(n))
-                m_Report.Missing(category, std::string(what) + " '" + n + "' (no item in conf/loading.lua)");
+                m_Report.Missing(category, std::string(what) + " '" + n + "' (no item in conf/loading.lua)", IsLater(n));
     }
 
     void ExpectedNames() {
@@ -299,6 +372,9 @@ private:
         Expect(BodyNames(), m_Res.bodies, "model", "body");
         Expect({"gui00"}, m_Res.scenes, "scene", "scene");
         if (m_Res.bats.empty()) m_Report.Missing("model", "bat mesh 'bat*'");
+        for (const std::string& b : PlannedBats())
+            if (std::find(m_Res.bats.begin(), m_Res.bats.end(), b) == m_Res.bats.end())
+                m_Report.Missing("model", "bat mesh '" + b + "'", IsLater(b));
         for (const std::string& b : m_Res.bats) {
             Expect({b}, m_Res.bodies, "model", "bat body");
             Expect({b + "_"}, m_Res.meshes, "model", "bat effect mesh");
@@ -312,6 +388,7 @@ private:
     bool m_Decode;
     sResources m_Res;
     std::set<std::string> m_Queued;  // names of every item, loaded or not
+    cGameScripts m_Scripts;          // one interpreter for all scripts, as in the game
 };
 
 int Usage() {

@@ -1,5 +1,7 @@
 #include "tools/datacheck/names.h"
 
+#include <set>
+
 namespace datacheck {
 
 const std::vector<std::string>& SoundNames() {
@@ -72,6 +74,31 @@ const std::vector<std::string>& ScriptFiles() {
         "gui/game_highscores.lua", "gui/game_help.lua", "gui/game_profile_add.lua", "gui/game_statistics.lua",
         "gui/game_rpg.lua", "gui/game_start1.lua", "gui/game_startn.lua", "gui/game_impact.lua",
         "gui/game_scroller.lua", "gui/game_escape.lua"};
+    return k;
+}
+
+const std::vector<std::string>& PlannedBats() {
+    static const std::vector<std::string> k = {"bat02", "bat03", "bat04"};
+    return k;
+}
+
+bool IsLater(const std::string& name) {
+    static const std::set<std::string> k = {
+        // Bosses, the menu background and the further bats come with their models.
+        "boss01", "boss02", "boss03", "boss04", "boss05", "gui00", "gui01", "gui02", "bat02", "bat03", "bat04",
+        // The screen scripts come with the screens.
+        "conf/locale.lua", "conf/system.lua", "gui/game_loading.lua", "gui/game_messagebox.lua",
+        "gui/game_main.lua", "gui/game_profile_select.lua", "gui/game_options.lua", "gui/game_highscores.lua",
+        "gui/game_help.lua", "gui/game_profile_add.lua", "gui/game_statistics.lua", "gui/game_rpg.lua",
+        "gui/game_start1.lua", "gui/game_startn.lua", "gui/game_impact.lua", "gui/game_scroller.lua",
+        "gui/game_escape.lua"};
+    return k.count(name) > 0;
+}
+
+const std::vector<sClipNeed>& RequiredClips() {
+    static const std::vector<sClipNeed> k = {
+        {"laser", "fire"}, {"rob01", "base"}, {"rob02", "base"}, {"rob03", "base"},
+        {"rob03", "attack"}, {"rob04", "base"}, {"gui00", "base"}};
     return k;
 }
 

@@ -19,4 +19,17 @@ const std::vector<std::string>& BodyNames();
 const std::vector<std::string>& SystemTextureFiles();
 const std::vector<std::string>& ScriptFiles();
 
+// Bats beyond the first that the content plan includes.
+const std::vector<std::string>& PlannedBats();
+// Names (resources, or file paths for fixed files) of content known to come
+// later: reported as "missing (later)" even where their category is required.
+bool IsLater(const std::string& name);
+
+// Clips the game plays by name, per animation set (= mesh name).
+struct sClipNeed {
+    const char* set;
+    const char* clip;
+};
+const std::vector<sClipNeed>& RequiredClips();
+
 }  // namespace datacheck

@@ -14,10 +14,11 @@ public:
     void Error(const std::string& where, const std::string& what) { Print("error", where, what, m_Errors); }
     void Warning(const std::string& where, const std::string& what) { Print("warning", where, what, m_Warnings); }
     // A name the game looks up that no file provides. Categories listed as
-    // required make it an error; the others belong to content still to come.
-    void Missing(const std::string& category, const std::string& what) {
+    // required make it an error unless the item is known to come later; the
+    // other categories belong to content still to come.
+    void Missing(const std::string& category, const std::string& what, bool later = false) {
         if (!m_Seen.insert(category + what).second) return;
-        if (m_Required.count(category)) {
+        if (m_Required.count(category) && !later) {
             Error(category, "missing " + what);
         } else {
             std::printf("missing (later): %s %s\n", category.c_str(), what.c_str());

@@ -143,9 +143,12 @@ void CheckModel(const std::string& file, Lib3dsFile* f) {
   CheckNodes(file, f);
   if (!f->materials) { Error(file, "no material"); return; }
   const std::string tex = f->materials->texture1_map.name;
+  // Brick meshes are skinned by the brick materials; the reflector is loaded
+  // for its body only. Neither needs a texture of its own.
   const bool brick = file.find("/model/bricks/") != std::string::npos;
+  const bool bodyOnly = Base(file) == "reflector";
   if (!brick && !f->meshes && !f->cameras) Error(file, "no mesh objects");
-  if (!brick && f->meshes) {
+  if (!brick && !bodyOnly && f->meshes) {
     if (tex != Base(file)) Error(file, "texture map '" + tex + "' not named like the model");
     if (!Exists(Dir(file) + "/" + tex + ".png") && !Exists(Dir(file) + "/" + tex + ".jpg"))
       Error(file, "texture " + tex + " missing beside the model");

@@ -167,6 +167,15 @@ void MakeBat(Output& out) {
   out.Model3ds("model/bat/bat01_", fx);
 
   out.Body("model/bat/bat01", {BoundBox("bat", {0, -0.6f, 0}, {10, 3.2f, 2}), BoundBox("base", {}, {10, 1.8f, 1.8f})});
+
+  // The reflector bonus's barrier is loaded for its body only: the game takes
+  // the box bound "reflector", stretches it in x between the barrier's two
+  // ends and draws the beam itself. The model file carries one unit cube.
+  Model reflector;
+  reflector.material = "reflector";
+  reflector.parts = {BevelBox("reflector", {0.5f, 0.5f, 0.5f}, 0.1f)};
+  out.Model3ds("model/bat/reflector", reflector);
+  out.Body("model/bat/reflector", {BoundBox("reflector", {}, {1, 1, 1})});
 }
 
 void MakeBonus(Output& out) {

@@ -126,6 +126,15 @@ Image Reflection() {
 
 }  // namespace
 
+tools::Image BrickSkin(const std::string& name) {
+  uint32_t seed = 1;
+  for (const Skin& s : kSkins) {
+    if (name == s.name) return Face(s, seed);
+    ++seed;
+  }
+  return Image();
+}
+
 void MakeBricks(Output& out) {
   uint32_t seed = 1;
   for (const Skin& s : kSkins) {

@@ -236,9 +236,29 @@ Image LifeEffect() {
   return img;
 }
 
+// The system sheet, loaded before the loading queue for the loading screen
+// and the debug windows. Quarters of the picture (u, v from the top left):
+// panel frame (0-0.5, 0-0.5); button normal and pushed (0.5-1, 0-0.25);
+// edit field (0.5-1, 0.25-0.375); selection (0.5-1, 0.375-0.5); progress
+// fill (0-0.5, 0.5-0.625); slider track (0-0.5, 0.625-0.75); check box off
+// and on (0.5-1, 0.5-0.75); slider thumb (0.5-0.625, 0.75-0.875).
+Image SystemSheet() {
+  Image img(256, 256);
+  img.Paste(Panel(), 0, 0);
+  img.PasteScaled(Button(), 128, 0, 128, 64);
+  img.PasteScaled(Field(Hex(0x050c1c), 0.85f, Hex(0x3a8ac0)), 128, 64, 128, 32);
+  img.PasteScaled(Field(Hex(0x1a6ab0), 0.6f, Hex(0x9ae8ff)), 128, 96, 128, 32);
+  img.PasteScaled(ProgressFill(), 0, 128, 128, 32);
+  img.Paste(SliderTrack(), 0, 160);
+  img.Paste(CheckBox(), 128, 128);
+  img.Paste(SliderThumb(), 128, 192);
+  return img;
+}
+
 }  // namespace
 
 void MakeGui(Output& out) {
+  out.Png("texture/system/gui_system.png", SystemSheet());
   const std::string dir = "texture/gui/";
   out.Png(dir + "cursor_pointer.png", Cursor(false));
   out.Png(dir + "cursor_hand.png", Cursor(true));

@@ -41,11 +41,11 @@ void Output::Dds(const std::string& rel, const tools::Image& img, tools::DdsKind
   if (Prepare(path)) Done(tools::WriteDds(img, path, kind), path);
 }
 
-void Output::Frames(const std::string& relTexture, int columns, int rows) {
+void Output::Frames(const std::string& relTexture, int rows, int columns) {
   const size_t dot = relTexture.find_last_of('.');
   const std::string path = tools::JoinPath(m_Root, relTexture.substr(0, dot) + ".txt");
   char text[32];
-  std::snprintf(text, sizeof text, "%d %d\n", columns, rows);
+  std::snprintf(text, sizeof text, "%d %d\n", rows, columns);
   Done(tools::WriteText(path, text), path);
 }
 
@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
   texgen::MakeGui(out);
   texgen::MakeBonuses(out);
   texgen::MakeModelSkins(out);
+  texgen::MakeThemes(out);
   std::printf("texgen: %d files\n", out.Count());
   return out.Ok() ? 0 : 1;
 }

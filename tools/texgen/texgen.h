@@ -17,8 +17,9 @@ class Output {
   void Jpeg(const std::string& rel, const tools::Image& img, int quality = 88);
   void Bmp(const std::string& rel, const tools::Image& img, bool alpha);
   void Dds(const std::string& rel, const tools::Image& img, tools::DdsKind kind);
-  // A frame layout file beside an animated picture: "columns rows".
-  void Frames(const std::string& relTexture, int columns, int rows);
+  // A frame layout file beside an animated picture: "rows columns" (the
+  // order the game hands the pair to the material).
+  void Frames(const std::string& relTexture, int rows, int columns);
   bool Ok() const { return m_Ok; }
   int Count() const { return m_Count; }
 
@@ -37,5 +38,10 @@ void MakeEffects(Output& out);      // texture/effect
 void MakeGui(Output& out);          // texture/gui
 void MakeBonuses(Output& out);      // texture/bonus
 void MakeModelSkins(Output& out);   // textures beside the models (model/...)
+void MakeThemes(Output& out);       // theme pictures (theme/<theme>.png)
+
+// The intact face of the brick skin of that name (as in texture/bricks/),
+// for pictures that show bricks; empty for an unknown name.
+tools::Image BrickSkin(const std::string& name);
 
 }  // namespace texgen

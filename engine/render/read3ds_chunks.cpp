@@ -1,0 +1,298 @@
+// The chunk check of .3ds files. A chunk is a 2-byte id and a 4-byte length
+// that counts its own 6-byte header; containers hold further chunks, some
+// after a fixed or string prefix.
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "engine/render/read3ds.h"
+#include "engine/render/read3ds_keys.h"
+
+namespace vok {
+
+namespace {
+
+enum : uint16_t {
+    kMain = 0x4D4D,
+    kEditor = 0x3D3D,
+    kProject = 0xC23D,
+    kNamedObject = 0x4000,
+    kTriObject = 0x4100,
+    kPoints = 0x4110,
+    kPointFlags = 0x4111,
+    kFaces = 0x4120,
+    kFaceMaterial = 0x4130,
+    kSmoothing = 0x4150,
+    kTexels = 0x4140,
+    kMeshMatrix = 0x4160,
+    kLight = 0x4600,
+    kSpot = 0x4610,
+    kAttenuate = 0x4625,
+    kCamera = 0x4700,
+    kMaterial = 0xAFFF,
+    kMaterialName = 0xA000,
+    kTextureMap = 0xA200,
+    kReflectionMap = 0xA220,
+    kMapName = 0xA300,
+    kKeyframer = 0xB000,
+    kFirstNode = 0xB001,
+    kLastNode = 0xB007,
+    kNodeHeader = 0xB010,
+    kFirstTrack = 0xB020,
+    kLastTrack = 0xB02A,
+    kMorphTrack = 0xB026,
+    kRotTrack = 0xB021,
+};
+
+constexpr size_t kHeader = 6;
+constexpr size_t kMaxName = 64;  // lib3ds keeps names in 64-byte fields
+
+class cChecker {
+public:
+    cChecker(const uint8_t* data, size_t size, s3dsLayout* layout)
+        : m_Data(data), m_Size(size), m_Layout(layout) {}
+
+    bool Run(std::string* why) {
+        const bool ok = CheckFile();
+        if (!ok && why) *why = m_Why;
+        return ok;
+    }
+
+private:
+    struct sChunk {
+        uint16_t id = 0;
+        size_t begin = 0, end = 0;  // the whole chunk, header included
+        size_t Payload() const { return begin + kHeader; }
+        size_t PayloadSize() const { return end - begin - kHeader; }
+    };
+
+    bool Fail(const std::string& why) {
+        if (m_Why.empty()) m_Why = why;
+        return false;
+    }
+
+    uint16_t Word(size_t at) const { return static_cast<uint16_t>(m_Data[at] | m_Data[at + 1] << 8); }
+    uint32_t Dword(size_t at) const { return Word(at) | static_cast<uint32_t>(Word(at + 2)) << 16; }
+
+    // The chunk at `at` that must end by `end`.
+    bool ReadChunk(size_t at, size_t end, sChunk* c) {
+        if (end - at < kHeader) return Fail("truncated chunk header");
+        c->id = Word(at);
+        const uint32_t length = Dword(at + 2);
+        if (length < kHeader || length > end - at) return Fail("chunk length out of its parent");
+        c->begin = at;
+        c->end = at + length;
+        return true;
+    }
+
+    // A zero-terminated name at `at`; `next` receives the position after it.
+    bool Name(size_t at, size_t end, std::string* name, size_t* next) {
+        const size_t limit = std::min(end, at + kMaxName);
+        for (size_t i = at; i < limit; ++i)
+            if (m_Data[i] == 0) {
+                if (name) name->assign(reinterpret_cast<const char*>(m_Data + at), i - at);
+                *next = i + 1;
+                return true;
+            }
+        return Fail("name not terminated within 64 bytes");
+    }
+
+    template <class F>
+    bool Children(size_t from, const sChunk& parent, F&& visit) {
+        for (size_t at = from; at < parent.end;) {
+            sChunk c;
+            if (!ReadChunk(at, parent.end, &c) || !visit(c)) return false;
+            at = c.end;
+        }
+        return true;
+    }
+
+    bool CheckFile() {
+        sChunk main;
+        if (!ReadChunk(0, m_Size, &main)) return false;
+        if (main.id != kMain && main.id != kEditor && main.id != kProject) return Fail("not a 3ds file");
+        if (main.id == kEditor) return Editor(main);
+        return Children(main.Payload(), main, [&](const sChunk& c) {
+            if (c.id == kEditor) return Editor(c);
+            if (c.id == kKeyframer) return Keyframer(c);
+            return true;
+        });
+    }
+
+    bool Editor(const sChunk& editor) {
+        return Children(editor.Payload(), editor, [&](const sChunk& c) {
+            if (c.id == kNamedObject) return NamedObject(c);
+            if (c.id == kMaterial) return Material(c);
+            return true;
+        });
+    }
+
+    bool NamedObject(const sChunk& object) {
+        s3dsLayout::sObject entry;
+        size_t at = 0;
+        if (!Name(object.Payload(), object.end, &entry.name, &at)) return false;
+        const bool ok = Children(at, object, [&](const sChunk& c) {
+            if (c.id == kTriObject) entry.kind = s3dsLayout::e_Mesh;
+            if (c.id == kCamera) entry.kind = s3dsLayout::e_Camera;
+            if (c.id == kTriObject) return TriObject(c);
+            if (c.id == kLight) return Light(c, &entry);
+            if (c.id == kCamera) return Fixed(c, 32);
+            return true;
+        });
+        if (ok && m_Layout) m_Layout->objects.push_back(entry);
+        return ok;
+    }
+
+    bool Fixed(const sChunk& c, size_t size) {
+        return c.PayloadSize() >= size || Fail("chunk shorter than its data");
+    }
+
+    // A count word followed by count items of `item` bytes.
+    bool Array(const sChunk& c, size_t item, size_t* count) {
+        if (c.PayloadSize() < 2) return Fail("array without count");
+        *count = Word(c.Payload());
+        return 2 + *count * item <= c.PayloadSize() || Fail("array longer than its chunk");
+    }
+
+    bool TriObject(const sChunk& tri) {
+        return Children(tri.Payload(), tri, [&](const sChunk& c) {
+            size_t n = 0;
+            switch (c.id) {
+                case kPoints:
+                    return Array(c, 12, &n);
+                case kPointFlags:
+                    return Array(c, 2, &n);
+                case kTexels:
+                    return Array(c, 8, &n);
+                case kMeshMatrix:
+                    return Fixed(c, 48);
+                case kFaces:
+                    return Faces(c);
+                default:
+                    return true;
+            }
+        });
+    }
+
+    bool Faces(const sChunk& faces) {
+        size_t count = 0;
+        if (!Array(faces, 8, &count)) return false;
+        return Children(faces.Payload() + 2 + count * 8, faces, [&](const sChunk& c) {
+            if (c.id == kSmoothing) return Fixed(c, count * 4);
+            if (c.id == kFaceMaterial) return FaceMaterial(c, count);
+            return true;
+        });
+    }
+
+    // lib3ds writes the group's material into each listed face unchecked.
+    bool FaceMaterial(const sChunk& c, size_t faces) {
+        size_t at = 0;
+        if (!Name(c.Payload(), c.end, nullptr, &at)) return false;
+        if (c.end - at < 2) return Fail("face group without count");
+        const size_t n = Word(at);
+        if (2 + n * 2 > c.end - at) return Fail("face group longer than its chunk");
+        for (size_t i = 0; i < n; ++i)
+            if (Word(at + 2 + i * 2) >= faces) return Fail("face group names a face that does not exist");
+        return true;
+    }
+
+    bool Light(const sChunk& light, s3dsLayout::sObject* entry) {
+        entry->kind = s3dsLayout::e_Omni;
+        if (!Fixed(light, 12)) return false;
+        return Children(light.Payload() + 12, light, [&](const sChunk& c) {
+            if (c.id == kSpot) {
+                entry->kind = s3dsLayout::e_Spot;
+                return Fixed(c, 20);
+            }
+            if (c.id == kAttenuate) entry->attenuate = true;
+            return true;
+        });
+    }
+
+    bool Material(const sChunk& material) {
+        std::string name;
+        const bool ok = Children(material.Payload(), material, [&](const sChunk& c) {
+            size_t at = 0;
+            if (c.id == kMaterialName) return Name(c.Payload(), c.end, &name, &at);
+            if (c.id == kTextureMap || c.id == kReflectionMap) return Map(c);
+            return true;
+        });
+        if (ok && m_Layout) m_Layout->materials.push_back(name);
+        return ok;
+    }
+
+    bool Map(const sChunk& map) {
+        return Children(map.Payload(), map, [&](const sChunk& c) {
+            size_t at = 0;
+            return c.id != kMapName || Name(c.Payload(), c.end, nullptr, &at);
+        });
+    }
+
+    bool Keyframer(const sChunk& kf) {
+        return Children(kf.Payload(), kf, [&](const sChunk& c) {
+            if (c.id < kFirstNode || c.id > kLastNode) return true;
+            return Children(c.Payload(), c, [&](const sChunk& t) {
+                size_t at = 0;
+                if (t.id == kNodeHeader)
+                    return Name(t.Payload(), t.end, nullptr, &at) && Fixed(t, at - t.Payload() + 6);
+                if (t.id >= kFirstTrack && t.id <= kLastTrack) return Track(t);
+                return true;
+            });
+        });
+    }
+
+    static size_t KeyValueSize(uint16_t track) {
+        switch (track) {
+            case 0xB020:
+            case 0xB022:
+            case 0xB025:
+                return 12;  // position, scale, colour
+            case kRotTrack:
+                return 16;  // angle and axis
+            case 0xB029:
+                return 0;  // hide
+            default:
+                return 4;  // fov, roll, hot spot, fall off
+        }
+    }
+
+    // Track header: flags, 8 unused bytes, key count; each key: frame,
+    // flags, one float per flag bit of the five spline values, the value.
+    bool Track(const sChunk& t) {
+        if (t.PayloadSize() < 14) return Fail("track header cut");
+        const uint32_t keys = Dword(t.Payload() + 10);
+        if (keys > static_cast<uint32_t>(kMaxKeyFrames)) return Fail("too many keys in a track");
+        size_t at = t.Payload() + 14;
+        for (uint32_t k = 0; k < keys; ++k) {
+            if (t.end - at < 6) return Fail("track key cut");
+            const uint16_t flags = Word(at + 4);
+            at += 6;
+            for (int bit = 0; bit < 5; ++bit) at += (flags >> bit & 1) ? 4 : 0;
+            if (t.id == kMorphTrack) {
+                if (at >= t.end || !Name(at, t.end, nullptr, &at)) return Fail("track key cut");
+                continue;
+            }
+            at += KeyValueSize(t.id);
+            if (at > t.end) return Fail("track key cut");
+        }
+        return true;
+    }
+
+    const uint8_t* m_Data;
+    size_t m_Size;
+    s3dsLayout* m_Layout;
+    std::string m_Why;
+};
+
+}  // namespace
+
+bool Check3dsChunks(const uint8_t* data, size_t size, s3dsLayout* layout, std::string* why) {
+    if (layout) *layout = s3dsLayout();
+    if (!data) {
+        if (why) *why = "no data";
+        return false;
+    }
+    return cChecker(data, size, layout).Run(why);
+}
+
+}  // namespace vok

@@ -5,6 +5,9 @@
 
 #include <SDL.h>
 
+#include <utility>
+#include <vector>
+
 #include "engine/core/cp1251.h"
 #include "engine/core/game.h"
 #include "engine/core/log.h"
@@ -216,7 +219,15 @@ float cGame::GetGamma() const { return vok::GetGamma(m_Window.get()); }
 
 void cGame::SetGamma(float gamma) { vok::SetGamma(m_Window.get(), gamma); }
 
-void cGame::EnumDisplayModes() { m_Display->EnumDisplayModes(); }
+void cGame::EnumDisplayModes() {
+    m_Display->EnumDisplayModes();
+    // Some drivers list a mode of no size (SDL's offscreen driver does); a
+    // full-screen request must never be matched to it.
+    std::vector<sDisplayMode> modes;
+    for (const sDisplayMode& mode : m_Display->GetModes())
+        if (mode.width > 0 && mode.height > 0) modes.push_back(mode);
+    m_Display->SetModes(std::move(modes));
+}
 
 bool cGame::FindDisplayMode(int* width, int* height, int* bits, int* refresh) const {
     sDisplayMode mode;

@@ -16,6 +16,7 @@
 #include "engine/core/game.h"
 #include "engine/core/widget.h"
 #include "engine/core/window.h"
+#include "engine/render/display.h"
 #include "engine/render/render.h"
 #include "engine/render/sdl_window.h"
 #include "gl_probe.h"
@@ -237,6 +238,29 @@ TEST_F(WindowFrame, DisplayChangeSkipsAFrameWhileTheDeviceResets) {
     game->DoFrame();
     EXPECT_EQ(widget->renders, 2);
     EXPECT_EQ(swaps, 2);
+}
+
+TEST_F(WindowFrame, FullScreenAndBackToAWindow) {
+    ASSERT_TRUE(game->SetDisplay(false, 800, 600, 0));
+    EXPECT_FALSE(game->IsWindowed());
+    EXPECT_NE(SDL_GetWindowFlags(game->GetWindow().Handle()) & SDL_WINDOW_FULLSCREEN, 0u);
+    // No listed mode of this driver fits: the request stands as it was asked.
+    int w = 0, h = 0;
+    game->GetDisplayMode(&w, &h, nullptr);
+    EXPECT_EQ(w, 800);
+    EXPECT_EQ(h, 600);
+    game->DoFrame();
+    game->DoFrame();
+    EXPECT_EQ(widget->renders, 2);
+
+    ASSERT_TRUE(game->SetDisplay(true, 800, 600, 0));
+    EXPECT_TRUE(game->IsWindowed());
+    EXPECT_EQ(SDL_GetWindowFlags(game->GetWindow().Handle()) & SDL_WINDOW_FULLSCREEN, 0u);
+    game->GetDisplayMode(&w, &h, nullptr);
+    EXPECT_EQ(w, static_cast<int>(game->GetStartMode().width));  // the desktop's mode again
+    const sPicture shot = ShotFrame("vok00.png");
+    EXPECT_EQ(shot.width, 800);
+    EXPECT_EQ(shot.At(400, 330), kPngRed);
 }
 
 }  // namespace

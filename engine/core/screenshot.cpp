@@ -34,7 +34,8 @@ int WriteShotPng(const std::string& path, const uint8_t* rgb, int width, int hei
     }
     png_init_io(png, file);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     const size_t pitch = static_cast<size_t>(width) * 3;
     for (int y = height - 1; y >= 0; --y) png_write_row(png, rgb + static_cast<size_t>(y) * pitch);

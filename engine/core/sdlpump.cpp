@@ -77,7 +77,8 @@ public:
     bool Changed(sMessage& msg) {
         SDL_DisplayMode mode{};
         if (!Read(mode)) return false;
-        const bool changed = m_Known && (mode.w != m_Mode.w || mode.h != m_Mode.h || mode.format != m_Mode.format);
+        const bool changed =
+            m_Known && (mode.w != m_Mode.w || mode.h != m_Mode.h || mode.format != m_Mode.format);
         m_Mode = mode;
         m_Known = true;
         if (changed)

@@ -97,7 +97,9 @@ public:
 
 // A quad of the overlay pass in virtual screen pixels (800 x 600, y down).
 void DrawOverlayQuad(float x0, float y0, float x1, float y1, float z, uint32_t color) {
-    const sOverlayVertex v[4] = {{x0, y0, z, color, 0, 0}, {x1, y0, z, color, 1, 0}, {x1, y1, z, color, 1, 1},
+    const sOverlayVertex v[4] = {{x0, y0, z, color, 0, 0},
+                                 {x1, y0, z, color, 1, 0},
+                                 {x1, y1, z, color, 1, 1},
                                  {x0, y1, z, color, 0, 1}};
     theRender->DrawUserPrimitives(v, e_TriangleFan, 2, 4, nullptr);
 }

@@ -60,7 +60,8 @@ TEST(SdlPump, EventsBecomeTheWindowMessagesTheLoopKnows) {
         {"close button", WindowEvent(SDL_WINDOWEVENT_CLOSE), "2:0:0 "},
         {"focus gained", WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), "3:1:0 "},
         {"focus lost", WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST), "3:0:0 "},
-        {"new size", WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 640, 480), "4:0:" + std::to_string(size640) + " "},
+        {"new size", WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 640, 480),
+         "4:0:" + std::to_string(size640) + " "},
         // Without the window its size reads 0: the loop then leaves the
         // device alone.
         {"restored", WindowEvent(SDL_WINDOWEVENT_RESTORED), "4:0:0 "},

@@ -3,9 +3,10 @@
 //
 //   kolbax2 [-format]                  the game ("-format" asks for the buffer format first)
 //   kolbax2 --start-level THEME INDEX  hand a level to the running game and leave
+//   kolbax2 --simulate ...             run one level headless (game/level/simulate.h)
 //
-// Other options (--simulate, --level and the like) are left for the parts of
-// the game that read them.
+// Other options (--level and the like) are left for the parts of the game
+// that read them.
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -31,6 +32,7 @@
 #include "engine/script/script.h"
 #include "engine/sound/soundmanager.h"
 #include "game/level/handover.h"
+#include "game/level/simulate.h"
 
 namespace {
 
@@ -172,6 +174,9 @@ int RunGame(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The headless simulator and the level hand-over take no instance lock,
+    // open no window and touch none of the user's folders.
+    if (vok::CommandLineContains(argc, argv, "--simulate")) return SimulateMain(argc, argv);
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--start-level") == 0) return StartLevelCommand(argc, argv, i);
     return RunGame(argc, argv);

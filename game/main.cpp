@@ -1,8 +1,9 @@
 // Process entry: keep a single instance, build the application object, make
 // the window, run the loop, and take everything down again in reverse.
 //
-// Unknown options (--simulate, --level, --start-level and the like) are left
-// for the parts of the game that read them.
+// "--simulate" runs one level headless (game/level/simulate.h). Other
+// unknown options (--level, --start-level and the like) are left for the
+// parts of the game that read them.
 #include <SDL.h>
 
 #include <functional>
@@ -18,6 +19,7 @@
 #include "engine/render/texture.h"
 #include "engine/script/script.h"
 #include "engine/sound/soundmanager.h"
+#include "game/level/simulate.h"
 
 namespace {
 
@@ -114,6 +116,10 @@ void Call(const F& step, A&&... args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The headless simulator takes no instance lock, opens no window and
+    // touches none of the user's folders.
+    if (vok::CommandLineContains(argc, argv, "--simulate")) return SimulateMain(argc, argv);
+
     vok::cInstanceLock instance;
     if (!instance.Acquire()) return 0;
 

@@ -1,0 +1,142 @@
+#include "game/level/impact.h"
+
+#include "game/app/random.h"
+#include "game/objects/bat.h"
+#include "game/objects/brick.h"
+
+namespace {
+
+constexpr float kTickTime = 1.f / 30.f;
+constexpr float kFinishFlight = 10;
+constexpr float kFinishHeight = 150;
+
+}  // namespace
+
+float cImpact::s_FinishClock = 0;
+
+cImpact::cImpact() : cLevel("impact") {}
+
+void cImpact::Tick() {
+    cLevel::Tick();
+    switch (GetState()) {
+        case e_LevelStart:
+            if (cBat* bat = GetBat())
+                if (bat->GetState() == 1) SetState(e_LevelPlaying);
+            break;
+        case e_LevelPlaying:
+            if (!HasBoss() && m_BrickCount < 1) {
+                SetResult(e_ResultWon);
+                SetState(e_LevelFinish);
+            }
+            break;
+        case e_LevelLostLife: TickLostLife(); break;
+        case e_LevelFinish: TickFinish(); break;
+        default: break;
+    }
+}
+
+void cImpact::TickLostLife() {
+    cBat* bat = GetBat();
+    if (!bat) return;
+    const vec3 p = bat->GetPosition();
+    if (static_cast<int>(p.x) != 0) {
+        bat->SetPosition(p.x / 1.05f, p.y, p.z);
+    } else if (GetLives() > 0) {
+        SetState(e_LevelStart);
+        bat->SetState(0);
+    } else {
+        SetResult(e_ResultLost);
+        SetState(e_LevelFinish);
+    }
+}
+
+void cImpact::TickFinish() {
+    cBat* bat = GetBat();
+    if (GetResult() == e_ResultWon && bat) {
+        if (bat->GetState() == 3) {
+            s_FinishClock += kTickTime;
+            if (s_FinishClock > kFinishFlight || bat->GetPosition().y >= kFinishHeight) {
+                s_FinishClock = 0;
+                EndSelf();
+            }
+        } else if (CountObjects(e_TypeBonus) == 0) {
+            bat->SetState(3);
+        }
+    } else if (GetResult() == e_ResultLost && !bat) {
+        EndSelf();
+    }
+}
+
+void cImpact::EndSelf() {
+    Clear();
+    GetHost().EndLevel(*this);
+    SetState(e_LevelNone);
+}
+
+cLevel::tHandle cImpact::AddBall(const std::string& mode) {
+    ++m_BallCount;
+    return cLevel::AddBall(mode);
+}
+
+cLevel::tHandle cImpact::AddBrick(const std::string& line) {
+    const tHandle h = cLevel::AddBrick(line);
+    if (h && CountsForCompletion(GetObject(h))) ++m_BrickCount;
+    return h;
+}
+
+void cImpact::Clear() {
+    m_BrickCount = 0;
+    m_BallCount = 0;
+    cLevel::Clear();
+}
+
+bool cImpact::OnObjectDestroyed(cObject* object) {
+    if (object && object->IsType(e_FamilyBrick) && CountsForCompletion(object)) {
+        if (object->GetType() == e_TypeBrick) DestroyedBricks().push_back(object->ToString());
+        --m_BrickCount;
+    } else if (object && object->GetType() == e_TypeBall) {
+        --m_BallCount;
+        if (m_BallCount <= 0 && GetState() != e_LevelFinish) SetState(e_LevelLostLife);
+    }
+    return cLevel::OnObjectDestroyed(object);
+}
+
+bool cImpact::OnStateChange(int oldState, int newState) {
+    cBat* bat = GetBat();
+    if (newState == e_LevelStart) {
+        AddBall("attach");
+        if (bat) bat->SetState(0);
+    } else if (newState == e_LevelLostLife) {
+        LoseLife(1);
+        if (bat) bat->SetState(2);
+        for (cObject* o : *this) {
+            const uint32_t type = o->GetType();
+            if (type == e_TypeBall || type == e_TypeBomb || type == e_TypeShell ||
+                (o->IsType(e_FamilyRobot) && !o->IsType(e_TypeBoss)))
+                o->SetState(2);
+        }
+    } else if (newState == e_LevelFinish && GetResult() == e_ResultLost) {
+        if (bat) bat->SetState(4);
+    }
+    return cLevel::OnStateChange(oldState, newState);
+}
+
+cLevel::tHandle cImpact::PickRandomBrick() {
+    std::vector<tHandle> found;
+    for (cObject* o = FindFirst(e_TypeBrick); o != GetNullObject(); o = FindNext()) {
+        if (o->GetType() == e_TypeBallFactory || o->GetState() == 2) continue;
+        if (static_cast<cBrick*>(o)->GetDamage() == 0) continue;
+        if (o->GetType() == e_TypeGate) return o->GetHandle();
+        found.push_back(o->GetHandle());
+    }
+    if (found.empty()) return 0;
+    return found[RandomIndex(static_cast<int>(found.size()))];
+}
+
+void cImpact::DropOutsideBricks() {
+    for (cObject* o = FindFirst(e_TypeBrick); o != GetNullObject(); o = FindNext()) {
+        if (o->GetType() == e_TypeGate || IsInsideField(o->GetPosition())) continue;
+        if (CountsForCompletion(o)) --m_BrickCount;
+        o->SetCollisionGroup(e_GroupNone);
+    }
+}

@@ -1,0 +1,43 @@
+// The standard game mode: the level widget "impact" that plays every level
+// that is not a scroller. On top of the level it counts the balls in play
+// and the bricks still to be destroyed and runs the state machine:
+//
+//   start (0): a ball waits on the bat; the level plays once the bat lives
+//   playing (1): no counting brick left -> finish, won
+//   lost life (2): the last ball fell; a life is taken, the bat glides back
+//     to the centre, then start again, or finish lost without lives
+//   finish (3): won -> the bat flies away, lost -> the bat crashes; then the
+//     level clears itself, reports to its host (EndLevel) and is idle (-1).
+#pragma once
+
+#include "game/level/level.h"
+
+class cImpact : public cLevel {
+public:
+    cImpact();
+
+    int GetGameType() const override { return 1; }
+    void Tick() override;
+    tHandle AddBall(const std::string& mode) override;
+    tHandle AddBrick(const std::string& line) override;
+    void Clear() override;
+    bool OnObjectDestroyed(cObject* object) override;
+    bool OnStateChange(int oldState, int newState) override;
+    tHandle PickRandomBrick() override;
+
+    // Bricks outside the field wall neither collide nor count.
+    void DropOutsideBricks();
+    int GetBrickCount() const { return m_BrickCount; }
+    int GetBallCount() const { return m_BallCount; }
+
+    // Seconds the bat has been flying away; kept game-wide.
+    static float s_FinishClock;
+
+private:
+    void TickLostLife();
+    void TickFinish();
+    void EndSelf();
+
+    int m_BrickCount = 0;
+    int m_BallCount = 0;
+};

@@ -1,0 +1,286 @@
+// The running level: a widget that owns every game object of the level,
+// builds them from a level record of a theme, steps, collides and deletes
+// them, keeps the level's state machine and result, routes input to the bat,
+// counts down the timed bonuses and connects the level to the player's
+// score and lives (through its host, see levelhost.h).
+//
+// Objects register themselves when constructed with the level and are
+// deleted only at safe points: Remove() queues an object, and the queue is
+// flushed at the end of every Tick and Update, so an object removed during a
+// pass still takes part in the rest of that pass. Each frame, after every
+// object's Update, the contact pass gives every mover at most one contact:
+// the nearest object its swept bounds meet, and calls OnCollide on both.
+//
+// Iterating by type:
+//   for (cObject* o = level.FindFirst(e_TypeBrick); o != level.GetNullObject(); o = level.FindNext())
+// (the cursor is a single member of the level: never nest two such loops).
+//
+// States: -1 none, 0 start (waiting for the bat), 1 playing, 2 lost life,
+// 3 finish. Results: 0 none, 1 aborted, 2 won, 3 lost. The game modes derive
+// from this class and run the transitions (see impact.h).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/widget.h"
+#include "engine/physics/broadphase.h"
+#include "game/level/levelhost.h"
+#include "game/objects/object.h"
+#include "game/objects/vlist.h"
+
+class cBat;
+class cBrick;
+
+enum eLevelState { e_LevelNone = -1, e_LevelStart = 0, e_LevelPlaying = 1, e_LevelLostLife = 2, e_LevelFinish = 3 };
+enum eLevelResult { e_ResultNone = 0, e_ResultAborted = 1, e_ResultWon = 2, e_ResultLost = 3 };
+
+// The state's name as the debug views show it ("Unknown" outside -1..3).
+const char* GetLevelStateName(int state);
+
+class cLevel : public vok::cWidget {
+public:
+    using tHandle = cObject::tHandle;
+
+    // Keyboard scan codes the level reacts to.
+    static constexpr int kKeyEscape = 1;
+    static constexpr int kKeySpace = 57;
+    static constexpr int kKeyLeft = 203;
+    static constexpr int kKeyRight = 205;
+
+    // Timed bonus kinds, in the order of their timers.
+    static constexpr int kTimedBonuses[9] = {2, 13, 18, 21, 24, 26, 30, 32, 36};
+
+    explicit cLevel(const std::string& name = "level");
+    ~cLevel() override;
+    cLevel(const cLevel&) = delete;
+    cLevel& operator=(const cLevel&) = delete;
+
+    // The game around the level; null gives the level's own quiet host.
+    void SetHost(cLevelHost* host) { m_Host = host ? host : &m_QuietHost; }
+    cLevelHost& GetHost() const { return *m_Host; }
+    const cBalance& GetBalance() const { return m_Host->GetBalance(); }
+    sLevelPlayer& GetPlayer() const { return m_Host->GetPlayer(); }
+    void PlaySound(const std::string& name) { m_Host->PlaySound(name); }
+
+    // 30 Hz step: in states 0 to 3 every object's Tick in list order; then
+    // the removal queue is flushed. A finished level aborted by the player
+    // ends itself here.
+    void Tick() override;
+    // Per-frame step: every object's Update (in the finish state every
+    // object but the balls), then the contact pass and the bonus timers;
+    // keyboard steering of the bat; then the flush.
+    void Update(float dt) override;
+    // Every object's Render, then every object's RenderAlpha, then (with the
+    // debug view on) every object's RenderDebug.
+    void Render() override;
+    void OnFocus() override;
+    void OnFocusLost() override;
+    // Input events (kinds of engine/core/inputevent.h, keyboard scan codes).
+    void OnInput(int kind, int code) override;
+
+    virtual int GetGameType() const { return 0; }
+    // Applies a caught bonus; false when the kind is not handled here.
+    virtual bool OnBonus(int kind);
+    // Ends a timed bonus; kind 0 ends all of them.
+    virtual bool OnBonusEnd(int kind);
+
+    virtual int GetResult() const { return m_Result; }
+    virtual void SetResult(int result) { m_Result = result; }
+    virtual int GetScore() const;
+    virtual void AddScore(int n);
+    virtual int GetLives() const;
+    virtual void AddLife(int n);
+    virtual void LoseLife(int n);
+    virtual void SetMusic(const std::string& name) { m_Music = name; }
+    const std::string& GetMusic() const { return m_Music; }
+    virtual int GetRobotKills() const;
+    virtual void IncRobotKills();
+    virtual void DecRobotKills();
+    virtual float GetBottom() const { return m_Bottom; }
+    virtual void SetBottom(float y) { m_Bottom = y; }
+    // Balls, capsules and bombs are lost below this line.
+    virtual float GetDeathLine() const { return m_Bottom - 10; }
+    virtual bool HasBoss() const { return m_BossStrength > 0; }
+
+    // The remaining time of a timed bonus kind (a dummy for other kinds).
+    float& BonusTimer(int kind);
+    float GetBonusTimer(int kind) const;
+    bool IsBonusRunning(int kind) const { return GetBonusTimer(kind) > 0; }
+
+    // Tells the bat to hold the ball unless the fire button is held.
+    virtual void CatchBall(tHandle bat, tHandle ball);
+    // A random brick that is not destroyed and has damage; 0 when none.
+    virtual tHandle PickRandomBrick();
+    virtual tHandle AddBat(const std::string& baseName);
+    // Outline "x,y x,y ..."; 0 (with a warning) when it is not usable.
+    virtual tHandle AddWall(const std::string& outline);
+    // Mode "attach" puts the ball on the bat.
+    virtual tHandle AddBall(const std::string& mode);
+    // A brick line of a level record.
+    virtual tHandle AddBrick(const std::string& line);
+    // A group of moving bricks: validated and parsed here; the moving
+    // groups themselves come with CreateGroup.
+    virtual tHandle AddGroup(const std::string& parameters, const std::vector<std::string>& splines);
+    virtual int SetScene(const std::string& name);
+    virtual int SetBackground(const std::string& name);
+    virtual tHandle AddRobot(const std::string& /*parameter*/) { return 0; }
+    virtual tHandle AddBoss(const std::string& token);
+    virtual void SetTip(const std::string& text) { m_Tip = text; }
+    const std::string& GetTip() const { return m_Tip; }
+    // Deletes every object and resets the level's own data; state and
+    // result are kept.
+    virtual void Clear();
+    virtual void PlaceBosses();
+    // Objects report their death here; false for the null object.
+    virtual bool OnObjectDestroyed(cObject* object);
+
+    tHandle GetBatHandle() const { return m_Bat; }
+    // The live bat, or null.
+    cBat* GetBat();
+    float GetBatMinX() const { return m_BatMinX; }
+    float GetBatMaxX() const { return m_BatMaxX; }
+    // Moves the bat to x (clamped to its travel limits) unless it is
+    // flying away or crashing.
+    void SteerBat(float x);
+
+    virtual void RenderObjects();
+    virtual void RenderObjectsAlpha();
+    virtual void RenderObjectsDebug();
+
+    virtual bool OnStateChange(int oldState, int newState);
+    virtual void SetState(int state);
+    virtual int GetState() const { return m_State; }
+
+    // The ray from origin along dir against the field wall's segments.
+    virtual bool RayToWall(float* distance, const vec3& origin, const vec3& dir);
+    virtual bool GetFieldBox(vec3* min, vec3* max);
+    // Has a collision group, strength not 0, and is neither a gate nor a flak.
+    virtual bool CountsForCompletion(cObject* object);
+    virtual void CountDownBonus(float& timer, int kind, float dt);
+
+    // Whether a key (scan code) or mouse button is held, as far as the
+    // level's input events tell.
+    bool IsKeyHeld(int code) const { return code >= 0 && code < 256 && m_Keys[code]; }
+    bool IsButtonHeld(int button) const { return button >= 0 && button < 3 && m_Buttons[button]; }
+    const std::vector<std::string>& GetDestroyedBricks() const { return m_DestroyedBricks; }
+    std::vector<std::string>& DestroyedBricks() { return m_DestroyedBricks; }
+
+    // The live object, or the null object for 0, stale or unknown handles.
+    virtual cObject* GetObject(tHandle handle);
+    virtual cObject* GetNullObject();
+    virtual bool IsObject(tHandle handle);
+    // Type 0 counts every object; any other type counts the matching
+    // objects not queued for removal.
+    virtual int CountObjects(uint32_t type);
+    virtual cObject* FindFirst(uint32_t type);
+    virtual cObject* FindNext();
+    virtual void ScheduleRemove(tHandle handle);
+    virtual void FlushRemovals();
+    // The contact pass.
+    virtual void DetectCollisions();
+    // The contact test of the ordered pair (a tests itself against b).
+    virtual bool TestPair(float* distance, int* boundA, int* boundB, cObject* a, cObject* b);
+    // Whether p lies inside the field wall (true without one; false when the
+    // wall is gone).
+    virtual bool IsInsideField(const vec3& p);
+
+    // Deletes every object but the null object and forgets the field wall.
+    void ClearObjects();
+    // Every object in list order (the null object excluded).
+    vok::vlist_ptr<cObject>::iterator begin() { return m_Objects.begin(); }
+    vok::vlist_ptr<cObject>::iterator end() { return m_Objects.end(); }
+    void SetFieldWall(tHandle wall) { m_FieldWall = wall; }
+    tHandle GetFieldWall() const { return m_FieldWall; }
+    void SetRenderDebug(bool on) { m_RenderDebug = on; }
+
+    // For cObject: the list objects register in, and the collision groups.
+    vok::vlist_ptr<cObject>& GetObjectList() { return m_Objects; }
+    void JoinCollisionGroup(int group, tHandle handle);
+    void LeaveCollisionGroup(int group, tHandle handle);
+
+protected:
+    // Whether p lies inside the outline of the field wall; the walls of the
+    // field answer this.
+    virtual bool IsInsideOutline(cObject* wall, const vec3& p);
+    bool IsQueued(tHandle handle) const { return handle < m_Queued.size() && m_Queued[handle]; }
+    // Makes the moving group of AddGroup; 0 until moving groups exist.
+    virtual tHandle CreateGroup(int /*anim*/, const std::vector<vec3>& /*points*/, float /*time*/,
+                                int /*reserved*/) {
+        return 0;
+    }
+    // The fire action: release held balls and fire the weapons.
+    void FireBat(bool on);
+    // The class of a brick line's kind code; the plain brick until the
+    // other kinds exist.
+    virtual cBrick* MakeBrick(int kind);
+    // The boss of a boss token, and its strength; none until bosses exist.
+    virtual cObject* MakeBoss(const std::string& /*token*/) { return nullptr; }
+    virtual float GetBossStrength(cObject* /*boss*/) { return 0; }
+    void UpdateBonusTimers(float dt);
+    void SteerWithKeys(float dt);
+    void TrackInput(int kind, int code);
+    bool ReadGroupPoints(int anim, const std::vector<std::string>& tokens, const std::vector<std::string>& splines,
+                         std::vector<vec3>& points);
+
+
+private:
+    std::vector<tHandle>* GroupList(int group);
+    void CompactGroups();
+    bool Matches(cObject* o, uint32_t type) const;
+    cObject* FindFrom(vok::vlist_ptr<cObject>::iterator it);
+    bool HasContactBounds(cObject* o);
+    void RebuildContactBoxes(size_t firstMover);
+    bool ContactBox(cObject* o, bool swept, vok::sAabb& box, float& reach, float& growth, float& spread);
+    cObject* FindContact(size_t moverIndex, cObject* m);
+    void OfferContact(cObject* m, cObject* other, bool bothWays, float& best, cObject*& hit);
+
+    vok::vlist_ptr<cObject> m_Objects;
+    int m_State = -1;
+    int m_Result = 0;
+    bool m_RenderDebug = false;
+    tHandle m_FieldWall = 0;
+    tHandle m_Bat = 0;
+    float m_BatMinX = 0, m_BatMaxX = 0;
+    int m_BossCount = 0;
+    float m_BossStrength = 0, m_BossDamage = 0;
+    std::array<float, 9> m_BonusTimers{};
+    float m_NoTimer = 0;
+    std::string m_Music = "music000";
+    std::string m_Tip;
+    std::string m_Scene, m_Background = "back01";
+    std::vector<std::string> m_DestroyedBricks;
+    float m_LayerOffsets[2] = {0, 0};
+    float m_Bottom = -30;
+    std::array<bool, 256> m_Keys{};
+    std::array<bool, 3> m_Buttons{};
+
+    cLevelHost m_QuietHost;
+    cLevelHost* m_Host = &m_QuietHost;
+
+    // Collision groups: handles in order of joining; 0 marks an entry that
+    // left during a contact pass (compacted before the next one).
+    std::vector<tHandle> m_Movers;
+    std::vector<tHandle> m_Obstacles;
+    bool m_GroupsHaveGaps = false;
+
+    std::vector<tHandle> m_RemovalQueue;
+    std::vector<uint8_t> m_Queued;  // per handle: in the removal queue
+
+    tHandle m_Cursor = 0;
+    uint32_t m_CursorType = 0;
+
+    // Contact pass state.
+    bool m_InPass = false;
+    bool m_ContactsDirty = true;
+    uint32_t m_PassId = 0;
+    std::vector<uint32_t> m_PassMark;  // per handle: pass in which it last moved
+    std::vector<vok::sAabb> m_MoverBoxes, m_ObstacleBoxes;
+    std::vector<uint8_t> m_MoverBoxUsed, m_ObstacleBoxUsed;
+    std::vector<uint8_t> m_MoverBroad;  // per mover: its contacts follow its bounds
+    std::vector<float> m_MoverReach, m_MoverGrowth, m_ObstacleReach, m_ObstacleGrowth;
+    vok::cBroadPhase m_Grid;
+    std::vector<int> m_Candidates;
+};

@@ -1,0 +1,26 @@
+// Building a level from a level record: the order in which the game's
+// StartLevel feeds a record to a level widget (clear, bottom, scene,
+// background, tip, wall, bat, bricks, dropping bricks outside the field,
+// groups, bosses, music, start state). The level widget must be of the
+// record's mode.
+#pragma once
+
+#include <string>
+
+#include "game/level/lvs.h"
+
+class cLevel;
+
+struct sLevelStart {
+    int index = 0;                  // level number within its theme
+    std::string bat = "bat01";      // the player's bat
+    std::string background = "back";
+    bool showTip = false;           // first visit: the level shows its tip
+};
+
+// Feeds `record` to `level` and puts the level in its start state.
+void FeedLevel(cLevel& level, const cLevelRecord& record, const sLevelStart& start);
+
+// The music of a level: boss levels "music001", else "music003" for odd and
+// "music002" for even level numbers; scroller levels "music004".
+std::string GetLevelMusic(const cLevel& level, const cLevelRecord& record, int index);

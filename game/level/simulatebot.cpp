@@ -1,0 +1,133 @@
+#include "game/level/simulatebot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/level/level.h"
+#include "game/objects/ball.h"
+#include "game/objects/bat.h"
+#include "game/objects/brick.h"
+
+namespace {
+
+constexpr int kLaunchPause = 8;  // ticks a held ball waits before launch
+constexpr int kIdleBounces = 3;  // bounces without progress before the bot varies its aim
+
+// Folds x into [lo, hi] as a ball bouncing between two walls would.
+float Fold(float x, float lo, float hi) {
+    const float w = hi - lo;
+    if (w <= 0) return lo;
+    float t = std::fmod(x - lo, 2 * w);
+    if (t < 0) t += 2 * w;
+    return lo + (t <= w ? t : 2 * w - t);
+}
+
+int CountBricks(cLevel& level) {
+    int n = 0;
+    for (cObject* o = level.FindFirst(e_TypeBrick); o != level.GetNullObject(); o = level.FindNext())
+        if (o->GetState() != 2 && level.CountsForCompletion(o)) ++n;
+    return n;
+}
+
+}  // namespace
+
+void cAutoPlayer::Think(cLevel& level, std::vector<vok::sInputEvent>& events) {
+    if (m_ButtonDown) {
+        events.push_back({vok::e_InputButtonUp, 0});
+        m_ButtonDown = false;
+    }
+    cBat* bat = level.GetBat();
+    if (!bat || level.GetState() != e_LevelPlaying || bat->GetState() != 1) return;
+    if (!bat->GetHeldBalls().empty()) {
+        if (++m_HoldTicks >= kLaunchPause) {
+            events.push_back({vok::e_InputButtonDown, 0});
+            m_ButtonDown = true;
+            m_HoldTicks = 0;
+        }
+        return;
+    }
+    CountBounces(level, bat->GetBaseTop());
+    float crossing = 0;
+    cBall* ball = PickBall(level, *bat, &crossing);
+    if (!ball) return;
+    const float half = bat->GetWidth() / 2;
+    float batX = crossing;
+    vec3 target;
+    if (half > 0 && m_Idle >= kIdleBounces) {
+        // Aiming straight has stopped paying (a brick behind steel, say):
+        // try a spread of angles until something breaks again.
+        batX = crossing - 0.85f * half * std::sin(m_Idle * 2.3f);
+    } else if (half > 0 && PickTarget(level, &target)) {
+        // The bat sends a ball away from a focus point below its top: put
+        // that point on the line from the target through the crossing.
+        const cBalance& b = level.GetBalance();
+        const vec3 hit(crossing, bat->GetBaseTop() + ball->GetRadius(), 0);
+        const float rise = std::max(1.f, target.y - hit.y);
+        for (float h : {b.fBatH0, b.fBatH1}) {
+            const float depth = hit.y - (bat->GetBaseTop() - h);
+            const float off = std::clamp((target.x - hit.x) * depth / rise, -0.9f * half, 0.9f * half);
+            batX = crossing - off;
+            if ((std::fabs(off) / half < b.fBatK0) == (h == b.fBatH0)) break;
+        }
+    }
+    const float speed = level.GetHost().GetSettings().fMouseSpeed;
+    if (speed <= 0) return;
+    const int counts = std::clamp(static_cast<int>(std::lround((batX - bat->GetPosition().x) / speed)), -32000, 32000);
+    if (counts != 0) events.push_back({vok::e_InputMouseMove, vok::PackMouseMove(counts, 0)});
+}
+
+cBall* cAutoPlayer::PickBall(cLevel& level, const cBat& bat, float* crossingX) {
+    vec3 lo(level.GetBatMinX(), 0, 0), hi(level.GetBatMaxX(), 0, 0);
+    const bool box = level.GetFieldBox(&lo, &hi);
+    cBall* best = nullptr;
+    float bestTime = 0;
+    for (cObject* o = level.FindFirst(e_TypeBall); o != level.GetNullObject(); o = level.FindNext()) {
+        auto* ball = static_cast<cBall*>(o);
+        if (ball->GetState() != 1) continue;
+        const vec3 p = ball->GetPosition();
+        const vec3 d = ball->GetDirection();
+        const float line = bat.GetBaseTop() + ball->GetRadius();
+        // Falling balls by time to the bat line; rising ones after them, lowest first.
+        const float time = d.y < 0 ? (p.y - line) / (-d.y * std::max(1.f, ball->GetSpeed())) : 1e6f + p.y;
+        if (best && time >= bestTime) continue;
+        best = ball;
+        bestTime = time;
+        float x = p.x;
+        if (d.y < 0) x += d.x * ball->GetSpeed() * std::max(0.f, time);
+        const float r = ball->GetRadius();
+        *crossingX = box ? Fold(x, lo.x + r, hi.x - r) : x;
+    }
+    return best;
+}
+
+bool cAutoPlayer::PickTarget(cLevel& level, vec3* target) {
+    std::vector<vec3> bricks;
+    for (cObject* o = level.FindFirst(e_TypeBrick); o != level.GetNullObject(); o = level.FindNext())
+        if (o->GetState() != 2 && level.CountsForCompletion(o)) bricks.push_back(o->GetPosition());
+    if (bricks.empty()) return false;
+    *target = bricks[static_cast<size_t>(m_Turn) % bricks.size()];
+    return true;
+}
+
+// A bounce off the bat that destroyed nothing since the previous one turns
+// the bot to the next target.
+void cAutoPlayer::CountBounces(cLevel& level, float batLine) {
+    std::map<unsigned, float> now;
+    bool bounced = false;
+    for (cObject* o = level.FindFirst(e_TypeBall); o != level.GetNullObject(); o = level.FindNext()) {
+        const float dy = static_cast<cBall*>(o)->GetDirection().y;
+        const auto it = m_LastDirY.find(o->GetHandle());
+        if (it != m_LastDirY.end() && it->second < 0 && dy > 0 && o->GetPosition().y < batLine + 5) bounced = true;
+        now[o->GetHandle()] = dy;
+    }
+    m_LastDirY.swap(now);
+    if (!bounced) return;
+    const int bricks = CountBricks(level);
+    if (bricks == m_LastBricks) {
+        ++m_Turn;
+        ++m_Idle;
+    } else {
+        m_Idle = 0;
+    }
+    m_LastBricks = bricks;
+}

@@ -1,0 +1,39 @@
+// The autoplay bot of the headless simulator: it plays a level through the
+// same input events a player makes (mouse moves and the fire button), so a
+// run it played can be recorded and replayed like any other.
+//
+// Each tick it launches held balls after a short pause, picks the most
+// urgent ball (the falling one that reaches the bat line first, else the
+// lowest), predicts where it crosses the bat line (folding the path at the
+// side walls) and places the bat so that the ball leaves towards a target
+// brick. When bounces stop making progress it turns to the next target and,
+// after a few, tries a spread of angles.
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "engine/core/inputevent.h"
+#include "engine/core/vmath.h"
+
+class cLevel;
+class cBall;
+class cBat;
+
+class cAutoPlayer {
+public:
+    // Appends this tick's input for `level` to `events`.
+    void Think(cLevel& level, std::vector<vok::sInputEvent>& events);
+
+private:
+    cBall* PickBall(cLevel& level, const cBat& bat, float* crossingX);
+    bool PickTarget(cLevel& level, vec3* target);
+    void CountBounces(cLevel& level, float batLine);
+
+    bool m_ButtonDown = false;
+    int m_HoldTicks = 0;
+    int m_Turn = 0;
+    int m_Idle = 0;
+    int m_LastBricks = -1;
+    std::map<unsigned, float> m_LastDirY;
+};

@@ -1,0 +1,270 @@
+#include "game/objects/ball.h"
+
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "game/app/random.h"
+#include "game/level/level.h"
+#include "game/objects/bat.h"
+#include "game/objects/brick.h"
+
+namespace {
+
+constexpr float kTickTime = 1.f / 30.f;
+constexpr float kSpeedRate = 20;
+constexpr int kContactSteps = 5;
+
+bool IsZero(const vec3& v) { return v.x == 0 && v.y == 0 && v.z == 0; }
+
+// -limit or +limit after the sign of v (+ for 0) when |v| is below limit.
+float AtLeast(float v, float limit) {
+    if (std::fabs(v) >= limit) return v;
+    return v < 0 ? -limit : limit;
+}
+
+}  // namespace
+
+cBall::cBall(cLevel* level) : cObject(level) {
+    AssignBody(m_Body, "ball");
+    m_Speed = level ? level->GetBalance().fSpeedBall : cBalance().fSpeedBall;
+    m_SpeedTween.rate = kSpeedRate;
+    m_SpeedTween.Reset(m_Speed);
+    m_SizeTween.rate = 1;
+    m_SizeTween.Reset(1);
+    SetCollisionGroup(e_GroupMover);
+}
+
+float cBall::GetRadius() const {
+    if (m_Body.GetBoundCount() > 0 && m_Body.GetBound(0)->GetType() == vok::e_BoundSphere)
+        return static_cast<const vok::cSphere*>(m_Body.GetBound(0))->GetRadius();
+    return 1;
+}
+
+void cBall::Tick() {
+    cObject::Tick();
+    if (GetState() == 0) SetState(1);
+    if (GetState() == 1) {
+        m_SpinAngle -= 0.0025f;
+        if (m_SpinAngle <= -720) m_SpinAngle = 0;
+        if (m_Blinking && m_Owner) {
+            const float T = m_Owner->GetBalance().fTimeBlinkBallDelta;
+            if (m_BlinkClock >= T - kTickTime && m_BlinkClock < T) m_Owner->PlaySound("ball_blinking");
+            m_BlinkClock += kTickTime;
+            if (m_BlinkClock >= 2 * T) m_BlinkClock = 0;
+        }
+    }
+    if (GetState() == 2 && m_Owner) {
+        m_Owner->OnObjectDestroyed(this);
+        Remove();
+    }
+    m_LockCooldown = std::fmax(0.f, m_LockCooldown - kTickTime);
+}
+
+void cBall::Update(float dt) {
+    CheckInsideField(dt);
+    m_SizeTween.Advance(dt);
+    if (!IsZero(m_Pending)) {
+        SetDirection(m_Pending);
+        m_Pending = vec3();
+    }
+    if (GetState() != 1) return;
+    if (m_Owner && m_Owner->GetDeathLine() > GetPosition().y) {
+        SetState(2);
+    } else {
+        Move(m_Direction * (m_Speed * dt));
+    }
+    if (m_SpeedTween.Advance(dt) != 0) SetSpeed(m_SpeedTween.current);
+    if (m_Drunk) {
+        m_DrunkClock += dt;
+        const vec3 side = Normalize(Cross(m_Direction, {0, 0, 1}));
+        TryMove(side * (25 * std::sin(m_DrunkClock * 7) * dt));
+    }
+}
+
+bool cBall::CanCollide(cObject* other) {
+    const uint32_t type = other->GetType();
+    if (GetState() == 3) return false;
+    if (GetState() == 1 && (type == e_TypeReceiver || type == e_TypeMagnetto)) return false;
+    return type != e_TypeBall;
+}
+
+bool cBall::OnStateChange(int oldState, int newState) {
+    // Held balls aim along the bat's bounce direction, free balls along
+    // their own: a bounce stored before either change is stale.
+    if (newState == 3 || oldState == 3) m_Pending = vec3();
+    return true;
+}
+
+void cBall::SetPosition(float x, float y, float z) { cObject::SetPosition(x, y, z); }
+
+bool cBall::TryMove(const vec3& d) { return cObject::TryMove(d); }
+
+void cBall::SpeedUp() {
+    const float base = m_Owner ? m_Owner->GetBalance().fSpeedBall : m_Speed;
+    if (m_Speed > base) return;
+    const float factor = m_Owner ? m_Owner->GetBalance().fSpeedBallFactor : 1;
+    m_SpeedTween.current = m_Speed;
+    m_SpeedTween.SetTarget(m_Speed * factor);
+}
+
+void cBall::SpeedDown() {
+    const float base = m_Owner ? m_Owner->GetBalance().fSpeedBall : m_Speed;
+    const float factor = m_Owner ? m_Owner->GetBalance().fSpeedBallFactor : 1;
+    if (m_Speed < base || factor == 0) return;
+    m_SpeedTween.current = m_Speed;
+    m_SpeedTween.SetTarget(m_Speed / factor);
+}
+
+void cBall::SetDrunk(bool on) {
+    if (on == m_Drunk) return;
+    m_Drunk = on;
+    m_DrunkClock = 0;
+}
+
+void cBall::SetDirection(float x, float y, float z) {
+    m_Direction = {x, y, z};
+    m_SpinAxis = Cross(m_Direction, {0, 0, 1});
+}
+
+void cBall::SetSize(int sizeClass) {
+    const float factor = sizeClass == 1 ? 0.7f : sizeClass == 2 ? 1.4f : 1.f;
+    m_SizeTween.SetTarget(factor);
+    vok::cBound* bound = m_Body.GetBound(0);
+    if (m_Body.GetBoundCount() == 0 || bound == vok::GetDefaultBound()) {
+        LogWarning("cBall", "SetSize: base bound not found\n");
+    } else if (bound->GetType() != vok::e_BoundSphere) {
+        LogWarning("cBall", "SetSize: base bound invalid\n");
+    } else {
+        static_cast<vok::cSphere*>(bound)->SetRadius(1.f * factor);
+    }
+}
+
+void cBall::CheckInsideField(float dt) {
+    m_Watchdog -= dt;
+    if (m_Watchdog > 0) return;
+    m_Watchdog = kWatchdogTime;
+    if (!m_Owner || m_Owner->IsInsideField(GetPosition())) return;
+    if (cBat* bat = m_Owner->GetBat()) {
+        SetPosition(bat->GetPosition());
+        bat->HoldBall(GetHandle());
+    }
+}
+
+vec3 cBall::LimitAngle(vec3 d) {
+    d.x = AtLeast(d.x, kMinDirX);
+    d.y = AtLeast(d.y, kMinDirY);
+    return Normalize(d);
+}
+
+void cBall::Reflect(float distance, const vec3& n) {
+    vec3 next;
+    if (m_Crazy) {
+        next = TransformVector(n, mat4::RotationZ(Random(-0.4f * vok::kPi, 0.4f * vok::kPi)));
+    } else if (IsZero(n) || Dot(m_Direction, n) > 0) {
+        next = m_Direction;
+    } else {
+        next = m_Direction - n * (2 * Dot(m_Direction, n));
+    }
+    m_Pending = LimitAngle(next);
+    TryMove((m_Pending - m_Direction) * distance);
+}
+
+bool cBall::ContactGeometry(cObject* other, int only, vec3* normal, float* remaining, vec3* entry) {
+    int mine = 0, theirs = only;
+    if (only < 0 && !TestCollision(nullptr, &mine, &theirs, other)) return false;
+    if (GetBoundCount() == 0 || theirs >= static_cast<int>(other->GetBoundCount())) return false;
+    const vok::cBound* a = GetBound(static_cast<unsigned>(mine));
+    const vok::cBound* b = other->GetBound(static_cast<unsigned>(theirs));
+    const mat4 B = b->GetPlacement(other->GetBoundTransform(static_cast<unsigned>(theirs))) * other->GetWorld();
+    const mat4& placement = a->GetPlacement(GetBoundTransform(static_cast<unsigned>(mine)));
+    const vec3 motion = GetWorld().Translation() - GetPrevious().Translation();
+    const float len = motion.Length();
+    const int steps = len > 0 ? kContactSteps : 1;
+    mat4 frame = GetPrevious();
+    for (int k = 1; k <= steps; ++k) {
+        const vec3 part = len > 0 ? motion * (float(k) / steps) : vec3();
+        frame.SetTranslation(GetPrevious().Translation() + part);
+        if (!vok::Contact(*a, placement * frame, part, *b, B, normal)) continue;
+        *remaining = len - len / steps * k;
+        *entry = frame.Translation();
+        // A step longer than the ball's radius can end beyond the face the
+        // ball came through, whose normal would then point the wrong way:
+        // take the normal where the path enters the other bound instead.
+        if (len / steps > GetRadius()) EntryContact(*a, placement, *b, B, normal, remaining, entry);
+        return true;
+    }
+    return false;
+}
+
+void cBall::EntryContact(const vok::cBound& a, const mat4& placement, const vok::cBound& b, const mat4& B,
+                         vec3* normal, float* remaining, vec3* entry) {
+    const vec3 end = GetWorld().Translation();
+    const vec3 motion = end - GetPrevious().Translation();
+    const float len = motion.Length();
+    mat4 frame = GetWorld();
+    float interval[2] = {0, 0};
+    if (!a.Intersect(interval, placement * frame, motion, b, B)) return;
+    // The interval runs back along the path from the end; its far end is
+    // where the path came in. Just inside it, the nearest face is that one.
+    const float back = std::fmax(0.f, std::fmin(interval[1], len) - 0.01f);
+    frame.SetTranslation(end - motion * (back / len));
+    vec3 n;
+    if (!vok::Contact(a, placement * frame, vec3(), b, B, &n)) return;
+    *normal = n;
+    *remaining = back;
+    *entry = frame.Translation();
+}
+
+void cBall::HitBat(cObject* other, const vec3& entry) {
+    auto* bat = static_cast<cBat*>(other);
+    if (m_Direction.y > 0) return;
+    // A ball that got past the top of the base goes back to where it met it.
+    if (GetPosition().y < bat->GetBaseTop() && entry.y > GetPosition().y) SetPosition(entry);
+    SetDirection(bat->GetBounceDirection(GetPosition()));
+    if (m_Owner && m_Owner->IsBonusRunning(2)) {
+        m_Owner->PlaySound("ball_magnet");
+        m_Owner->CatchBall(bat->GetHandle(), GetHandle());
+    }
+}
+
+void cBall::OnCollide(cObject* other) {
+    if (GetState() == 2) return;
+    m_Pending = vec3();
+    const uint32_t type = other->GetType();
+    // Balls bounce off the bat's base only, whichever of its bounds the
+    // contact pass met first.
+    int only = -1;
+    if (type == e_TypeBat) {
+        auto* bat = static_cast<cBat*>(other);
+        if (!bat->HasBase()) return;
+        only = bat->GetBoundIndex(cBat::e_BoundBase);
+    }
+    vec3 n, entry;
+    float d = 0;
+    if (!ContactGeometry(other, only, &n, &d, &entry)) return;
+    if (type == e_TypeBat) {
+        HitBat(other, entry);
+        return;
+    }
+    if (type == e_TypeWall || type == e_TypeReflector) {
+        Reflect(d, n);
+        if (m_Owner) m_Owner->PlaySound(type == e_TypeWall ? "ball_wall" : "ball_reflector");
+        if (type == e_TypeWall) return;
+    }
+    if (m_Defence && type != e_TypeGate) {
+        // A power ball flies through: only the field wall can still turn it.
+        cObject* wall = m_Owner ? m_Owner->GetObject(m_Owner->GetFieldWall()) : nullptr;
+        if (wall && wall != other && m_Owner->IsObject(m_Owner->GetFieldWall()) &&
+            ContactGeometry(wall, -1, &n, &d, &entry))
+            Reflect(d, n);
+        return;
+    }
+    if (other->IsType(e_FamilyBrick) || other->IsType(e_FamilyRobot)) {
+        Reflect(d, n);
+        if (other->IsType(e_FamilyBrick) && static_cast<cBrick*>(other)->GetStrength() == 0 && !m_Defence &&
+            m_LockCooldown <= 0) {
+            m_LockCooldown = 0.1f;
+            if (m_Owner) m_Owner->PlaySound("ball_brick_lock");
+        }
+    }
+}

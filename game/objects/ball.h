@@ -1,0 +1,93 @@
+// The ball: a mover that flies in a straight line in the field plane at a
+// set speed, bounces off walls, bricks and robots, is sent back by the bat,
+// and is lost when it falls below the level's death line.
+//
+// States: -1 created, 0 started (becomes 1 in the same Tick), 1 flying,
+// 2 lost (reported to the level and removed at the next Tick), 3 held on
+// the bat. A bounce never turns the ball at once: Reflect moves it to where
+// it would be had it turned at the contact point and stores the new
+// direction, which the next Update adopts.
+//
+// Angle limits keep every bounced direction at least 0.05 off the vertical
+// and 0.2 off the horizontal (before normalising), so a ball cannot travel
+// for ever straight up and down or between the side walls.
+#pragma once
+
+#include "engine/core/tween.h"
+#include "engine/physics/body.h"
+#include "game/objects/object.h"
+
+class cBall : public cObject {
+public:
+    static constexpr float kMinDirX = 0.05f;
+    static constexpr float kMinDirY = 0.2f;
+    static constexpr float kWatchdogTime = 5;
+
+    explicit cBall(cLevel* level);
+
+    uint32_t GetType() const override { return e_TypeBall; }
+    vok::cBound* GetBound(unsigned i) const override { return m_Body.GetBound(static_cast<int>(i)); }
+    unsigned GetBoundCount() const override { return static_cast<unsigned>(m_Body.GetBoundCount()); }
+    void Tick() override;
+    void Update(float dt) override;
+    bool CanCollide(cObject* other) override;
+    void OnCollide(cObject* other) override;
+    bool OnStateChange(int oldState, int newState) override;
+    void SetPosition(float x, float y, float z) override;
+    using cObject::SetPosition;
+    bool TryMove(const vec3& d) override;
+
+    // Speed changes of the speed bonuses, smoothed by the speed tween.
+    void SpeedUp();
+    void SpeedDown();
+    void SetDefence(bool on) { m_Defence = on; }
+    bool IsDefence() const { return m_Defence; }
+    void SetExplosive(bool on) { m_Explosive = on; }
+    bool IsExplosive() const { return m_Explosive; }
+    void SetCrazy(bool on) { m_Crazy = on; }
+    bool IsCrazy() const { return m_Crazy; }
+    void SetBlinking(bool on) { m_Blinking = on; }
+    void SetDrunk(bool on);
+    void SetDirection(float x, float y, float z);
+    void SetDirection(const vec3& d) { SetDirection(d.x, d.y, d.z); }
+    void SetSpeed(float s) { m_Speed = s; }
+    const vec3& GetDirection() const { return m_Direction; }
+    const vec3& GetPendingDirection() const { return m_Pending; }
+    float GetSpeed() const { return m_Speed; }
+    float GetRadius() const;
+    // Size class: 0 normal, 1 small, 2 big.
+    void SetSize(int sizeClass);
+    // Every 5 seconds: a ball found outside the field goes back to the bat.
+    void CheckInsideField(float dt);
+    // Bounce off a contact normal with `distance` of the step left.
+    void Reflect(float distance, const vec3& normal);
+
+    // The direction with the angle limits applied, normalised.
+    static vec3 LimitAngle(vec3 d);
+
+private:
+    // Normal and remaining distance of the contact with `other` (its bound
+    // `only` when given, else the first bound that meets).
+    bool ContactGeometry(cObject* other, int only, vec3* normal, float* remaining, vec3* entry);
+    void EntryContact(const vok::cBound& a, const mat4& placement, const vok::cBound& b, const mat4& B, vec3* normal,
+                      float* remaining, vec3* entry);
+    void HitBat(cObject* bat, const vec3& entry);
+
+    bool m_Defence = false;
+    bool m_Explosive = false;
+    vok::cTween m_SpeedTween;
+    bool m_Crazy = false;
+    bool m_Blinking = false;
+    float m_BlinkClock = 0;
+    bool m_Drunk = false;
+    float m_DrunkClock = 0;
+    vec3 m_Direction{0, 1, 0};
+    vec3 m_SpinAxis{1, 0, 0};
+    float m_Speed = 0;
+    float m_SpinAngle = 0;
+    vok::cTween m_SizeTween;
+    vok::cBody m_Body;
+    vec3 m_Pending;
+    float m_Watchdog = kWatchdogTime;
+    float m_LockCooldown = 0;
+};

@@ -1,0 +1,74 @@
+// The plain brick: an obstacle made from a brick line of a level. It has
+// hit points (strength) and damage; balls damage it one point per hit (a
+// power ball destroys it at once), explosions and shells destroy it; a brick
+// of strength 0 cannot be damaged. A destroyed brick scores, reports itself
+// to the level and is removed at its next Tick.
+//
+// States: -1 created, 0 started, 1 standing, 2 destroyed. The brick kinds
+// derive from this class and change one rule each.
+#pragma once
+
+#include <string>
+
+#include "engine/physics/body.h"
+#include "game/objects/object.h"
+
+class cBrick : public cObject {
+public:
+    explicit cBrick(cLevel* level);
+
+    uint32_t GetType() const override { return e_TypeBrick; }
+    vok::cBound* GetBound(unsigned i) const override { return m_Body.GetBound(static_cast<int>(i)); }
+    unsigned GetBoundCount() const override;
+    void Tick() override;
+    void Update(float dt) override;
+    bool CanCollide(cObject* other) override;
+    void OnCollide(cObject* other) override;
+    bool OnStateChange(int oldState, int newState) override;
+    // "x,y,rotation,mesh set,material set,colour,prize,strength,kind".
+    std::string ToString() const override;
+    bool FromString(const std::string& line) override;
+
+    void SetStrength(float s);
+    virtual float GetStrength() const { return m_Strength; }
+    void SetDamage(float d);
+    float GetDamage() const { return m_Damage; }
+    void Damage(float amount);
+    void Repair(float amount) { SetDamage(m_Damage - amount); }
+    void SetPrize(int kind) { m_Prize = kind; }
+    int GetPrize() const { return m_Prize; }
+    void SetRotation(float radians);
+    float GetRotation() const;
+    void SetBase(const std::string& meshSet, const std::string& bodyName);
+    void SetSkin(const std::string& materialSet);
+    void SetColour(float r, float g, float b);
+    void AttachToGroup(tHandle group);
+    tHandle GetGroup() const { return m_Group; }
+    void SetVisible(bool on);
+    bool IsVisible() const { return m_VisibleNow; }
+    const vec3& GetHitDirection() const { return m_HitDirection; }
+
+protected:
+    // What a destroyed brick leaves behind (the prize capsule, debris); the
+    // bonuses and effects come with their own objects.
+    virtual void SpawnRemains() {}
+
+private:
+    float m_Strength = 0;
+    float m_Damage = 0;
+    int m_Prize = 0;
+    tHandle m_Group = 0;
+    bool m_VisibleTarget = true, m_VisibleNow = true;
+    float m_BlinkClock = 0;
+    int m_BlinkCount = 0;
+    float m_Colour[3] = {1, 1, 1};
+    std::string m_MeshSet, m_Skin;
+    int m_MeshCount = 0;
+    vec3 m_HitDirection{0, 1, 0};
+    vok::cBody m_Body;
+};
+
+// Fills `body` with a copy of the registered body `name`; false when there
+// is no such body (the body is then the default body, or empty without a
+// body manager).
+bool AssignBody(vok::cBody& body, const std::string& name);

@@ -1,0 +1,109 @@
+// The headless simulator as a user runs it: build/game/kolbax2 --simulate.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct sRun {
+    int code = -1;
+    std::string out;
+};
+
+class SimulateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* game = std::getenv("VOK_GAME_DIR");
+        const char* data = std::getenv("VOK_TEST_DATA");
+        ASSERT_TRUE(game && data);
+        m_Program = std::string(game) + "/kolbax2";
+        m_Tiny = std::string(data) + "/themes/tiny.lvs";
+        m_Temp = fs::temp_directory_path() / ("kolbax2-sim-" + std::to_string(::getpid()));
+        fs::create_directories(m_Temp / "home");
+    }
+    void TearDown() override { fs::remove_all(m_Temp); }
+
+    // Runs the program with its home folders in a fresh temporary folder.
+    sRun Run(const std::string& args) {
+        const std::string home = (m_Temp / "home").string();
+        const std::string cmd = "HOME='" + home + "' XDG_DATA_HOME='" + home + "/data' XDG_CONFIG_HOME='" + home +
+                                "/config' '" + m_Program + "' --simulate " + args + " 2>/dev/null";
+        sRun run;
+        FILE* p = ::popen(cmd.c_str(), "r");
+        if (!p) return run;
+        char buf[512];
+        while (std::fgets(buf, sizeof buf, p)) run.out += buf;
+        const int status = ::pclose(p);
+        run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return run;
+    }
+    static int Field(const std::string& json, const std::string& name) {
+        const size_t at = json.find("\"" + name + "\":");
+        return at == std::string::npos ? -999 : std::atoi(json.c_str() + at + name.size() + 3);
+    }
+
+    std::string m_Program, m_Tiny;
+    fs::path m_Temp;
+};
+
+TEST_F(SimulateTest, AutoplayWinsTheTinyLevelsWithinBoundedTicks) {
+    for (int level : {0, 1}) {
+        const sRun run = Run("'" + m_Tiny + "' " + std::to_string(level) + " --autoplay --seed 42 --ticks 5400");
+        ASSERT_EQ(run.code, 0) << run.out;
+        EXPECT_EQ(Field(run.out, "result"), 2) << run.out;
+        EXPECT_EQ(Field(run.out, "state"), -1) << run.out;
+        EXPECT_EQ(Field(run.out, "bricks"), 0) << run.out;
+        EXPECT_LT(Field(run.out, "ticks"), 5400) << run.out;
+        EXPECT_EQ(run.out.find("\"theme\":\"tiny\""), 1u) << run.out;
+        EXPECT_EQ(run.out.back(), '\n');
+    }
+    // Nothing went to the user's folders.
+    EXPECT_TRUE(fs::is_empty(m_Temp / "home"));
+}
+
+TEST_F(SimulateTest, SameSeedAndInputGiveTheSameLineAndReplayReproducesIt) {
+    const std::string record = (m_Temp / "run.txt").string();
+    const std::string args = "'" + m_Tiny + "' 1 --autoplay --seed 7 --ticks 3000";
+    const sRun first = Run(args + " --record '" + record + "'");
+    const sRun second = Run(args);
+    ASSERT_EQ(first.code, 0);
+    EXPECT_EQ(first.out, second.out);
+    ASSERT_TRUE(fs::exists(record));
+    const sRun replay = Run("'" + m_Tiny + "' 1 --replay '" + record + "'");
+    EXPECT_EQ(replay.out, first.out);
+    EXPECT_EQ(Run("'" + m_Tiny + "' 1 --replay '" + record + "'").out, first.out);
+    // Without input the ball stays on the bat until the ticks run out.
+    const sRun idle = Run("'" + m_Tiny + "' 0 --seed 7 --ticks 90");
+    EXPECT_EQ(Field(idle.out, "ticks"), 90);
+    EXPECT_EQ(Field(idle.out, "state"), 1);
+    EXPECT_EQ(Field(idle.out, "balls"), 1);
+    EXPECT_EQ(Field(idle.out, "bricks"), 3);
+}
+
+TEST_F(SimulateTest, BadArgumentsAndUnknownLevelsFailWithCodeTwo) {
+    const std::string cases[] = {
+        "",                                        // nothing to run
+        "'" + m_Tiny + "'",                        // no level
+        "'" + m_Tiny + "' x",                      // level not a number
+        "'" + m_Tiny + "' 9",                      // no such level
+        "no_such_theme 0",                         // unknown theme
+        "'" + m_Tiny + "' 0 --seed",               // option without value
+        "'" + m_Tiny + "' 0 --bogus",              // unknown option
+        "'" + m_Tiny + "' 0 --replay /nonexistent/run.txt",
+    };
+    for (const std::string& args : cases) {
+        const sRun run = Run(args);
+        EXPECT_EQ(run.code, 2) << args;
+        EXPECT_TRUE(run.out.empty()) << args;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,184 @@
+// The object model: handles, queries, stepping, removal and motion.
+#include <gtest/gtest.h>
+
+#include "probes.h"
+
+namespace {
+
+class ObjectTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        vok::CreateBodyManager();
+        m_Level = std::make_unique<cLevel>();
+        m_Level->SetState(1);
+    }
+    void TearDown() override {
+        m_Level.reset();
+        vok::DestroyBodyManager();
+    }
+    cLevel& L() { return *m_Level; }
+    std::unique_ptr<cLevel> m_Level;
+};
+
+TEST_F(ObjectTest, HandlesResolveToTheNullObjectOnceStale) {
+    cObject* null = L().GetNullObject();
+    ASSERT_NE(null, nullptr);
+    EXPECT_EQ(L().GetObject(0), null);
+    EXPECT_FALSE(L().IsObject(0));
+    EXPECT_EQ(L().CountObjects(0), 0);
+    EXPECT_EQ(null->GetBoundCount(), 0u);
+
+    int deaths = 0;
+    auto* a = new cProbe(&L(), e_TypeObject, &deaths);
+    auto* b = new cProbe(&L(), e_TypeObject, &deaths);
+    EXPECT_EQ(a->GetHandle(), 1u);
+    EXPECT_EQ(b->GetHandle(), 2u);
+    EXPECT_EQ(L().GetObject(2), b);
+    EXPECT_EQ(L().GetObject(77), null);
+    // Removing twice deletes once; the handle then names the null object and
+    // is never given out again.
+    a->Remove();
+    a->Remove();
+    EXPECT_EQ(L().GetObject(1), a);  // still alive until the flush
+    L().FlushRemovals();
+    EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(L().GetObject(1), null);
+    EXPECT_FALSE(L().IsObject(1));
+    EXPECT_TRUE(L().IsObject(2));
+    auto* c = new cProbe(&L());
+    EXPECT_EQ(c->GetHandle(), 3u);
+    EXPECT_EQ(L().CountObjects(0), 2);
+
+    L().ClearObjects();
+    EXPECT_EQ(deaths, 2);
+    EXPECT_EQ(L().GetNullObject(), null);
+    EXPECT_EQ(L().CountObjects(0), 0);
+    EXPECT_EQ(L().GetObject(2), null);
+    EXPECT_EQ((new cProbe(&L()))->GetHandle(), 1u);
+}
+
+TEST_F(ObjectTest, TypeQueriesMatchFamiliesAndExactKinds) {
+    const uint32_t types[] = {e_TypeBall, e_TypeBrick, e_TypeGate, e_TypeExplBrick, e_TypeRobot,
+                              e_TypeGateRobot, e_TypeProvider, e_TypeBoss, e_TypeGuard, e_TypeBall,
+                              e_TypeShell, e_TypeBomb};
+    for (uint32_t t : types) new cProbe(&L(), t);
+    struct sCase {
+        uint32_t query;
+        int count;
+    };
+    const sCase cases[] = {
+        {0, 12},                                  // everything
+        {e_TypeBall, 2},                          // exact
+        {e_FamilyBrick, 3},                       // every brick kind
+        {e_TypeGate, 1},                          // low bits set: exact
+        {e_FamilyRobot, 5},                       // robots, gate robots, boss, walking robot
+        {e_FamilyGateRobot, 4},                   // the bit is shared by bosses and walkers
+        {e_FamilyBoss, 1},
+        {e_FamilyShell, 2},
+        {e_TypeGateRobot, 4},                     // a family id without low bits
+        {e_TypeWall, 0},
+    };
+    for (const sCase& c : cases) EXPECT_EQ(L().CountObjects(c.query), c.count) << std::hex << c.query;
+
+    // Walking a family skips objects queued for removal.
+    L().GetObject(3)->Remove();  // the gate
+    std::vector<uint32_t> seen;
+    for (cObject* o = L().FindFirst(e_FamilyBrick); o != L().GetNullObject(); o = L().FindNext())
+        seen.push_back(o->GetType());
+    EXPECT_EQ(seen, (std::vector<uint32_t>{e_TypeBrick, e_TypeExplBrick}));
+    EXPECT_EQ(L().CountObjects(e_FamilyBrick), 2);
+    EXPECT_EQ(L().CountObjects(0), 12);  // type 0 counts queued objects too
+    L().FlushRemovals();
+    EXPECT_EQ(L().CountObjects(0), 11);
+}
+
+TEST_F(ObjectTest, StateStartsAtFirstTickAndStepsFollowListOrder) {
+    struct cStepper : cProbe {
+        cStepper(cLevel* l, std::vector<int>* log, int id) : cProbe(l), m_Log(log), m_Id(id) {}
+        void Tick() override {
+            cProbe::Tick();
+            m_Log->push_back(m_Id);
+            // An object made during the tick is stepped in the same pass.
+            if (m_Id == 1) new cStepper(GetLevel(), m_Log, 3);
+        }
+        void Update(float) override { m_Log->push_back(-m_Id); }
+        std::vector<int>* m_Log;
+        int m_Id;
+    };
+    std::vector<int> log;
+    auto* first = new cStepper(&L(), &log, 1);
+    new cStepper(&L(), &log, 2);
+    EXPECT_EQ(first->GetState(), -1);
+    L().Tick();
+    EXPECT_EQ(first->GetState(), 0);
+    EXPECT_EQ(log, (std::vector<int>{1, 2, 3}));
+    log.clear();
+    L().SetState(3);  // finishing: balls are not updated
+    auto* ball = new cFlyer(&L(), {0, 1, 0}, 10);
+    L().Update(0.1f);
+    EXPECT_EQ(log, (std::vector<int>{-1, -2, -3}));
+    EXPECT_EQ(ball->GetPosition(), vec3());
+    L().SetState(-1);  // no level running: nothing steps
+    log.clear();
+    L().Tick();
+    L().Update(0.1f);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(ObjectTest, MoveIsSweptAndSetPositionTeleports) {
+    auto* o = new cProbe(&L());
+    o->SetPosition({1, 2, 0});
+    o->SetPosition({3, 4, 0});
+    EXPECT_EQ(o->GetPrevious(), o->GetWorld());
+    o->Move({1, 0, 0});
+    EXPECT_EQ(o->GetPosition(), vec3(4, 4, 0));
+    EXPECT_EQ(o->GetPrevious().Translation(), vec3(3, 4, 0));
+    o->Move({1, 0, 0});
+    EXPECT_EQ(o->GetPrevious().Translation(), vec3(3, 4, 0));  // sweeps add up until committed
+    o->SetPosition({0, 0, 0});
+    EXPECT_EQ(o->GetPrevious(), o->GetWorld());
+    o->Move({0, 1, 0});
+    o->CommitMotion();
+    EXPECT_EQ(o->GetPrevious(), o->GetWorld());
+}
+
+TEST_F(ObjectTest, TryMoveStaysInsideTheField) {
+    struct cFieldLevel : cLevel {
+        bool IsInsideOutline(cObject*, const vec3& p) override { return p.y < 10; }
+    } level;
+    auto* wall = new cProbe(&level, e_TypeWall);
+    auto* o = new cProbe(&level);
+    EXPECT_TRUE(o->TryMove({0, 20, 0}));  // no field wall: anywhere
+    o->SetPosition({0, 0, 0});
+    level.SetFieldWall(wall->GetHandle());
+    EXPECT_TRUE(o->TryMove({0, 5, 0}));
+    EXPECT_FALSE(o->TryMove({0, 5, 0}));
+    EXPECT_EQ(o->GetPosition(), vec3(0, 5, 0));
+    wall->Remove();
+    level.FlushRemovals();
+    EXPECT_FALSE(level.IsInsideField({0, 0, 0}));  // the wall is gone
+}
+
+TEST_F(ObjectTest, CollisionGroupsFollowTheObject) {
+    auto* ball = (new cProbe(&L()))->Sphere(1)->Group(e_GroupMover);
+    auto* brick = (new cProbe(&L()))->Box({4, 2, 2})->At({0, 1.5f, 0})->Group(e_GroupObstacle);
+    L().DetectCollisions();
+    ASSERT_EQ(ball->m_Hits.size(), 1u);
+    EXPECT_EQ(brick->m_Hits, std::vector<cObject::tHandle>{ball->GetHandle()});
+    // Out of the group: no contact.
+    brick->SetCollisionGroup(e_GroupNone);
+    L().DetectCollisions();
+    EXPECT_EQ(ball->m_Hits.size(), 1u);
+    brick->SetCollisionGroup(e_GroupObstacle);
+    brick->SetCollisionGroup(e_GroupObstacle);  // joining twice lists it once
+    L().DetectCollisions();
+    EXPECT_EQ(ball->m_Hits.size(), 2u);
+    EXPECT_EQ(brick->m_Hits.size(), 2u);
+    // A deleted object leaves its group.
+    brick->Remove();
+    L().FlushRemovals();
+    L().DetectCollisions();
+    EXPECT_EQ(ball->m_Hits.size(), 2u);
+}
+
+}  // namespace

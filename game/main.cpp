@@ -19,6 +19,7 @@
 #include "engine/render/texture.h"
 #include "engine/script/script.h"
 #include "engine/sound/soundmanager.h"
+#include "game/app/kolbax.h"
 #include "game/level/simulate.h"
 
 namespace {
@@ -105,6 +106,8 @@ sStartupSteps MakeSteps() {
     sStartupSteps steps;
     steps.createWindow = CreateInterimWindow;
     steps.destroyWindow = DestroyInterimWindow;
+    steps.createApplication = CreateKolbax;
+    steps.destroyApplication = DestroyKolbax;
     return steps;
 }
 
@@ -124,6 +127,7 @@ int main(int argc, char** argv) {
     if (!instance.Acquire()) return 0;
 
     RegisterServices();
+    SetKolbaxCommandLine(argc, argv);  // --level THEME INDEX, --level-time SECONDS, --autoplay
     const sStartupSteps steps = MakeSteps();
     vok::sGameDesc desc;
     if (vok::CommandLineContains(argc, argv, "-format")) Call(steps.formatDialog, desc.format);

@@ -199,6 +199,10 @@ sLevelCalls cKolbax::MakeLevelCalls() {
                 if (m_CurrentSlot) m_CurrentSlot->Finish(1);
             });
     };
+    calls.brickMeshCount = [this](const std::string& set) {
+        const auto it = m_BrickMeshes.numbered.find(set);
+        return it == m_BrickMeshes.numbered.end() ? 0 : static_cast<int>(it->second.size());
+    };
     return calls;
 }
 

@@ -28,6 +28,9 @@ public:
     void OpenWindow(const std::string& name) override {
         if (m_Calls.openWindow) m_Calls.openWindow(name);
     }
+    int GetBrickMeshCount(const std::string& set) override {
+        return m_Calls.brickMeshCount ? m_Calls.brickMeshCount(set) : cLevelHost::GetBrickMeshCount(set);
+    }
 
 private:
     sLevelCalls m_Calls;

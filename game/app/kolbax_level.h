@@ -41,6 +41,8 @@ struct sLevelCalls {
     std::function<const cBalance&()> balance;
     std::function<const cSettings&()> settings;
     std::function<void(const std::string&)> openWindow;
+    // Number of damage meshes of a brick mesh set (0: unknown set).
+    std::function<int(const std::string&)> brickMeshCount;
 };
 
 class cLevelSlot {

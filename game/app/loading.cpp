@@ -180,8 +180,10 @@ void cLoadBrickMaterial::Load() {
     }
     if (EnsureTexture(folder, name + "_"))
         material->SetReflection(name + "_");
-    else
+    else {
+        material->m_ReflectionName = "box_";
         material->SetReflection("box_");
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -404,16 +404,23 @@ void cKolbax::Exit(int code) {
 
 namespace {
 sKolbaxOptions g_Options;
+std::string g_OptionsError;
 std::unique_ptr<cKolbax> g_Application;
 }  // namespace
 
 void SetKolbaxCommandLine(int argc, char** argv) {
-    std::string error;
-    if (!ParseKolbaxOptions(argc, argv, &g_Options, &error)) LogError(kSender, "%s\n", error.c_str());
+    if (!ParseKolbaxOptions(argc, argv, &g_Options, &g_OptionsError) && g_OptionsError.empty())
+        g_OptionsError = "bad options";
 }
 
 void CreateKolbax() {
     g_Application = std::make_unique<cKolbax>(g_Options);
+    if (!g_OptionsError.empty()) {
+        // A level asked for in a form we cannot read: nothing to play.
+        LogError(kSender, "%s\n", g_OptionsError.c_str());
+        if (vok::g_Game) vok::g_Game->Exit(4);
+        return;
+    }
     if (g_Application->Init() != 0 && vok::g_Game) vok::g_Game->Exit(1);
 }
 

@@ -8,7 +8,8 @@
 // starts the next one, the last level of a theme and a lost game add the
 // highscore, and the way back to the main menu ends the program. Started
 // with "--level THEME INDEX" the game plays that level only and ends with
-// the level's result as exit code (2 won, 3 lost, 1 aborted).
+// the level's result as exit code (2 won, 3 lost, 1 aborted; 4 when the
+// level cannot be started or the option is malformed).
 #pragma once
 
 #include <functional>

@@ -1,6 +1,7 @@
 #include "game/level/level.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "engine/core/inputevent.h"
@@ -26,6 +27,15 @@ void Grow(vok::sAabb& box, const vec3& p) {
 }
 
 bool HasNaN(const vec3& p) { return p.x != p.x || p.y != p.y || p.z != p.z; }
+
+// Do the boxes from `first` on hold the same bits as before?
+bool Same(const std::vector<vok::sAabb>& now, const std::vector<vok::sAabb>& before,
+          const std::vector<uint8_t>& usedNow, const std::vector<uint8_t>& usedBefore, size_t first) {
+    if (now.size() != before.size() || usedNow.size() != usedBefore.size()) return false;
+    const size_t n = now.size() - std::min(first, now.size());
+    return std::memcmp(now.data() + first, before.data() + first, n * sizeof(vok::sAabb)) == 0 &&
+           std::memcmp(usedNow.data() + first, usedBefore.data() + first, n) == 0;
+}
 
 void Expand(vok::sAabb& box, float r) {
     const vec3 e(r, r, r);
@@ -126,9 +136,11 @@ void cLevel::OnInput(int kind, int code) {
     const int st = GetState();
     cBat* bat = GetBat();
     if ((st == e_LevelPlaying || st == e_LevelFinish) && bat) {
-        if ((kind == vok::e_InputKeyDown && code == kKeySpace) || (kind == vok::e_InputButtonDown && code == 0))
+        if ((kind == vok::e_InputKeyDown && code == kKeySpace) ||
+            (kind == vok::e_InputButtonDown && code == 0))
             FireBat(true);
-        else if ((kind == vok::e_InputKeyUp && code == kKeySpace) || (kind == vok::e_InputButtonUp && code == 0))
+        else if ((kind == vok::e_InputKeyUp && code == kKeySpace) ||
+                 (kind == vok::e_InputButtonUp && code == 0))
             bat->FireGun(false);
         else if (kind == vok::e_InputButtonDown && code == 1)
             bat->FireGun(false);
@@ -362,7 +374,8 @@ cLevel::tHandle cLevel::AddGroup(const std::string& parameters, const std::vecto
         numbers.erase(it);
     }
     if (!numbers.empty())
-        LogWarning("cLevel", "AddGroup: parameter <indices> invalid - not all indices used, but group created\n");
+        LogWarning("cLevel",
+                   "AddGroup: parameter <indices> invalid - not all indices used, but group created\n");
     return group;
 }
 
@@ -443,12 +456,18 @@ bool cLevel::CountsForCompletion(cObject* object) {
 
 const char* GetLevelStateName(int state) {
     switch (state) {
-        case -1: return "None";
-        case 0: return "Start";
-        case 1: return "Playing";
-        case 2: return "Lost life";
-        case 3: return "Finish";
-        default: return "Unknown";
+        case -1:
+            return "None";
+        case 0:
+            return "Start";
+        case 1:
+            return "Playing";
+        case 2:
+            return "Lost life";
+        case 3:
+            return "Finish";
+        default:
+            return "Unknown";
     }
 }
 
@@ -522,6 +541,7 @@ void cLevel::ClearObjects() {
     m_FieldWall = 0;
     m_PassMark.clear();
     m_ContactsDirty = true;
+    m_GridsBuilt = false;
 }
 
 bool cLevel::IsInsideField(const vec3& p) {
@@ -580,8 +600,7 @@ bool cLevel::HasContactBounds(cObject* o) { return o && o != GetNullObject() && 
 // The box around the centres of the object's bounds (along its motion since
 // the last commit when swept), with the largest reach, growth and spread of
 // its bounds.
-bool cLevel::ContactBox(cObject* o, bool swept, vok::sAabb& box, float& reach, float& growth,
-                        float& spread) {
+bool cLevel::ContactBox(cObject* o, bool swept, vok::sAabb& box, float& reach, float& growth, float& spread) {
     const unsigned n = o->GetBoundCount();
     if (n == 0) return false;
     const mat4& world = o->GetWorld();
@@ -614,9 +633,16 @@ bool cLevel::ContactBox(cObject* o, bool swept, vok::sAabb& box, float& reach, f
 // that two boxes that do not overlap hold bounds that cannot meet.
 void cLevel::RebuildContactBoxes(size_t firstMover) {
     const size_t nm = m_Movers.size(), no = m_Obstacles.size();
+    // What the grids hold now: most contacts change no box, and then the
+    // grids stay as they are.
+    m_PrevObstacleBoxes = m_ObstacleBoxes;
+    m_PrevObstacleUsed = m_ObstacleBoxUsed;
+    m_PrevMoverBoxes = m_MoverGridBoxes;
+    m_PrevMoverUsed = m_MoverBoxUsed;
+
     m_MoverBoxes.resize(nm);
-    m_MoverBoxUsed.assign(nm, 0);
-    m_MoverBroad.assign(nm, 0);
+    m_MoverBoxUsed.resize(nm);
+    m_MoverBroad.resize(nm);
     m_MoverReach.resize(nm);
     m_MoverGrowth.resize(nm);
     m_ObstacleBoxes.resize(no);
@@ -626,9 +652,11 @@ void cLevel::RebuildContactBoxes(size_t firstMover) {
     float spreadMax = 1;
     for (size_t i = firstMover; i < nm; ++i) {
         float spread = 1;
+        m_MoverBoxUsed[i] = m_MoverBroad[i] = 0;
         cObject* o = GetObject(m_Movers[i]);
         if (m_Movers[i] && HasContactBounds(o)) {
-            m_MoverBoxUsed[i] = ContactBox(o, true, m_MoverBoxes[i], m_MoverReach[i], m_MoverGrowth[i], spread);
+            m_MoverBoxUsed[i] =
+                ContactBox(o, true, m_MoverBoxes[i], m_MoverReach[i], m_MoverGrowth[i], spread);
             m_MoverBroad[i] = o->UsesBoundContacts() && m_MoverBoxes[i].IsNumber();
         }
         spreadMax = std::max(spreadMax, spread);
@@ -645,12 +673,26 @@ void cLevel::RebuildContactBoxes(size_t firstMover) {
     // takes its own reach plus its growth at that spread.
     for (size_t i = firstMover; i < nm; ++i)
         if (m_MoverBoxUsed[i])
-            Expand(m_MoverBoxes[i], (m_MoverReach[i] + m_MoverGrowth[i] * spreadMax) * kReachScale + kReachSlack);
+            Expand(m_MoverBoxes[i],
+                   (m_MoverReach[i] + m_MoverGrowth[i] * spreadMax) * kReachScale + kReachSlack);
     for (size_t i = 0; i < no; ++i)
         if (m_ObstacleBoxUsed[i])
             Expand(m_ObstacleBoxes[i],
                    (m_ObstacleReach[i] + m_ObstacleGrowth[i] * spreadMax) * kReachScale + kReachSlack);
-    m_Grid.Build(m_ObstacleBoxes, m_ObstacleBoxUsed);
+    // Movers whose contacts do not follow their bounds are offered to every
+    // earlier mover: their grid box is made "anywhere". Entries before
+    // firstMover are stale and never asked for.
+    m_MoverGridBoxes.resize(nm);
+    const float anywhere = std::numeric_limits<float>::quiet_NaN();
+    for (size_t i = firstMover; i < nm; ++i) {
+        m_MoverGridBoxes[i] = m_MoverBoxes[i];
+        if (m_MoverBoxUsed[i] && !m_MoverBroad[i]) m_MoverGridBoxes[i].lo.x = anywhere;
+    }
+    if (!m_GridsBuilt || !Same(m_ObstacleBoxes, m_PrevObstacleBoxes, m_ObstacleBoxUsed, m_PrevObstacleUsed, 0))
+        m_Grid.Build(m_ObstacleBoxes, m_ObstacleBoxUsed);
+    if (!m_GridsBuilt || !Same(m_MoverGridBoxes, m_PrevMoverBoxes, m_MoverBoxUsed, m_PrevMoverUsed, firstMover))
+        m_MoverGrid.Build(m_MoverGridBoxes, m_MoverBoxUsed);
+    m_GridsBuilt = true;
     m_ContactsDirty = false;
 }
 
@@ -676,15 +718,19 @@ cObject* cLevel::FindContact(size_t i, cObject* m) {
     const bool broad = m->UsesBoundContacts() && m_MoverBoxUsed[i] && box.IsNumber();
     // Pairs of movers are examined on the earlier mover's turn only. Nothing
     // changes during a turn, so what the boxes were built from still holds.
-    const size_t boxed = m_MoverBoxUsed.size();
-    for (size_t j = i + 1; j < m_Movers.size(); ++j) {
-        if (j < boxed) {
-            if (!m_MoverBoxUsed[j]) continue;  // gone or without bounds
-            if (broad && m_MoverBroad[j] && !box.Overlaps(m_MoverBoxes[j])) continue;
+    if (broad) {
+        m_MoverGrid.Query(box, m_Candidates);
+        for (int j : m_Candidates) {
+            if (static_cast<size_t>(j) <= i) continue;
+            cObject* d = GetObject(m_Movers[j]);
+            if (m_Movers[j] && HasContactBounds(d)) OfferContact(m, d, true, best, hit);
         }
-        cObject* d = GetObject(m_Movers[j]);
-        if (!m_Movers[j] || !HasContactBounds(d)) continue;
-        OfferContact(m, d, true, best, hit);
+    } else {
+        for (size_t j = i + 1; j < m_Movers.size(); ++j) {
+            if (j < m_MoverBoxUsed.size() && !m_MoverBoxUsed[j]) continue;  // gone or without bounds
+            cObject* d = GetObject(m_Movers[j]);
+            if (m_Movers[j] && HasContactBounds(d)) OfferContact(m, d, true, best, hit);
+        }
     }
     if (broad) {
         m_Grid.Query(box, m_Candidates);

@@ -34,7 +34,13 @@
 class cBat;
 class cBrick;
 
-enum eLevelState { e_LevelNone = -1, e_LevelStart = 0, e_LevelPlaying = 1, e_LevelLostLife = 2, e_LevelFinish = 3 };
+enum eLevelState {
+    e_LevelNone = -1,
+    e_LevelStart = 0,
+    e_LevelPlaying = 1,
+    e_LevelLostLife = 2,
+    e_LevelFinish = 3
+};
 enum eLevelResult { e_ResultNone = 0, e_ResultAborted = 1, e_ResultWon = 2, e_ResultLost = 3 };
 
 // The state's name as the debug views show it ("Unknown" outside -1..3).
@@ -222,9 +228,8 @@ protected:
     void UpdateBonusTimers(float dt);
     void SteerWithKeys(float dt);
     void TrackInput(int kind, int code);
-    bool ReadGroupPoints(int anim, const std::vector<std::string>& tokens, const std::vector<std::string>& splines,
-                         std::vector<vec3>& points);
-
+    bool ReadGroupPoints(int anim, const std::vector<std::string>& tokens,
+                         const std::vector<std::string>& splines, std::vector<vec3>& points);
 
 private:
     std::vector<tHandle>* GroupList(int group);
@@ -281,6 +286,11 @@ private:
     std::vector<uint8_t> m_MoverBoxUsed, m_ObstacleBoxUsed;
     std::vector<uint8_t> m_MoverBroad;  // per mover: its contacts follow its bounds
     std::vector<float> m_MoverReach, m_MoverGrowth, m_ObstacleReach, m_ObstacleGrowth;
-    vok::cBroadPhase m_Grid;
+    vok::cBroadPhase m_Grid;       // obstacles
+    vok::cBroadPhase m_MoverGrid;  // movers from the current turn on
+    std::vector<vok::sAabb> m_MoverGridBoxes;
+    std::vector<vok::sAabb> m_PrevObstacleBoxes, m_PrevMoverBoxes;
+    std::vector<uint8_t> m_PrevObstacleUsed, m_PrevMoverUsed;
+    bool m_GridsBuilt = false;
     std::vector<int> m_Candidates;
 };

@@ -20,9 +20,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/log.h"
 #include "engine/core/sdlpump.h"
-#include "engine/core/widget.h"
 #include "engine/core/window.h"
-#include "engine/files/filesystem.h"
 #include "engine/input/input.h"
 #include "engine/input/sdl_input.h"
 #include "engine/render/font.h"
@@ -31,6 +29,7 @@
 #include "engine/render/texture.h"
 #include "engine/script/script.h"
 #include "engine/sound/soundmanager.h"
+#include "game/app/kolbax.h"
 #include "game/level/handover.h"
 #include "game/level/simulate.h"
 
@@ -49,24 +48,6 @@ struct sStartupSteps {
     std::function<void()> createApplication;  // construct the game application and Init it
     std::function<void()> destroyApplication;
 };
-
-// Until the game application exists: a frame cleared to a dark blue-grey, so
-// that a running window is told apart from a dead one at a glance.
-class cBlankWidget : public vok::cWidget {
-public:
-    cBlankWidget() : cWidget("blank") {}
-    void Render() override {
-        vok::theRender->SetClearColor(0.16f, 0.19f, 0.25f, 1.f);
-        vok::theRender->Clear(vok::e_ClearColor | vok::e_ClearDepth);
-    }
-};
-
-void CreateInterimApplication() {
-    // The game shell makes this folder at start-up; screenshots need it.
-    vok::cFileSystem().CreateFolder(vok::filename("{AppPath}/shot/"));
-    new cBlankWidget;  // the application object owns it from here
-    vok::g_Game->SetFocusWidget("blank");
-}
 
 void CreateInput() {
     vok::CreateInput();
@@ -113,7 +94,8 @@ sStartupSteps MakeSteps() {
     steps.destroyWindow = [] { vok::g_Game->DestroyWindow(); };
     steps.getGamma = [] { return vok::g_Game->GetGamma(); };
     steps.setGamma = [](float gamma) { vok::g_Game->SetGamma(gamma); };
-    steps.createApplication = CreateInterimApplication;
+    steps.createApplication = CreateKolbax;
+    steps.destroyApplication = DestroyKolbax;
     return steps;
 }
 
@@ -145,6 +127,7 @@ int RunGame(int argc, char** argv) {
     if (!instance.Acquire()) return 0;
 
     RegisterServices();
+    SetKolbaxCommandLine(argc, argv);  // --level THEME INDEX, --level-time SECONDS, --autoplay
     const sStartupSteps steps = MakeSteps();
     vok::sGameDesc desc;
     if (vok::CommandLineContains(argc, argv, "-format")) Call(steps.formatDialog, desc.format);

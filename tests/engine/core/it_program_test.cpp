@@ -123,7 +123,7 @@ TEST_F(Program, SignalsEndTheLoopAndTheLogIsComplete) {
     for (const int sig : {SIGTERM, SIGINT}) {
         // Options meant for other parts of the game are passed over.
         std::remove(logPath.c_str());
-        const pid_t pid = Start({"--level", "3", "-format"});
+        const pid_t pid = Start({"--no-such-option", "3", "-format"});
         ASSERT_TRUE(WaitForStartup(20)) << sig;
         kill(pid, sig);
         EXPECT_EQ(Wait(pid, 10), 0) << sig;

@@ -105,7 +105,7 @@ struct sSection {
     void (*write)();
 };
 constexpr sSection kSections[] = {
-    {"cpu", ProcessorSection}, {"os", SystemSection},  {"video", VideoSection},
+    {"cpu", ProcessorSection}, {"os", SystemSection},   {"video", VideoSection},
     {"res", ModesSection},     {"sound", SoundSection}, {"render", RenderSection},
 };
 
@@ -145,8 +145,12 @@ void PrintProcessor(const sProcessorInfo& info) {
     LogPrint("CPU:\n  Count: %i\n  Name: %s\n  Vendor: %s\n  Family: %i\n  Frequency: ~%iMGz\n  Extensions: ",
              info.count, info.name, info.vendor, info.family, static_cast<int>(info.frequency / 1000000));
     const std::pair<bool, const char*> extensions[] = {
-        {info.mmx, "MMX"},           {info.mmxExt, ", MMX Ext"},         {info.sse, ", SSE"},
-        {info.sse2, ", SSE2"},       {info.amd3DNow, ", 3DNow!"},        {info.amd3DNowExt, ", 3DNow! Ext"},
+        {info.mmx, "MMX"},
+        {info.mmxExt, ", MMX Ext"},
+        {info.sse, ", SSE"},
+        {info.sse2, ", SSE2"},
+        {info.amd3DNow, ", 3DNow!"},
+        {info.amd3DNowExt, ", 3DNow! Ext"},
         {info.hyperThreading, ", Hyper-Threading"},
     };
     for (const auto& [present, text] : extensions)

@@ -72,9 +72,9 @@ void PrintSystemVersion(const sSystemVersion& version);
 void PrintDisplayDevice(const sDisplayDevice& device);
 
 struct sSystemReportHooks {
-    std::function<void()> displayModes;  // "res"; absent: the modes the display lists
-    std::function<void()> soundConfig;   // "sound"; absent: the sound manager's own notice
-    std::function<void()> renderCaps;    // "render"; absent: nothing (no device)
+    std::function<void()> displayModes;                  // "res"; absent: the modes the display lists
+    std::function<void()> soundConfig;                   // "sound"; absent: the sound manager's own notice
+    std::function<void()> renderCaps;                    // "render"; absent: nothing (no device)
     std::function<void(sDisplayDevice*)> displayDevice;  // "video"; absent: QueryDisplayDevice
     std::string osRelease;                               // "os"; empty: the system's file
 };

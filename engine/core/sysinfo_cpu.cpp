@@ -50,9 +50,7 @@ void DecodeExtended(const CpuidFunction& cpuid, sProcessorInfo* info) {
 }
 
 #if VOK_HAS_CPUID
-void HardwareCpuid(uint32_t leaf, uint32_t regs[4]) {
-    __cpuid(leaf, regs[0], regs[1], regs[2], regs[3]);
-}
+void HardwareCpuid(uint32_t leaf, uint32_t regs[4]) { __cpuid(leaf, regs[0], regs[1], regs[2], regs[3]); }
 
 uint64_t Nanoseconds() {
     timespec ts{};

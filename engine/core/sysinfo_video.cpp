@@ -67,12 +67,13 @@ void PrintDisplayModes() {
     const int count = SDL_GetNumDisplayModes(0);
     for (int i = 0; i < count; ++i) {
         SDL_DisplayMode m{};
-        if (SDL_GetDisplayMode(0, i, &m) == 0)
+        if (SDL_GetDisplayMode(0, i, &m) == 0 && m.w > 0 && m.h > 0)
             modes.emplace_back(m.w, m.h, SDL_BYTESPERPIXEL(m.format) * 8, m.refresh_rate);
     }
     std::sort(modes.begin(), modes.end());
     int n = 0;
-    for (const auto& [w, h, bits, refresh] : modes) LogPrint("  %3i) %4ix%4i, %2i - %3i\n", ++n, w, h, bits, refresh);
+    for (const auto& [w, h, bits, refresh] : modes)
+        LogPrint("  %3i) %4ix%4i, %2i - %3i\n", ++n, w, h, bits, refresh);
 }
 
 }  // namespace vok

@@ -9,7 +9,9 @@
 #include <iterator>
 #include <utility>
 
+#include "engine/core/game.h"
 #include "engine/core/log.h"
+#include "engine/render/render.h"
 
 namespace vok {
 namespace {
@@ -85,6 +87,8 @@ void VideoSection() {
 void ModesSection() {
     if (g_Hooks.displayModes)
         g_Hooks.displayModes();
+    else if (g_Game)
+        g_Game->DumpDisplayModes();
     else
         PrintDisplayModes();
 }
@@ -97,7 +101,10 @@ void SoundSection() {
 }
 
 void RenderSection() {
-    if (g_Hooks.renderCaps) g_Hooks.renderCaps();
+    if (g_Hooks.renderCaps)
+        g_Hooks.renderCaps();
+    else if (theRender)
+        theRender->DumpCaps();
 }
 
 struct sSection {

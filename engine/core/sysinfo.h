@@ -5,12 +5,12 @@
 // in the order cpu, os, video, res, sound, render; an empty text writes all of
 // them. The processor, operating system and display device are queried here;
 // the display modes, the sound device and the graphics device limits belong
-// to other services, which the program hands in as hooks at start-up:
+// to other services: the application object's display list and the render
+// device are asked directly, the sound manager through a hook that the
+// program installs at start-up (the sound service builds on this one):
 //
 //   vok::sSystemReportHooks hooks;
-//   hooks.displayModes = [] { display.DumpDisplayModes(); };
 //   hooks.soundConfig = [] { vok::cSoundManager::DumpConfig(); };
-//   hooks.renderCaps = [] { if (vok::theRender) vok::theRender->DumpCaps(); };
 //   vok::SetSystemReportHooks(std::move(hooks));
 //   vok::info("cpu os video");
 //

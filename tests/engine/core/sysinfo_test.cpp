@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/render/render.h"
 #include "support/logcapture.h"
 
 namespace {
@@ -365,6 +366,14 @@ TEST_F(SystemReport, SectionsWithoutTheirServices) {
         report.find("cSoundManager: DumpConfig: info is unavailable - sound manager was not initialized\n"))
         << report;
     EXPECT_EQ(report.size() - kRule.size(), report.find(kRule, std::string(kHeader).size()));
+}
+
+TEST_F(SystemReport, RenderSectionAsksTheDeviceWhenItExists) {
+    vok::CreateRender();
+    const std::string report = Report("render");
+    vok::DestroyRender();
+    EXPECT_NE(std::string::npos, report.find("OpenGL:\n  Specifics:\n")) << report;
+    EXPECT_EQ(std::string::npos, Report("render").find("OpenGL:")) << "no device, no section";
 }
 
 }  // namespace

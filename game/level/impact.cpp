@@ -194,8 +194,8 @@ cLevel::tHandle cImpact::AddProvider() {
     cObject* brick = GetObject(h);
     static_cast<cBrick*>(brick)->SetStrength(1);
     auto* provider = new cProvider(this);
-    provider->SetCargo(h);
     provider->MoveTo(brick->GetPosition());
+    provider->SetCargo(h);
     return provider->GetHandle();
 }
 

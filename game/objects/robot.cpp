@@ -362,7 +362,15 @@ void cGateRobot::Update(float dt) {
 void cGateRobot::PlaceViewBody() {
     if (GetState() == 0) return;
     vec3 eye;
-    if (!GetEye(&eye)) return;
+    if (!GetEye(&eye)) {
+        // Without a camera the robot is hit where it stands in the field.
+        for (int i = 0; i < m_Body.GetBoundCount() && i < m_ViewBody.GetBoundCount(); ++i) {
+            mat4 placement = m_Body.GetBound(i)->GetPlacement(0);
+            placement.m[14] = 0;
+            m_ViewBody.GetBound(i)->SetPlacements({placement});
+        }
+        return;
+    }
     const vec3 seen = GetRenderPosition();
     const vec3 d = Normalize(seen - eye);
     if (std::fabs(d.z) < vok::kEpsilon) return;

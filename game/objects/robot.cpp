@@ -364,6 +364,7 @@ void cGateRobot::PlaceViewBody() {
     vec3 eye;
     if (!GetEye(&eye)) {
         // Without a camera the robot is hit where it stands in the field.
+        if (m_ViewBody.GetBoundCount() > 0 && m_ViewBody.GetBound(0)->GetPlacement(0).m[14] == 0) return;
         for (int i = 0; i < m_Body.GetBoundCount() && i < m_ViewBody.GetBoundCount(); ++i) {
             mat4 placement = m_Body.GetBound(i)->GetPlacement(0);
             placement.m[14] = 0;

@@ -360,8 +360,9 @@ void cLevelRender::DrawHud(const cLevel& level) {
     const vok::sViewport& vp = theRender->GetViewport();
     const float w = vp.width > 0 ? static_cast<float>(vp.width) : 800.f;
     const float h = vp.height > 0 ? static_cast<float>(vp.height) : 600.f;
-    theRender->Disable(vok::e_Lighting | vok::e_DepthTest);
-    theRender->SetTransform(vok::e_TransformProjection, mat4::Ortho(0, w, h, 0, -10, 10));
+    // Text is laid out y up from the bottom-left corner.
+    theRender->Disable(vok::e_Lighting | vok::e_DepthTest | vok::e_Culling);
+    theRender->SetTransform(vok::e_TransformProjection, mat4::Ortho(0, w, 0, h, -10, 10));
     theRender->SetTransform(vok::e_TransformView, mat4());
     theRender->SetTransform(vok::e_TransformWorld, mat4());
     theRender->SetVertexFormat(vok::sVertexFormat::Overlay());
@@ -370,12 +371,14 @@ void cLevelRender::DrawHud(const cLevel& level) {
     const float cell = h / 30;
     text->Reset();
     std::snprintf(line, sizeof line, "SCORE %i", level.GetScore());
-    text->DrawText(m_HudFont, 0xFFFFFFFF, line, cell, cell, cell, cell, 0, m_HudFontId);
+    const float top = h - 2 * cell;
+    text->DrawText(m_HudFont, 0xFFFFFFFF, line, cell, top, cell, cell, 0, m_HudFontId);
     std::snprintf(line, sizeof line, "LIVES %i", level.GetLives());
-    text->DrawText(m_HudFont, 0xFFFFFFFF, line, w - cell * 9, cell, cell, cell, 0, m_HudFontId);
+    const vok::sTextSize size = text->MeasureText(m_HudFontId, line, cell, cell, 0);
+    text->DrawText(m_HudFont, 0xFFFFFFFF, line, w - cell - size.width, top, cell, cell, 0, m_HudFontId);
     text->Flush();
     text->Reset();
     theRender->SetBlend(0, 0);
     theRender->SetVertexFormat(vok::sVertexFormat::Mesh());
-    theRender->Enable(vok::e_Lighting | vok::e_DepthTest);
+    theRender->Enable(vok::e_Lighting | vok::e_DepthTest | vok::e_Culling);
 }

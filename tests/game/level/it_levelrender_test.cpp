@@ -296,6 +296,8 @@ TEST_F(LevelRenderTest, HiddenAndDestroyedBricksAreNotDrawnAndDamageChangesTheLo
 TEST_F(LevelRenderTest, EveryLevelOfTheFirstThemeDraws) {
     const char* dir = std::getenv("VOK_SHOT_DIR");
     const int levels = static_cast<int>(m_Themes.GetTheme("aurora").levels.size());
+    vok::LoadTexture("{StaticPath}/texture/gui/gui_font1");
+    m_Draw.SetHud(true);
     for (int i = 0; i < levels && i < 6; ++i) {
         StartLevel(i, "back0" + std::to_string(1 + i % 6));
         const sShot shot = DrawFrame();

@@ -15,6 +15,7 @@
 #include "game/objects/ball.h"
 #include "game/objects/bat.h"
 #include "game/objects/brick.h"
+#include "game/objects/robot.h"
 
 namespace {
 
@@ -31,6 +32,8 @@ constexpr float kBackgroundRange = 0.7f;
 constexpr float kOverlayRange = 0.8f;
 constexpr float kBackgroundStep = 0.0001f;
 constexpr float kOverlayStep = 0.0006f;
+// Radius of the glow around a ball of normal size.
+constexpr float kHaloRadius = 3.5f;
 
 vok::cMesh* MeshAt(int index) { return index > 0 && vok::theMeshManager ? vok::theMeshManager->Get(index) : nullptr; }
 
@@ -148,6 +151,7 @@ void cLevelRender::FindFixedResources() {
     m_BallMaterial = FindMaterial("ball");
     m_BallEffectMaterial = FindMaterial("ball_");
     vok::cTextureManager* textures = vok::GetTextures();
+    m_Halo = textures ? textures->Find("part_tail") : 0;
     m_HudFont = textures ? textures->Find("gui_font1") : 0;
     if (!m_HudFont && textures) m_HudFont = textures->Find("font_system");
     m_HudFontId = vok::GetFonts() ? vok::GetFonts()->Find("game32x32a") : 0;
@@ -165,6 +169,7 @@ void cLevelRender::Render(cLevel& level) {
     theRender->SetVertexFormat(vok::sVertexFormat::Mesh());
     DrawObjects(level);
     DrawEffects(level);
+    DrawHalos(level, scene->GetCamera());
     vok::EndScene3D(*scene);
     vok::Apply(nullptr, 0);
     if (m_Hud) DrawHud(level);
@@ -216,8 +221,21 @@ void cLevelRender::DrawObjects(cLevel& level) {
             DrawBat(level, static_cast<const cBat&>(*o));
         } else if (type == e_TypeBall) {
             DrawBall(level, static_cast<const cBall&>(*o));
+        } else if (o->IsType(e_TypeRobot)) {
+            DrawRobot(static_cast<const cRobot&>(*o));
         }
     }
+}
+
+// The parts still standing, each from its surface of the robot's mesh.
+void cLevelRender::DrawRobot(const cRobot& robot) {
+    const vok::cMesh* mesh = MeshAt(FindMesh(robot.GetBaseName()));
+    if (!mesh || robot.GetState() == 2) return;
+    vok::Apply(MaterialAt(FindMaterial(robot.GetBaseName())), 0);
+    theRender->SetColor(1, 1, 1, 1);
+    for (int part = 0; part < cRobot::e_PartCount; ++part)
+        if (robot.HasPart(part)) DrawNamedSurface(*mesh, cRobot::kPartNames[part], robot.GetRenderMatrix());
+    ++m_Drawn;
 }
 
 void cLevelRender::DrawBrick(const cBrick& brick) {
@@ -345,6 +363,36 @@ void cLevelRender::DrawBallEffect(const cLevel& level, const cBall& ball) {
         if (effect && effect->FindSurface(name) >= 0) DrawNamedSurface(*effect, name, m);
         else if (solid) DrawNamedSurface(*solid, name, m);
     }
+}
+
+// A soft glow around every ball keeps the small ball easy to follow: a
+// quad facing the camera with the additive tail picture.
+void cLevelRender::DrawHalos(cLevel& level, const vok::cCamera& camera) {
+    if (!m_Halo) return;
+    vok::Apply(nullptr, 0);
+    theRender->Disable(vok::e_Lighting | vok::e_DepthWrite);
+    theRender->SetBlend(vok::e_BlendSrcAlpha, vok::e_BlendOne);
+    theRender->SetTransform(vok::e_TransformWorld, mat4());
+    theRender->SetVertexFormat(vok::sVertexFormat::Overlay());
+    vok::BindMaterialTexture(m_Halo);
+    const uint32_t colour = 0xFFC0E0FF;
+    for (cObject* o : level) {
+        if (o->GetType() != e_TypeBall) continue;
+        const auto& ball = static_cast<const cBall&>(*o);
+        if (BallHidden(level, ball) || ball.GetState() == 2) continue;
+        const float r = kHaloRadius * ball.GetSizeFactor();
+        const vec3 c = ball.GetPosition(), x = camera.m_Right * r, y = camera.m_Up * r;
+        const vec3 p[4] = {c - x - y, c + x - y, c + x + y, c - x + y};
+        const vok::sTextVertex quad[6] = {
+            {p[0].x, p[0].y, p[0].z, colour, 0, 0}, {p[1].x, p[1].y, p[1].z, colour, 1, 0},
+            {p[2].x, p[2].y, p[2].z, colour, 1, 1}, {p[0].x, p[0].y, p[0].z, colour, 0, 0},
+            {p[2].x, p[2].y, p[2].z, colour, 1, 1}, {p[3].x, p[3].y, p[3].z, colour, 0, 1},
+        };
+        theRender->DrawUserPrimitives(quad, vok::e_TriangleList, 2, 6, nullptr);
+    }
+    theRender->SetBlend(0, 0);
+    theRender->Enable(vok::e_Lighting | vok::e_DepthWrite);
+    theRender->SetVertexFormat(vok::sVertexFormat::Mesh());
 }
 
 // ---------------------------------------------------------------------------

@@ -1,7 +1,7 @@
 // Drawing a running level: the background layers, the level's stage (the
 // camera "camera" and the lights of its scene), every brick with the mesh
 // of its damage level and the material of its skin, the bat with its parts,
-// the balls, the effect passes (brick rims, bat jets, ball glows) and a
+// the balls, the robots, the effect passes (brick rims, bat jets, ball glows) and a
 // small score and lives line.
 //
 // The renderer only reads the level: it never changes an object, so the
@@ -26,6 +26,7 @@
 
 namespace vok {
 class cMaterial;
+class cCamera;
 class cMesh;
 class cScene;
 class cTextRenderer;
@@ -35,6 +36,7 @@ class cLevel;
 class cBall;
 class cBat;
 class cBrick;
+class cRobot;
 
 // A brick's looks resolved against the managers: the mesh and material of
 // its damage level and the set's effect mesh and material (0 = none).
@@ -93,6 +95,8 @@ private:
     void DrawBatEffect(const cLevel& level, const cBat& bat);
     void DrawBall(const cLevel& level, const cBall& ball);
     void DrawBallEffect(const cLevel& level, const cBall& ball);
+    void DrawRobot(const cRobot& robot);
+    void DrawHalos(cLevel& level, const vok::cCamera& camera);
     void DrawHud(const cLevel& level);
     bool BallHidden(const cLevel& level, const cBall& ball) const;
     mat4 BatMatrix(const cBat& bat) const;
@@ -112,6 +116,7 @@ private:
     // Looked up once the managers hold the loaded data.
     bool m_Found = false;
     int m_BallMesh = 0, m_BallEffectMesh = 0, m_BallMaterial = 0, m_BallEffectMaterial = 0;
+    int m_Halo = 0;
     int m_HudFont = 0, m_HudFontId = 0;
     std::unique_ptr<vok::cTextRenderer> m_OwnText;
 };

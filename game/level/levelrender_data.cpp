@@ -50,6 +50,7 @@ bool LoadDrawingData(const std::string& bat, sDrawingData* data) {
     for (const std::string& n : FilesIn("scene", ".3ds")) Load<cLoadScene>("scene/" + n + ".3ds", &data->loaded);
     for (const std::string& n : FilesIn("texture/back", ".jpg")) Load<cLoadTexture>("texture/back/" + n, &data->loaded);
     Load<cLoadTexture>("texture/back/back00", &data->loaded);
+    Load<cLoadTexture>("texture/effect/part_tail", &data->loaded);
     const std::vector<std::string> meshNames(BrickMeshNames().begin() + firstMesh, BrickMeshNames().end());
     const std::vector<std::string> skinNames(BrickMaterialNames().begin() + firstSkin, BrickMaterialNames().end());
     IndexBrickSets(meshNames, FindMesh, &data->meshes);

@@ -247,6 +247,10 @@ TEST_F(LevelRenderTest, BatAndBallSitOnTheBottomLineAndFollowTheBat) {
     // Without a background the screen shows the clear colour.
     const sRGB sky{61, 147, 204};
     EXPECT_LT(Distance(Around(centre, {5, 5}), sky), 8);
+    // The ball glows: just outside it the sky is lighter.
+    const vec3 rim = m_Level->FindFirst(e_TypeBall)->GetPosition() + vec3{1.5f, 0, 0};
+    const sRGB glow = centre.At(Project(rim).x, Project(rim).y);
+    EXPECT_GT(glow.r + glow.g + glow.b, sky.r + sky.g + sky.b + 30);
     m_Draw.SetBackground("back01");
     const sShot before = DrawFrame();
     // The bat carries the ball to the left: both spots change.

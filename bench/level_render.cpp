@@ -154,7 +154,8 @@ void BM_GameToLevel(benchmark::State& state) {
             // inactive game idles between frames.
             if (!getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
             setenv("ALSOFT_DRIVERS", "null", 1);
-            execl("./kolbax2", "kolbax2", "--level", "aurora", "0", "--level-time", "0.1", static_cast<char*>(nullptr));
+            execl("./kolbax2", "kolbax2", "--level", "aurora", "0", "--level-time", "0.1",
+                  static_cast<char*>(nullptr));
             _exit(127);
         }
         int status = 0;

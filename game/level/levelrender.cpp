@@ -35,14 +35,18 @@ constexpr float kOverlayStep = 0.0006f;
 // Radius of the glow around a ball of normal size.
 constexpr float kHaloRadius = 3.5f;
 
-vok::cMesh* MeshAt(int index) { return index > 0 && vok::theMeshManager ? vok::theMeshManager->Get(index) : nullptr; }
+vok::cMesh* MeshAt(int index) {
+    return index > 0 && vok::theMeshManager ? vok::theMeshManager->Get(index) : nullptr;
+}
 
 vok::cMaterial* MaterialAt(int index) {
     return index > 0 && vok::theMaterialManager ? vok::theMaterialManager->Get(index) : nullptr;
 }
 
 int FindMesh(const std::string& name) { return vok::theMeshManager ? vok::theMeshManager->Find(name) : 0; }
-int FindMaterial(const std::string& name) { return vok::theMaterialManager ? vok::theMaterialManager->Find(name) : 0; }
+int FindMaterial(const std::string& name) {
+    return vok::theMaterialManager ? vok::theMaterialManager->Find(name) : 0;
+}
 
 int FrameOf(const vok::cMaterial& m, float clock) {
     const int frames = m.m_Rows * m.m_Columns;
@@ -82,8 +86,8 @@ int PickDamageStep(const sBrickSets& sets, const std::string& name, float damage
     return it->second[static_cast<size_t>(step < last ? step : last)];
 }
 
-sBrickLooks ResolveBrickLooks(const sBrickSets& meshes, const sBrickSets& materials, const std::string& meshSet,
-                              const std::string& skin, float damage) {
+sBrickLooks ResolveBrickLooks(const sBrickSets& meshes, const sBrickSets& materials,
+                              const std::string& meshSet, const std::string& skin, float damage) {
     sBrickLooks looks;
     looks.mesh = PickDamageStep(meshes, meshSet, damage);
     looks.material = PickDamageStep(materials, skin, damage);
@@ -360,8 +364,10 @@ void cLevelRender::DrawBallEffect(const cLevel& level, const cBall& ball) {
         if (std::string(name) == "crazy" ? !ball.IsCrazy() : !ball.IsDefence()) continue;
         const vok::cMesh* effect = MeshAt(m_BallEffectMesh);
         const vok::cMesh* solid = MeshAt(m_BallMesh);
-        if (effect && effect->FindSurface(name) >= 0) DrawNamedSurface(*effect, name, m);
-        else if (solid) DrawNamedSurface(*solid, name, m);
+        if (effect && effect->FindSurface(name) >= 0)
+            DrawNamedSurface(*effect, name, m);
+        else if (solid)
+            DrawNamedSurface(*solid, name, m);
     }
 }
 
@@ -399,7 +405,8 @@ void cLevelRender::DrawHalos(cLevel& level, const vok::cCamera& camera) {
 // Score and lives
 
 void cLevelRender::DrawHud(const cLevel& level) {
-    vok::cTextRenderer* text = vok::g_Game && vok::g_Game->m_TextRenderer ? vok::g_Game->m_TextRenderer : nullptr;
+    vok::cTextRenderer* text =
+        vok::g_Game && vok::g_Game->m_TextRenderer ? vok::g_Game->m_TextRenderer : nullptr;
     if (!text) {
         if (!m_OwnText) m_OwnText = std::make_unique<vok::cTextRenderer>();
         text = m_OwnText.get();

@@ -50,8 +50,8 @@ struct sBrickLooks {
 // Damage level `damage` of a set: the entry floor(damage) of its list, the
 // last entry past the end, 0 for an unknown set.
 int PickDamageStep(const sBrickSets& sets, const std::string& name, float damage);
-sBrickLooks ResolveBrickLooks(const sBrickSets& meshes, const sBrickSets& materials, const std::string& meshSet,
-                              const std::string& skin, float damage);
+sBrickLooks ResolveBrickLooks(const sBrickSets& meshes, const sBrickSets& materials,
+                              const std::string& meshSet, const std::string& skin, float damage);
 
 class cLevelRender {
 public:

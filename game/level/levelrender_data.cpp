@@ -32,7 +32,9 @@ void Load(const std::string& path, int* count) {
 }
 
 int FindMesh(const std::string& n) { return vok::theMeshManager ? vok::theMeshManager->Find(n) : 0; }
-int FindMaterial(const std::string& n) { return vok::theMaterialManager ? vok::theMaterialManager->Find(n) : 0; }
+int FindMaterial(const std::string& n) {
+    return vok::theMaterialManager ? vok::theMaterialManager->Find(n) : 0;
+}
 
 }  // namespace
 
@@ -45,14 +47,18 @@ bool LoadDrawingData(const std::string& bat, sDrawingData* data) {
         if (n.empty() || n.back() == '_') continue;
         Load<cLoadBrickMaterial>("texture/bricks/" + n, &data->loaded);
     }
-    for (const char* n : {"ball/ball", "ball/ball_"}) Load<cLoadMesh>(std::string("model/") + n + ".3ds", &data->loaded);
+    for (const char* n : {"ball/ball", "ball/ball_"})
+        Load<cLoadMesh>(std::string("model/") + n + ".3ds", &data->loaded);
     for (const std::string& n : {bat, bat + "_"}) Load<cLoadMesh>("model/bat/" + n + ".3ds", &data->loaded);
-    for (const std::string& n : FilesIn("scene", ".3ds")) Load<cLoadScene>("scene/" + n + ".3ds", &data->loaded);
-    for (const std::string& n : FilesIn("texture/back", ".jpg")) Load<cLoadTexture>("texture/back/" + n, &data->loaded);
+    for (const std::string& n : FilesIn("scene", ".3ds"))
+        Load<cLoadScene>("scene/" + n + ".3ds", &data->loaded);
+    for (const std::string& n : FilesIn("texture/back", ".jpg"))
+        Load<cLoadTexture>("texture/back/" + n, &data->loaded);
     Load<cLoadTexture>("texture/back/back00", &data->loaded);
     Load<cLoadTexture>("texture/effect/part_tail", &data->loaded);
     const std::vector<std::string> meshNames(BrickMeshNames().begin() + firstMesh, BrickMeshNames().end());
-    const std::vector<std::string> skinNames(BrickMaterialNames().begin() + firstSkin, BrickMaterialNames().end());
+    const std::vector<std::string> skinNames(BrickMaterialNames().begin() + firstSkin,
+                                             BrickMaterialNames().end());
     IndexBrickSets(meshNames, FindMesh, &data->meshes);
     IndexBrickSets(skinNames, FindMaterial, &data->materials);
     return !bricks.empty();

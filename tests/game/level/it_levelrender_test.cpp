@@ -62,7 +62,8 @@ bool WritePng(const std::string& path, const sShot& shot) {
     png_set_IHDR(png, info, shot.width, shot.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    for (int y = shot.height - 1; y >= 0; --y) png_write_row(png, shot.rgb.get() + static_cast<size_t>(y) * shot.width * 3);
+    for (int y = shot.height - 1; y >= 0; --y)
+        png_write_row(png, shot.rgb.get() + static_cast<size_t>(y) * shot.width * 3);
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return std::fclose(f) == 0;
@@ -104,7 +105,8 @@ protected:
         vok::CreateTextureManager();
         vok::RegisterMeshServices();
         vok::CreateBodyManager();
-        if (!LoadDrawingData("bat01", &m_Data)) GTEST_SKIP() << "generated data missing (run from build/game)";
+        if (!LoadDrawingData("bat01", &m_Data))
+            GTEST_SKIP() << "generated data missing (run from build/game)";
         m_Themes.LoadTheme("aurora");
         if (m_Themes.GetTheme("aurora").levels.empty()) GTEST_SKIP() << "theme aurora missing";
         m_Host = std::make_unique<cDrawHost>(m_Data);
@@ -170,7 +172,8 @@ protected:
         const float y = p.x * m[1] + p.y * m[5] + p.z * m[9] + m[13];
         const float w = p.x * m[3] + p.y * m[7] + p.z * m[11] + m[15];
         if (w <= 0) return {};
-        return {static_cast<int>((x / w * 0.5f + 0.5f) * kWidth), static_cast<int>((0.5f - y / w * 0.5f) * kHeight)};
+        return {static_cast<int>((x / w * 0.5f + 0.5f) * kWidth),
+                static_cast<int>((0.5f - y / w * 0.5f) * kHeight)};
     }
 
     // Mean colour of the 5 x 5 pixels around a point.
@@ -193,7 +196,8 @@ protected:
     }
 
     cBrick* BrickAt(float x, float y) {
-        for (cObject* o = m_Level->FindFirst(e_TypeBrick); o != m_Level->GetNullObject(); o = m_Level->FindNext())
+        for (cObject* o = m_Level->FindFirst(e_TypeBrick); o != m_Level->GetNullObject();
+             o = m_Level->FindNext())
             if (std::abs(o->GetPosition().x - x) < 0.01f && std::abs(o->GetPosition().y - y) < 0.01f)
                 return static_cast<cBrick*>(o);
         return nullptr;
@@ -280,7 +284,8 @@ TEST_F(LevelRenderTest, HiddenAndDestroyedBricksAreNotDrawnAndDamageChangesTheLo
     cBrick* block = nullptr;  // a brick with damage steps in a later level
     for (int level = 1; level < 6 && !block; ++level) {
         StartLevel(level, "back01");
-        for (cObject* o = m_Level->FindFirst(e_TypeBrick); o != m_Level->GetNullObject(); o = m_Level->FindNext()) {
+        for (cObject* o = m_Level->FindFirst(e_TypeBrick); o != m_Level->GetNullObject();
+             o = m_Level->FindNext()) {
             auto* b = static_cast<cBrick*>(o);
             if (b->GetStrength() >= 2 && b->GetCollisionGroup() != e_GroupNone) {
                 block = b;

@@ -1,8 +1,8 @@
 // Which mesh and material a brick shows for its damage, from the sets of the
 // resource index (no render device needed).
-#include <gtest/gtest.h>
-
 #include "game/level/levelrender.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -21,11 +21,11 @@ TEST(LevelRenderLooks, DamageStepPicksTheEntryAndStaysOnTheLastPastTheEnd) {
         float damage;
         int index;
     } cases[] = {
-        {"block", 0, 11},   {"block", 0.9f, 11}, {"block", 1, 12},  {"block", 2.5f, 12},
-        {"block", 3, 14},   {"block", 7, 14},    {"block", -1, 11}, {"steel", 4, 20},
-        {"missing", 0, 0},
+        {"block", 0, 11}, {"block", 0.9f, 11}, {"block", 1, 12}, {"block", 2.5f, 12}, {"block", 3, 14},
+        {"block", 7, 14}, {"block", -1, 11},   {"steel", 4, 20}, {"missing", 0, 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(PickDamageStep(sets, c.set, c.damage), c.index) << c.set << " " << c.damage;
+    for (const auto& c : cases)
+        EXPECT_EQ(PickDamageStep(sets, c.set, c.damage), c.index) << c.set << " " << c.damage;
 }
 
 TEST(LevelRenderLooks, RimNeedsBothTheEffectMeshAndTheEffectSkin) {

@@ -203,6 +203,8 @@ sLevelCalls cKolbax::MakeLevelCalls() {
         const auto it = m_BrickMeshes.numbered.find(set);
         return it == m_BrickMeshes.numbered.end() ? 0 : static_cast<int>(it->second.size());
     };
+    calls.brickMeshes = &m_BrickMeshes;
+    calls.brickMaterials = &m_BrickMaterials;
     return calls;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/game.h"
 #include "engine/core/inputevent.h"
 #include "game/level/impact.h"
+#include "game/level/levelrender.h"
 #include "game/level/levelhost.h"
 #include "game/level/levelstart.h"
 #include "game/level/simulatebot.h"
@@ -36,7 +37,8 @@ private:
     sLevelCalls m_Calls;
 };
 
-// The standard level with an optional bot at the controls.
+// The standard level with an optional bot at the controls, drawn by the
+// level renderer (which only reads it).
 class cGameImpact : public cImpact {
 public:
     void Tick() override {
@@ -45,9 +47,24 @@ public:
             m_Bot->Think(*this, events);
             for (const vok::sInputEvent& e : events) OnInput(e.kind, e.code);
         }
+        m_Draw.Tick(*this);
         cImpact::Tick();
     }
+    void Update(float dt) override {
+        m_Draw.Update(*this, dt);
+        cImpact::Update(dt);
+    }
+    void Render() override { m_Draw.Render(*this); }
+    int SetScene(const std::string& name) override {
+        m_Draw.SetScene(name);
+        return cImpact::SetScene(name);
+    }
+    int SetBackground(const std::string& name) override {
+        m_Draw.SetBackground(name);
+        return cImpact::SetBackground(name);
+    }
     std::unique_ptr<cAutoPlayer> m_Bot;
+    cLevelRender m_Draw;
 };
 
 class cImpactSlot : public cLevelSlot {
@@ -57,6 +74,7 @@ public:
         // The application object owns its widgets; without one, the slot does.
         if (!vok::g_Game) m_Owned.reset(m_Level);
         m_Level->SetHost(&m_Host);
+        m_Level->m_Draw.SetBrickSets(calls.brickMeshes, calls.brickMaterials);
     }
     // The widget outlives the slot when the application object owns it.
     ~cImpactSlot() override { m_Level->SetHost(nullptr); }

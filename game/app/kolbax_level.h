@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "game/app/resources.h"
 #include "game/level/lvs.h"
 
 class cBalance;
@@ -43,6 +44,10 @@ struct sLevelCalls {
     std::function<void(const std::string&)> openWindow;
     // Number of damage meshes of a brick mesh set (0: unknown set).
     std::function<int(const std::string&)> brickMeshCount;
+    // The brick sets of the resource index, for drawing (they outlive the
+    // level widgets); null draws no bricks.
+    const sBrickSets* brickMeshes = nullptr;
+    const sBrickSets* brickMaterials = nullptr;
 };
 
 class cLevelSlot {

@@ -65,6 +65,13 @@ public:
     // The direction with the angle limits applied, normalised.
     static vec3 LimitAngle(vec3 d);
 
+    // What drawing reads: the display scale, the spin, the blink cycle.
+    float GetSizeFactor() const { return m_SizeTween.current; }
+    float GetSpinAngle() const { return m_SpinAngle; }
+    const vec3& GetSpinAxis() const { return m_SpinAxis; }
+    bool IsBlinking() const { return m_Blinking; }
+    float GetBlinkClock() const { return m_BlinkClock; }
+
 private:
     // Normal and remaining distance of the contact with `other` (its bound
     // `only` when given, else the first bound that meets).

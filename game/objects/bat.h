@@ -76,6 +76,13 @@ public:
     int GetBoundIndex(int i) const;
     bool HasBase() const { return m_BoundIndex[e_BoundBase] >= 0; }
 
+    // What drawing reads: the mesh, bank angle, dip after a hit and wobble
+    // clock (-1 off).
+    const std::string& GetMeshName() const { return m_MeshName; }
+    float GetTilt() const { return m_TiltTween.current; }
+    float GetDip() const { return m_DipTween.current; }
+    float GetWobbleClock() const { return m_WobbleClock; }
+
 protected:
     // Projectile hooks: the bullets, cannon balls and laser shots are made
     // here by the weapons' own objects.

@@ -41,6 +41,11 @@ public:
     float GetRotation() const;
     void SetBase(const std::string& meshSet, const std::string& bodyName);
     void SetSkin(const std::string& materialSet);
+    // The brick's looks as drawing reads them: the mesh and material sets
+    // by name and the tint.
+    const std::string& GetMeshSetName() const { return m_MeshSet; }
+    const std::string& GetSkin() const { return m_Skin; }
+    vec3 GetColour() const { return {m_Colour[0], m_Colour[1], m_Colour[2]}; }
     void SetColour(float r, float g, float b);
     void AttachToGroup(tHandle group);
     // A moving group carries the brick by setting its whole world matrix.

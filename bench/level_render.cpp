@@ -1,0 +1,171 @@
+// Drawing a running level at 800 x 600 on the offscreen GL driver, and the
+// whole game from its start to a level on screen.
+//
+//   cd build/game && ../bench/level_render_bench     (needs the generated data)
+//
+// BM_LevelFrame: frames per second of the fullest of the first theme's
+// levels (background, stage, every brick, bat, ball, effects, score line);
+// counters: bricks drawn, peak memory of this process.
+// BM_GameToLevel: the game program from start through splash, loading and
+// the level's first frames (0.1 s of play) to its exit; counter: the
+// program's peak memory. Run it under xvfb-run: on the offscreen driver the
+// window never becomes active and the inactive game idles between frames.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/core/paths.h"
+#include "engine/physics/body.h"
+#include "engine/render/buffers.h"
+#include "engine/render/mesh_services.h"
+#include "engine/render/render.h"
+#include "engine/render/sdl_window.h"
+#include "engine/render/texture.h"
+#include "game/level/impact.h"
+#include "game/level/levelrender.h"
+#include "game/level/levelrender_data.h"
+#include "game/level/levelstart.h"
+#include "game/level/theme.h"
+
+namespace {
+
+class cBenchHost : public cLevelHost {
+public:
+    explicit cBenchHost(const sDrawingData& data) : m_Data(data) {}
+    int GetBrickMeshCount(const std::string& set) override {
+        const auto it = m_Data.meshes.numbered.find(set);
+        return it == m_Data.meshes.numbered.end() ? 0 : static_cast<int>(it->second.size());
+    }
+
+private:
+    const sDrawingData& m_Data;
+};
+
+double PeakMegabytes(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+int FullestLevel(const cThemeRecord& theme) {
+    int best = 0;
+    for (size_t i = 0; i < theme.levels.size(); ++i)
+        if (theme.levels[i].bricks.size() > theme.levels[static_cast<size_t>(best)].bricks.size())
+            best = static_cast<int>(i);
+    return best;
+}
+
+void DrawFrame(cLevelRender& draw, cLevel& level) {
+    if (vok::theRender->Begin() != vok::e_RenderOk) return;
+    vok::theRender->BeginScenePass();
+    draw.Render(level);
+    vok::theRender->EndScenePass();
+    vok::theRender->End();
+    vok::theRender->SwapBuffers();
+}
+
+void BM_LevelFrame(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    vok::cSdlWindow window;
+    if (!window.Create("level bench", 800, 600, true, vok::sBufferFormat())) {
+        state.SkipWithError("no window with GL");
+        return;
+    }
+    vok::CreateRender();
+    if (vok::theRender->Init(window, vok::sBufferFormat()) != vok::e_RenderOk) {
+        state.SkipWithError("no render device");
+        vok::DestroyRender();
+        return;
+    }
+    char cache[] = "/tmp/vok_levelbench_XXXXXX";
+    if (mkdtemp(cache)) vok::g_AppPath = cache;
+    vok::g_StaticPath = "data";
+    vok::CreateBufferManager();
+    vok::CreateTextureManager();
+    vok::RegisterMeshServices();
+    vok::CreateBodyManager();
+    {
+        sDrawingData data;
+        cThemeRegistry themes;
+        themes.LoadTheme("aurora");
+        const cThemeRecord& theme = themes.GetTheme("aurora");
+        vok::LoadTexture("{StaticPath}/texture/gui/gui_font1");
+        if (!LoadDrawingData("bat01", &data) || theme.levels.empty()) {
+            state.SkipWithError("generated data missing: run from build/game");
+        } else {
+            cBenchHost host(data);
+            cImpact level;
+            level.SetHost(&host);
+            cLevelRender draw;
+            draw.SetBrickSets(&data.meshes, &data.materials);
+            const int index = FullestLevel(theme);
+            sLevelStart start;
+            start.index = index;
+            start.background = "back02";
+            FeedLevel(level, theme.levels[static_cast<size_t>(index)], start);
+            draw.SetScene(theme.levels[static_cast<size_t>(index)].scene);
+            draw.SetBackground(start.background);
+            level.Tick();
+            DrawFrame(draw, level);
+            for (auto _ : state) {
+                level.Tick();
+                level.Update(1.f / 60);
+                draw.Tick(level);
+                draw.Update(level, 1.f / 60);
+                DrawFrame(draw, level);
+            }
+            state.counters["fps"] =
+                benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+            state.counters["level"] = index;
+            state.counters["drawn"] = draw.GetDrawnCount();
+            state.counters["peak_MB"] = PeakMegabytes(RUSAGE_SELF);
+        }
+    }
+    vok::DeleteAllContexts();
+    vok::DestroyBodyManager();
+    vok::UnregisterMeshServices();
+    vok::DestroyTextureManager();
+    vok::DestroyBufferManager();
+    vok::theRender->Free();
+    vok::DestroyRender();
+    window.Destroy();
+    std::system((std::string("rm -rf ") + cache).c_str());
+}
+BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+// Runs the game for its first level; the time includes start-up, loading,
+// 0.1 s of the level and shutdown.
+void BM_GameToLevel(benchmark::State& state) {
+    if (access("./kolbax2", X_OK) != 0) {
+        state.SkipWithError("run from build/game");
+        return;
+    }
+    for (auto _ : state) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            // A window on a display when there is one (xvfb-run): the
+            // offscreen driver's window never becomes active, and an
+            // inactive game idles between frames.
+            if (!getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            setenv("ALSOFT_DRIVERS", "null", 1);
+            execl("./kolbax2", "kolbax2", "--level", "aurora", "0", "--level-time", "0.1",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) == 127) state.SkipWithError("the game did not run");
+    }
+    state.counters["game_peak_MB"] = PeakMegabytes(RUSAGE_CHILDREN);
+}
+BENCHMARK(BM_GameToLevel)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

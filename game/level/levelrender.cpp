@@ -1,0 +1,439 @@
+#include "game/level/levelrender.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/game.h"
+#include "engine/render/font.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/render.h"
+#include "engine/render/scene.h"
+#include "engine/render/text.h"
+#include "engine/render/texture.h"
+#include "game/level/level.h"
+#include "game/objects/ball.h"
+#include "game/objects/bat.h"
+#include "game/objects/brick.h"
+#include "game/objects/robot.h"
+
+namespace {
+
+using vok::theRender;
+
+// Frames of the animated effect sheets run at 30 a second.
+constexpr float kEffectFps = 30;
+// The effect passes keep what is nearly transparent out of the depth test.
+constexpr float kAlphaReference = 0.05f;
+// Shown when the level has no background picture.
+constexpr float kClearColour[3] = {0.24f, 0.58f, 0.8f};
+// Share of the background and overlay pictures seen at once (they scroll).
+constexpr float kBackgroundRange = 0.7f;
+constexpr float kOverlayRange = 0.8f;
+constexpr float kBackgroundStep = 0.0001f;
+constexpr float kOverlayStep = 0.0006f;
+// Radius of the glow around a ball of normal size.
+constexpr float kHaloRadius = 3.5f;
+
+vok::cMesh* MeshAt(int index) {
+    return index > 0 && vok::theMeshManager ? vok::theMeshManager->Get(index) : nullptr;
+}
+
+vok::cMaterial* MaterialAt(int index) {
+    return index > 0 && vok::theMaterialManager ? vok::theMaterialManager->Get(index) : nullptr;
+}
+
+int FindMesh(const std::string& name) { return vok::theMeshManager ? vok::theMeshManager->Find(name) : 0; }
+int FindMaterial(const std::string& name) {
+    return vok::theMaterialManager ? vok::theMaterialManager->Find(name) : 0;
+}
+
+int FrameOf(const vok::cMaterial& m, float clock) {
+    const int frames = m.m_Rows * m.m_Columns;
+    return frames > 1 ? static_cast<int>(clock * kEffectFps) % frames : 0;
+}
+
+// One surface with its first frame placement.
+void DrawSurfaceAt(const vok::cSurface& s, const mat4& world) {
+    theRender->SetTransform(vok::e_TransformWorld, s.m_Frames.front() * world);
+    vok::DrawSurface(s);
+}
+
+void DrawNamedSurface(const vok::cMesh& mesh, const std::string& name, const mat4& world) {
+    const int i = mesh.FindSurface(name);
+    if (i >= 0) DrawSurfaceAt(mesh.m_Surfaces[static_cast<size_t>(i)], world);
+}
+
+void BeginEffects() {
+    theRender->Disable(vok::e_DepthWrite);
+    theRender->SetBlend(vok::e_BlendSrcAlpha, vok::e_BlendOne);
+    theRender->SetColor(1, 1, 1, 1);
+}
+
+void EndEffects() {
+    theRender->SetBlend(0, 0);
+    theRender->SetAlphaTest(0, 0);
+    theRender->Enable(vok::e_DepthWrite);
+}
+
+}  // namespace
+
+int PickDamageStep(const sBrickSets& sets, const std::string& name, float damage) {
+    const auto it = sets.numbered.find(name);
+    if (it == sets.numbered.end() || it->second.empty()) return 0;
+    const int last = static_cast<int>(it->second.size()) - 1;
+    const int step = damage > 0 ? static_cast<int>(std::floor(damage)) : 0;
+    return it->second[static_cast<size_t>(step < last ? step : last)];
+}
+
+sBrickLooks ResolveBrickLooks(const sBrickSets& meshes, const sBrickSets& materials,
+                              const std::string& meshSet, const std::string& skin, float damage) {
+    sBrickLooks looks;
+    looks.mesh = PickDamageStep(meshes, meshSet, damage);
+    looks.material = PickDamageStep(materials, skin, damage);
+    const auto em = meshes.e.find(meshSet);
+    const auto et = materials.e.find(skin);
+    // A rim needs both halves: the set's effect mesh and the skin's effect material.
+    if (em != meshes.e.end() && et != materials.e.end()) {
+        looks.effectMesh = em->second;
+        looks.effectMaterial = et->second;
+    }
+    return looks;
+}
+
+cLevelRender::cLevelRender() = default;
+cLevelRender::~cLevelRender() = default;
+
+void cLevelRender::SetBrickSets(const sBrickSets* meshes, const sBrickSets* materials) {
+    m_BrickMeshes = meshes;
+    m_BrickMaterials = materials;
+}
+
+int cLevelRender::SetScene(const std::string& name) {
+    m_Scene = vok::theSceneManager ? vok::theSceneManager->Find(name) : 0;
+    m_CameraFlight = false;
+    vok::cScene* scene = vok::theSceneManager ? vok::theSceneManager->Get(m_Scene) : nullptr;
+    if (!scene) return m_Scene;
+    scene->SetCamera("camera");
+    vok::cCamera& camera = scene->GetCamera();
+    if (camera.HasTracks()) camera.FollowTracks(0);
+    // A camera with keys flies in while the level starts; the clock stops
+    // at the flight's last frame.
+    if (scene->m_Clock.GetCount() > 1) {
+        scene->m_Clock.SetMode(vok::cFrameCounter::e_Forward, true);
+        m_CameraFlight = true;
+    }
+    return m_Scene;
+}
+
+int cLevelRender::SetBackground(const std::string& name) {
+    vok::cTextureManager* textures = vok::GetTextures();
+    m_Background = textures ? textures->Find(name) : 0;
+    m_Overlay = textures ? textures->Find("back00") : 0;
+    return m_Background;
+}
+
+void cLevelRender::Tick(const cLevel& level) {
+    const int st = level.GetState();
+    if (st < 0 || st > 3) return;
+    m_LayerOffsets[0] = std::fmod(m_LayerOffsets[0] + kBackgroundStep, 1.f);
+    m_LayerOffsets[1] = std::fmod(m_LayerOffsets[1] + kOverlayStep, 1.f);
+}
+
+void cLevelRender::Update(const cLevel& level, float dt) {
+    m_EffectClock += dt;
+    const int st = level.GetState();
+    if (st < 0 || st >= 3 || !m_CameraFlight || !vok::theSceneManager) return;
+    vok::theSceneManager->Get(m_Scene)->m_Clock.Advance(dt);
+}
+
+void cLevelRender::FindFixedResources() {
+    if (m_Found || !vok::theMeshManager || !vok::theMaterialManager) return;
+    m_Found = true;
+    m_BallMesh = FindMesh("ball");
+    m_BallEffectMesh = FindMesh("ball_");
+    m_BallMaterial = FindMaterial("ball");
+    m_BallEffectMaterial = FindMaterial("ball_");
+    vok::cTextureManager* textures = vok::GetTextures();
+    m_Halo = textures ? textures->Find("part_tail") : 0;
+    m_HudFont = textures ? textures->Find("gui_font1") : 0;
+    if (!m_HudFont && textures) m_HudFont = textures->Find("font_system");
+    m_HudFontId = vok::GetFonts() ? vok::GetFonts()->Find("game32x32a") : 0;
+}
+
+void cLevelRender::Render(cLevel& level) {
+    m_Drawn = 0;
+    if (!theRender || !theRender->IsCreated() || level.GetState() < 0) return;
+    FindFixedResources();
+    DrawLayers();
+    vok::cScene* scene = vok::theSceneManager ? vok::theSceneManager->Get(m_Scene) : nullptr;
+    if (!scene) return;
+    theRender->Enable(vok::e_Lighting | vok::e_DepthTest | vok::e_DepthWrite);
+    vok::BeginScene3D(*scene);
+    theRender->SetVertexFormat(vok::sVertexFormat::Mesh());
+    DrawObjects(level);
+    DrawEffects(level);
+    DrawHalos(level, scene->GetCamera());
+    vok::EndScene3D(*scene);
+    vok::Apply(nullptr, 0);
+    if (m_Hud) DrawHud(level);
+}
+
+// ---------------------------------------------------------------------------
+// Background
+
+void cLevelRender::DrawLayers() {
+    if (!m_Background || !m_Overlay) {
+        theRender->SetClearColor(kClearColour[0], kClearColour[1], kClearColour[2], 1);
+        theRender->Clear(vok::e_ClearColor | vok::e_ClearDepth);
+        return;
+    }
+    vok::Apply(nullptr, 0);
+    theRender->Disable(vok::e_Lighting | vok::e_DepthTest | vok::e_DepthWrite);
+    theRender->SetTransform(vok::e_TransformProjection, mat4::Ortho(0, 1, 0, 1, -1, 1));
+    theRender->SetTransform(vok::e_TransformView, mat4());
+    theRender->SetTransform(vok::e_TransformWorld, mat4());
+    theRender->SetTransform(vok::e_TransformTexture, mat4());
+    theRender->SetVertexFormat(vok::sVertexFormat::Overlay());
+    DrawLayer(m_Background, m_LayerOffsets[0], kBackgroundRange);
+    theRender->SetAlphaTest(vok::e_CmpGreater, kAlphaReference);
+    DrawLayer(m_Overlay, m_LayerOffsets[1], kOverlayRange);
+    theRender->SetAlphaTest(0, 0);
+    theRender->Clear(vok::e_ClearDepth);
+}
+
+void cLevelRender::DrawLayer(int texture, float v0, float range) {
+    vok::BindMaterialTexture(texture);
+    const uint32_t white = 0xFFFFFFFF;
+    const float v1 = v0 + range;
+    const vok::sTextVertex quad[6] = {
+        {0, 0, 0, white, 0, v0}, {1, 0, 0, white, 1, v0}, {1, 1, 0, white, 1, v1},
+        {0, 0, 0, white, 0, v0}, {1, 1, 0, white, 1, v1}, {0, 1, 0, white, 0, v1},
+    };
+    theRender->DrawUserPrimitives(quad, vok::e_TriangleList, 2, 6, nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// Solid pass
+
+void cLevelRender::DrawObjects(cLevel& level) {
+    for (cObject* o : level) {
+        const uint32_t type = o->GetType();
+        if (type & e_FamilyBrick) {
+            DrawBrick(static_cast<const cBrick&>(*o));
+        } else if (type == e_TypeBat) {
+            DrawBat(level, static_cast<const cBat&>(*o));
+        } else if (type == e_TypeBall) {
+            DrawBall(level, static_cast<const cBall&>(*o));
+        } else if (o->IsType(e_TypeRobot)) {
+            DrawRobot(static_cast<const cRobot&>(*o));
+        }
+    }
+}
+
+// The parts still standing, each from its surface of the robot's mesh.
+void cLevelRender::DrawRobot(const cRobot& robot) {
+    const vok::cMesh* mesh = MeshAt(FindMesh(robot.GetBaseName()));
+    if (!mesh || robot.GetState() == 2) return;
+    vok::Apply(MaterialAt(FindMaterial(robot.GetBaseName())), 0);
+    theRender->SetColor(1, 1, 1, 1);
+    for (int part = 0; part < cRobot::e_PartCount; ++part)
+        if (robot.HasPart(part)) DrawNamedSurface(*mesh, cRobot::kPartNames[part], robot.GetRenderMatrix());
+    ++m_Drawn;
+}
+
+void cLevelRender::DrawBrick(const cBrick& brick) {
+    if (!m_BrickMeshes || !m_BrickMaterials || !brick.IsVisible() || brick.GetState() == 2) return;
+    const sBrickLooks looks = ResolveBrickLooks(*m_BrickMeshes, *m_BrickMaterials, brick.GetMeshSetName(),
+                                                brick.GetSkin(), brick.GetDamage());
+    const vok::cMesh* mesh = MeshAt(looks.mesh);
+    const vok::cMaterial* material = MaterialAt(looks.material);
+    if (!mesh || !material) return;
+    vok::Apply(material, FrameOf(*material, m_EffectClock));
+    const vec3 c = brick.GetColour();
+    theRender->SetColor(c.x, c.y, c.z, 1);
+    vok::DrawMesh(mesh->m_Surfaces, brick.GetWorld());
+    ++m_Drawn;
+}
+
+mat4 cLevelRender::BatMatrix(const cBat& bat) const {
+    mat4 local = mat4::RotationY(bat.GetTilt()) * mat4::Translate({0, -bat.GetDip(), 0});
+    const float wobble = bat.GetWobbleClock();
+    if (wobble >= 0) local = mat4::RotationX(std::sin(8 * wobble) * 0.1f * (1 - wobble)) * local;
+    const int st = bat.GetState();
+    return st == 3 || st == 4 ? bat.GetWorld() : local * bat.GetWorld();
+}
+
+void cLevelRender::DrawBat(const cLevel& level, const cBat& bat) {
+    const vok::cMesh* mesh = MeshAt(FindMesh(bat.GetMeshName()));
+    if (!mesh) return;
+    vok::Apply(MaterialAt(FindMaterial(bat.GetMeshName())), 0);
+    theRender->SetColor(1, 1, 1, 1);
+    const mat4 m = BatMatrix(bat);
+    DrawNamedSurface(*mesh, "base", m);
+    DrawNamedSurface(*mesh, "bat", mat4::Scale({bat.GetWidthFactor(), 1, 1}) * m);
+    const sLevelPlayer& player = level.GetPlayer();
+    char part[32];
+    if (bat.GetGunAmmo() > 0) {
+        std::snprintf(part, sizeof part, "gun0%i", 1 + player.upgrades[e_UpgradeAmmo]);
+        DrawNamedSurface(*mesh, part, m);
+    }
+    if (bat.GetCannonAmmo() > 0) DrawNamedSurface(*mesh, "cannon", m);
+    if (bat.GetLaserAmmo() > 0) {
+        std::snprintf(part, sizeof part, "laser0%i", 1 + player.upgrades[e_UpgradePower]);
+        DrawNamedSurface(*mesh, part, m);
+    }
+    ++m_Drawn;
+}
+
+bool cLevelRender::BallHidden(const cLevel& level, const cBall& ball) const {
+    return ball.IsBlinking() && ball.GetState() == 1 &&
+           ball.GetBlinkClock() <= level.GetBalance().fTimeBlinkBallDelta;
+}
+
+mat4 cLevelRender::BallMatrix(const cBall& ball) const {
+    mat4 m = ball.GetWorld();
+    const float size = ball.GetSizeFactor();
+    if (size != 1) m = mat4::Scale({size, size, size}) * m;
+    if (ball.GetState() == 1 && vok::Dot(ball.GetSpinAxis(), ball.GetSpinAxis()) > vok::kEpsilon)
+        m = mat4::RotationAxis(vok::Normalize(ball.GetSpinAxis()), ball.GetSpinAngle() * ball.GetSpeed()) * m;
+    return m;
+}
+
+void cLevelRender::DrawBall(const cLevel& level, const cBall& ball) {
+    const vok::cMesh* mesh = MeshAt(m_BallMesh);
+    if (!mesh || BallHidden(level, ball)) return;
+    vok::Apply(MaterialAt(m_BallMaterial), 0);
+    theRender->SetColor(1, 1, 1, 1);
+    DrawNamedSurface(*mesh, ball.IsExplosive() ? "explos" : "normal", BallMatrix(ball));
+    ++m_Drawn;
+}
+
+// ---------------------------------------------------------------------------
+// Effect pass: additive, alpha-tested, behind the solid objects' depth.
+
+void cLevelRender::DrawEffects(cLevel& level) {
+    BeginEffects();
+    for (cObject* o : level) {
+        const uint32_t type = o->GetType();
+        if (type & e_FamilyBrick) {
+            DrawBrickEffect(static_cast<const cBrick&>(*o));
+        } else if (type == e_TypeBat) {
+            DrawBatEffect(level, static_cast<const cBat&>(*o));
+        } else if (type == e_TypeBall) {
+            DrawBallEffect(level, static_cast<const cBall&>(*o));
+        }
+    }
+    EndEffects();
+}
+
+void cLevelRender::DrawBrickEffect(const cBrick& brick) {
+    if (!m_BrickMeshes || !m_BrickMaterials || !brick.IsVisible() || brick.GetState() == 2) return;
+    const sBrickLooks looks = ResolveBrickLooks(*m_BrickMeshes, *m_BrickMaterials, brick.GetMeshSetName(),
+                                                brick.GetSkin(), brick.GetDamage());
+    const vok::cMesh* mesh = MeshAt(looks.effectMesh);
+    const vok::cMaterial* material = MaterialAt(looks.effectMaterial);
+    if (!mesh || !material) return;
+    vok::Apply(material, FrameOf(*material, m_EffectClock));
+    theRender->SetAlphaTest(vok::e_CmpGreater, kAlphaReference);
+    vok::DrawMesh(mesh->m_Surfaces, brick.GetWorld());
+}
+
+void cLevelRender::DrawBatEffect(const cLevel& level, const cBat& bat) {
+    const vok::cMesh* mesh = MeshAt(FindMesh(bat.GetMeshName() + "_"));
+    const vok::cMaterial* material = MaterialAt(FindMaterial(bat.GetMeshName() + "_"));
+    if (!mesh || !material) return;
+    vok::Apply(material, FrameOf(*material, m_EffectClock));
+    theRender->SetAlphaTest(vok::e_CmpGreater, kAlphaReference);
+    const mat4 m = BatMatrix(bat);
+    const mat4 wide = mat4::Scale({bat.GetWidthFactor(), 1, 1}) * m;
+    DrawNamedSurface(*mesh, "base", m);
+    if (level.IsBonusRunning(2)) DrawNamedSurface(*mesh, "magnet", wide);
+    if (level.IsBonusRunning(18)) DrawNamedSurface(*mesh, "attractor", wide);
+}
+
+void cLevelRender::DrawBallEffect(const cLevel& level, const cBall& ball) {
+    if (!ball.IsCrazy() && !ball.IsDefence()) return;
+    if (BallHidden(level, ball)) return;
+    const vok::cMaterial* material = MaterialAt(m_BallEffectMaterial);
+    vok::Apply(material, material ? FrameOf(*material, m_EffectClock) : 0);
+    theRender->SetAlphaTest(vok::e_CmpGreater, kAlphaReference);
+    const mat4 m = BallMatrix(ball);
+    // A glow found in the effect mesh wins over one in the ball mesh.
+    for (const char* name : {"crazy", "defence"}) {
+        if (std::string(name) == "crazy" ? !ball.IsCrazy() : !ball.IsDefence()) continue;
+        const vok::cMesh* effect = MeshAt(m_BallEffectMesh);
+        const vok::cMesh* solid = MeshAt(m_BallMesh);
+        if (effect && effect->FindSurface(name) >= 0)
+            DrawNamedSurface(*effect, name, m);
+        else if (solid)
+            DrawNamedSurface(*solid, name, m);
+    }
+}
+
+// A soft glow around every ball keeps the small ball easy to follow: a
+// quad facing the camera with the additive tail picture.
+void cLevelRender::DrawHalos(cLevel& level, const vok::cCamera& camera) {
+    if (!m_Halo) return;
+    vok::Apply(nullptr, 0);
+    theRender->Disable(vok::e_Lighting | vok::e_DepthWrite);
+    theRender->SetBlend(vok::e_BlendSrcAlpha, vok::e_BlendOne);
+    theRender->SetTransform(vok::e_TransformWorld, mat4());
+    theRender->SetVertexFormat(vok::sVertexFormat::Overlay());
+    vok::BindMaterialTexture(m_Halo);
+    const uint32_t colour = 0xFFC0E0FF;
+    for (cObject* o : level) {
+        if (o->GetType() != e_TypeBall) continue;
+        const auto& ball = static_cast<const cBall&>(*o);
+        if (BallHidden(level, ball) || ball.GetState() == 2) continue;
+        const float r = kHaloRadius * ball.GetSizeFactor();
+        const vec3 c = ball.GetPosition(), x = camera.m_Right * r, y = camera.m_Up * r;
+        const vec3 p[4] = {c - x - y, c + x - y, c + x + y, c - x + y};
+        const vok::sTextVertex quad[6] = {
+            {p[0].x, p[0].y, p[0].z, colour, 0, 0}, {p[1].x, p[1].y, p[1].z, colour, 1, 0},
+            {p[2].x, p[2].y, p[2].z, colour, 1, 1}, {p[0].x, p[0].y, p[0].z, colour, 0, 0},
+            {p[2].x, p[2].y, p[2].z, colour, 1, 1}, {p[3].x, p[3].y, p[3].z, colour, 0, 1},
+        };
+        theRender->DrawUserPrimitives(quad, vok::e_TriangleList, 2, 6, nullptr);
+    }
+    theRender->SetBlend(0, 0);
+    theRender->Enable(vok::e_Lighting | vok::e_DepthWrite);
+    theRender->SetVertexFormat(vok::sVertexFormat::Mesh());
+}
+
+// ---------------------------------------------------------------------------
+// Score and lives
+
+void cLevelRender::DrawHud(const cLevel& level) {
+    vok::cTextRenderer* text =
+        vok::g_Game && vok::g_Game->m_TextRenderer ? vok::g_Game->m_TextRenderer : nullptr;
+    if (!text) {
+        if (!m_OwnText) m_OwnText = std::make_unique<vok::cTextRenderer>();
+        text = m_OwnText.get();
+    }
+    if (!m_HudFont) return;
+    const vok::sViewport& vp = theRender->GetViewport();
+    const float w = vp.width > 0 ? static_cast<float>(vp.width) : 800.f;
+    const float h = vp.height > 0 ? static_cast<float>(vp.height) : 600.f;
+    // Text is laid out y up from the bottom-left corner.
+    theRender->Disable(vok::e_Lighting | vok::e_DepthTest | vok::e_Culling);
+    theRender->SetTransform(vok::e_TransformProjection, mat4::Ortho(0, w, 0, h, -10, 10));
+    theRender->SetTransform(vok::e_TransformView, mat4());
+    theRender->SetTransform(vok::e_TransformWorld, mat4());
+    theRender->SetVertexFormat(vok::sVertexFormat::Overlay());
+    theRender->SetBlend(vok::e_BlendSrcAlpha, vok::e_BlendInvSrcAlpha);
+    char line[64];
+    const float cell = h / 30;
+    text->Reset();
+    std::snprintf(line, sizeof line, "SCORE %i", level.GetScore());
+    const float top = h - 2 * cell;
+    text->DrawText(m_HudFont, 0xFFFFFFFF, line, cell, top, cell, cell, 0, m_HudFontId);
+    std::snprintf(line, sizeof line, "LIVES %i", level.GetLives());
+    const vok::sTextSize size = text->MeasureText(m_HudFontId, line, cell, cell, 0);
+    text->DrawText(m_HudFont, 0xFFFFFFFF, line, w - cell - size.width, top, cell, cell, 0, m_HudFontId);
+    text->Flush();
+    text->Reset();
+    theRender->SetBlend(0, 0);
+    theRender->SetVertexFormat(vok::sVertexFormat::Mesh());
+    theRender->Enable(vok::e_Lighting | vok::e_DepthTest | vok::e_Culling);
+}

@@ -1,0 +1,122 @@
+// Drawing a running level: the background layers, the level's stage (the
+// camera "camera" and the lights of its scene), every brick with the mesh
+// of its damage level and the material of its skin, the bat with its parts,
+// the balls, the robots, the effect passes (brick rims, bat jets, ball glows) and a
+// small score and lives line.
+//
+// The renderer only reads the level: it never changes an object, so the
+// simulation steps the same with or without a screen. It keeps what belongs
+// to the picture alone: the scene and background chosen for the level, the
+// scroll offsets of the two background layers and the camera clock.
+//
+//   cLevelRender draw;
+//   draw.SetBrickSets(&meshes, &materials);   // the game's resource index
+//   draw.SetScene("field01");  draw.SetBackground("back02");
+//   each tick:  draw.Tick(level);   each frame: draw.Update(level, dt);
+//   inside the 3D pass:  draw.Render(level);
+//
+// Without a render device Render does nothing.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/vmath.h"
+#include "game/app/resources.h"
+
+namespace vok {
+class cMaterial;
+class cCamera;
+class cMesh;
+class cScene;
+class cTextRenderer;
+}  // namespace vok
+
+class cLevel;
+class cBall;
+class cBat;
+class cBrick;
+class cRobot;
+
+// A brick's looks resolved against the managers: the mesh and material of
+// its damage level and the set's effect mesh and material (0 = none).
+struct sBrickLooks {
+    int mesh = 0;
+    int material = 0;
+    int effectMesh = 0;
+    int effectMaterial = 0;
+};
+
+// Damage level `damage` of a set: the entry floor(damage) of its list, the
+// last entry past the end, 0 for an unknown set.
+int PickDamageStep(const sBrickSets& sets, const std::string& name, float damage);
+sBrickLooks ResolveBrickLooks(const sBrickSets& meshes, const sBrickSets& materials,
+                              const std::string& meshSet, const std::string& skin, float damage);
+
+class cLevelRender {
+public:
+    cLevelRender();
+    ~cLevelRender();
+    cLevelRender(const cLevelRender&) = delete;
+    cLevelRender& operator=(const cLevelRender&) = delete;
+
+    // The brick sets of the game's resource index; they must outlive the
+    // renderer. Without them bricks are not drawn.
+    void SetBrickSets(const sBrickSets* meshes, const sBrickSets* materials);
+    // The level's stage: scene index in the scene manager (0 when unknown);
+    // its camera "camera" becomes current and is placed at the start of its
+    // flight, which then runs with the level.
+    int SetScene(const std::string& name);
+    // Background layer by texture name; 0 (no layer) when unknown.
+    int SetBackground(const std::string& name);
+    void SetHud(bool on) { m_Hud = on; }
+
+    // 30 Hz: scrolls the background layers while the level runs.
+    void Tick(const cLevel& level);
+    // Every frame: runs the camera flight while the level plays.
+    void Update(const cLevel& level, float dt);
+    // Draws the level; called inside the 3D pass.
+    void Render(cLevel& level);
+
+    int GetSceneIndex() const { return m_Scene; }
+    int GetBackgroundTexture() const { return m_Background; }
+    float GetLayerOffset(int layer) const { return m_LayerOffsets[layer & 1]; }
+    // Objects drawn by the last Render (bricks, bats, balls).
+    int GetDrawnCount() const { return m_Drawn; }
+
+private:
+    void DrawLayers();
+    void DrawLayer(int texture, float v0, float range);
+    void DrawObjects(cLevel& level);
+    void DrawEffects(cLevel& level);
+    void DrawBrick(const cBrick& brick);
+    void DrawBrickEffect(const cBrick& brick);
+    void DrawBat(const cLevel& level, const cBat& bat);
+    void DrawBatEffect(const cLevel& level, const cBat& bat);
+    void DrawBall(const cLevel& level, const cBall& ball);
+    void DrawBallEffect(const cLevel& level, const cBall& ball);
+    void DrawRobot(const cRobot& robot);
+    void DrawHalos(cLevel& level, const vok::cCamera& camera);
+    void DrawHud(const cLevel& level);
+    bool BallHidden(const cLevel& level, const cBall& ball) const;
+    mat4 BatMatrix(const cBat& bat) const;
+    mat4 BallMatrix(const cBall& ball) const;
+    void FindFixedResources();
+
+    const sBrickSets* m_BrickMeshes = nullptr;
+    const sBrickSets* m_BrickMaterials = nullptr;
+    int m_Scene = 0;
+    bool m_CameraFlight = false;
+    int m_Background = 0;
+    int m_Overlay = 0;
+    float m_LayerOffsets[2] = {0, 0};
+    bool m_Hud = true;
+    int m_Drawn = 0;
+    float m_EffectClock = 0;
+    // Looked up once the managers hold the loaded data.
+    bool m_Found = false;
+    int m_BallMesh = 0, m_BallEffectMesh = 0, m_BallMaterial = 0, m_BallEffectMaterial = 0;
+    int m_Halo = 0;
+    int m_HudFont = 0, m_HudFontId = 0;
+    std::unique_ptr<vok::cTextRenderer> m_OwnText;
+};

@@ -1,0 +1,318 @@
+// A level of the first theme drawn offscreen at 800 x 600 from the generated
+// data: the bricks show where the level's camera puts them, lit and in their
+// skin's colour, the bat and ball near the bottom, the background behind.
+// Without a GL driver or the generated data the tests skip.
+//
+// With VOK_SHOT_DIR set, every level of the theme is also written there as
+// levelNN.png for a person to look at.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/core/paths.h"
+#include "engine/physics/body.h"
+#include "engine/render/buffers.h"
+#include "engine/render/mesh_services.h"
+#include "engine/render/render.h"
+#include "engine/render/scene.h"
+#include "engine/render/sdl_window.h"
+#include "engine/render/texture.h"
+#include "game/app/random.h"
+#include "game/level/impact.h"
+#include "game/level/levelrender.h"
+#include "game/level/levelrender_data.h"
+#include "game/level/levelstart.h"
+#include "game/level/theme.h"
+#include "game/objects/ball.h"
+#include "game/objects/bat.h"
+#include "game/objects/brick.h"
+
+namespace {
+
+struct sRGB {
+    int r = 0, g = 0, b = 0;
+};
+
+// A frame read back: rows bottom-up as the device gives them.
+struct sShot {
+    int width = 0, height = 0;
+    std::unique_ptr<uint8_t[]> rgb;
+    // (x, y) from the top-left corner.
+    sRGB At(int x, int y) const {
+        const uint8_t* p = rgb.get() + (static_cast<size_t>(height - 1 - y) * width + x) * 3;
+        return {p[0], p[1], p[2]};
+    }
+};
+
+bool WritePng(const std::string& path, const sShot& shot) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(f);
+        return false;
+    }
+    png_init_io(png, f);
+    png_set_IHDR(png, info, shot.width, shot.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = shot.height - 1; y >= 0; --y)
+        png_write_row(png, shot.rgb.get() + static_cast<size_t>(y) * shot.width * 3);
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(f) == 0;
+}
+
+class cDrawHost : public cLevelHost {
+public:
+    explicit cDrawHost(const sDrawingData& data) : m_Data(data) {}
+    int GetBrickMeshCount(const std::string& set) override {
+        const auto it = m_Data.meshes.numbered.find(set);
+        return it == m_Data.meshes.numbered.end() ? 0 : static_cast<int>(it->second.size());
+    }
+
+private:
+    const sDrawingData& m_Data;
+};
+
+struct sPoint {
+    int x = -1, y = -1;
+};
+
+class LevelRenderTest : public ::testing::Test {
+protected:
+    static constexpr int kWidth = 800, kHeight = 600;
+
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        if (!m_Window.Create("level render test", kWidth, kHeight, true, vok::sBufferFormat()))
+            GTEST_SKIP() << "no window with GL (no GL driver?)";
+        vok::CreateRender();
+        if (vok::theRender->Init(m_Window, vok::sBufferFormat()) != vok::e_RenderOk)
+            GTEST_SKIP() << "no render device";
+        char cache[] = "/tmp/vok_levelrender_XXXXXX";
+        ASSERT_NE(mkdtemp(cache), nullptr);
+        m_Cache = cache;
+        vok::g_AppPath = m_Cache;
+        vok::g_StaticPath = "data";
+        vok::CreateBufferManager();
+        vok::CreateTextureManager();
+        vok::RegisterMeshServices();
+        vok::CreateBodyManager();
+        if (!LoadDrawingData("bat01", &m_Data))
+            GTEST_SKIP() << "generated data missing (run from build/game)";
+        m_Themes.LoadTheme("aurora");
+        if (m_Themes.GetTheme("aurora").levels.empty()) GTEST_SKIP() << "theme aurora missing";
+        m_Host = std::make_unique<cDrawHost>(m_Data);
+        SetRandomSeed(1);
+        m_Level = std::make_unique<cImpact>();
+        m_Level->SetHost(m_Host.get());
+        m_Draw.SetBrickSets(&m_Data.meshes, &m_Data.materials);
+        m_Draw.SetHud(false);
+    }
+
+    void TearDown() override {
+        m_Level.reset();
+        if (vok::theRender) vok::DeleteAllContexts();
+        vok::DestroyBodyManager();
+        vok::UnregisterMeshServices();
+        vok::DestroyTextureManager();
+        vok::DestroyBufferManager();
+        if (vok::theRender) {
+            vok::theRender->Free();
+            vok::DestroyRender();
+        }
+        m_Window.Destroy();
+        if (!m_Cache.empty()) std::system(("rm -rf " + m_Cache).c_str());
+    }
+
+    // Builds level `index` as the game does and lets it settle on the bat.
+    void StartLevel(int index, const std::string& background) {
+        const cLevelRecord& record = m_Themes.GetLevelByIndex(index, "aurora");
+        sLevelStart start;
+        start.index = index;
+        start.background = background;
+        FeedLevel(*m_Level, record, start);
+        m_Draw.SetScene(record.scene);
+        m_Draw.SetBackground(background);
+        for (int i = 0; i < 3; ++i) {
+            m_Level->Tick();
+            m_Level->Update(1.f / 30);
+        }
+    }
+
+    sShot DrawFrame() {
+        vok::cRender& r = *vok::theRender;
+        EXPECT_EQ(r.Begin(), vok::e_RenderOk);
+        r.BeginScenePass();
+        m_Draw.Render(*m_Level);
+        m_View = r.GetTransform(vok::e_TransformView);
+        m_Projection = r.GetTransform(vok::e_TransformProjection);
+        r.EndScenePass();
+        sShot shot;
+        vok::sViewport rect;
+        shot.rgb = r.ReadFrontBuffer(&rect);
+        shot.width = rect.width;
+        shot.height = rect.height;
+        r.End();
+        r.SwapBuffers();
+        return shot;
+    }
+
+    // Where a world point lands in the last frame (top-left origin).
+    sPoint Project(const vec3& p) const {
+        const mat4 m = m_View * m_Projection;
+        const float x = p.x * m[0] + p.y * m[4] + p.z * m[8] + m[12];
+        const float y = p.x * m[1] + p.y * m[5] + p.z * m[9] + m[13];
+        const float w = p.x * m[3] + p.y * m[7] + p.z * m[11] + m[15];
+        if (w <= 0) return {};
+        return {static_cast<int>((x / w * 0.5f + 0.5f) * kWidth),
+                static_cast<int>((0.5f - y / w * 0.5f) * kHeight)};
+    }
+
+    // Mean colour of the 5 x 5 pixels around a point.
+    static sRGB Around(const sShot& shot, sPoint p) {
+        sRGB sum;
+        int n = 0;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const int x = p.x + dx, y = p.y + dy;
+                if (x < 0 || y < 0 || x >= shot.width || y >= shot.height) continue;
+                const sRGB c = shot.At(x, y);
+                sum.r += c.r, sum.g += c.g, sum.b += c.b, ++n;
+            }
+        if (n) sum.r /= n, sum.g /= n, sum.b /= n;
+        return sum;
+    }
+
+    static int Distance(const sRGB& a, const sRGB& b) {
+        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+    }
+
+    cBrick* BrickAt(float x, float y) {
+        for (cObject* o = m_Level->FindFirst(e_TypeBrick); o != m_Level->GetNullObject();
+             o = m_Level->FindNext())
+            if (std::abs(o->GetPosition().x - x) < 0.01f && std::abs(o->GetPosition().y - y) < 0.01f)
+                return static_cast<cBrick*>(o);
+        return nullptr;
+    }
+
+    vok::cSdlWindow m_Window;
+    std::string m_Cache;
+    sDrawingData m_Data;
+    cThemeRegistry m_Themes;
+    std::unique_ptr<cDrawHost> m_Host;
+    std::unique_ptr<cImpact> m_Level;
+    cLevelRender m_Draw;
+    mat4 m_View, m_Projection;
+};
+
+TEST_F(LevelRenderTest, BricksShowInTheirSkinsWhereTheCameraSeesThem) {
+    StartLevel(0, "back01");
+    const sShot shot = DrawFrame();
+    ASSERT_TRUE(shot.rgb);
+    EXPECT_GE(m_Draw.GetDrawnCount(), 50);
+    // The first level's rows, top down: ruby, amber, citrine, jade.
+    const sPoint ruby = Project({0, 60, 0}), jade = Project({0, 51, 0});
+    const sPoint left = Project({-30, 60, 0}), right = Project({30, 60, 0});
+    ASSERT_GE(ruby.x, 0);
+    // Not mirrored and not upside down: the top row is in the upper half,
+    // x grows to the right.
+    EXPECT_LT(ruby.y, kHeight / 2);
+    EXPECT_LT(left.x, ruby.x);
+    EXPECT_LT(ruby.x, right.x);
+    EXPECT_LT(ruby.y, jade.y);
+    const sRGB r = Around(shot, ruby), j = Around(shot, jade);
+    EXPECT_GT(r.r, r.g + 30) << r.r << "," << r.g << "," << r.b;
+    EXPECT_GT(r.r, r.b + 30) << r.r << "," << r.g << "," << r.b;
+    EXPECT_GT(j.g, j.r + 20) << j.r << "," << j.g << "," << j.b;
+    // Lit: a brick face is neither black nor burnt white.
+    EXPECT_GT(r.r, 60);
+    EXPECT_LT(r.g, 230);
+}
+
+TEST_F(LevelRenderTest, BatAndBallSitOnTheBottomLineAndFollowTheBat) {
+    StartLevel(0, "");
+    cBat* bat = m_Level->GetBat();
+    ASSERT_NE(bat, nullptr);
+    ASSERT_EQ(m_Level->CountObjects(e_TypeBall), 1);
+    const sShot centre = DrawFrame();
+    const vec3 home = bat->GetPosition();
+    const sPoint at = Project(home);
+    EXPECT_GT(at.y, kHeight * 2 / 3);
+    EXPECT_GT(at.x, kWidth / 3);
+    EXPECT_LT(at.x, kWidth * 2 / 3);
+    // Without a background the screen shows the clear colour.
+    const sRGB sky{61, 147, 204};
+    EXPECT_LT(Distance(Around(centre, {5, 5}), sky), 8);
+    // The ball glows: just outside it the sky is lighter.
+    const vec3 rim = m_Level->FindFirst(e_TypeBall)->GetPosition() + vec3{1.5f, 0, 0};
+    const sRGB glow = centre.At(Project(rim).x, Project(rim).y);
+    EXPECT_GT(glow.r + glow.g + glow.b, sky.r + sky.g + sky.b + 30);
+    m_Draw.SetBackground("back01");
+    const sShot before = DrawFrame();
+    // The bat carries the ball to the left: both spots change.
+    const sPoint ball = Project(m_Level->FindFirst(e_TypeBall)->GetPosition());
+    m_Level->SteerBat(home.x - 25);
+    const sShot moved = DrawFrame();
+    EXPECT_GT(Distance(Around(before, at), Around(moved, at)), 60);
+    EXPECT_GT(Distance(Around(before, ball), Around(moved, ball)), 60);
+    const sPoint there = Project(bat->GetPosition());
+    EXPECT_LT(there.x, at.x - 50);
+    EXPECT_GT(Distance(Around(before, there), Around(moved, there)), 60);
+}
+
+TEST_F(LevelRenderTest, HiddenAndDestroyedBricksAreNotDrawnAndDamageChangesTheLook) {
+    StartLevel(0, "back01");
+    const sShot before = DrawFrame();
+    const sPoint ruby = Project({0, 60, 0});
+    const int drawn = m_Draw.GetDrawnCount();
+    cBrick* brick = BrickAt(0, 60);
+    ASSERT_NE(brick, nullptr);
+    brick->SetVisible(false);
+    for (int i = 0; i < 12; ++i) m_Level->Tick();  // the visibility flicker ends
+    const sShot hidden = DrawFrame();
+    EXPECT_EQ(m_Draw.GetDrawnCount(), drawn - 1);
+    EXPECT_GT(Distance(Around(before, ruby), Around(hidden, ruby)), 60);
+
+    cBrick* block = nullptr;  // a brick with damage steps in a later level
+    for (int level = 1; level < 6 && !block; ++level) {
+        StartLevel(level, "back01");
+        for (cObject* o = m_Level->FindFirst(e_TypeBrick); o != m_Level->GetNullObject();
+             o = m_Level->FindNext()) {
+            auto* b = static_cast<cBrick*>(o);
+            if (b->GetStrength() >= 2 && b->GetCollisionGroup() != e_GroupNone) {
+                block = b;
+                break;
+            }
+        }
+    }
+    if (!block) GTEST_SKIP() << "no brick with damage steps in the first levels";
+    DrawFrame();
+    const sPoint at = Project(block->GetPosition());
+    const sShot whole = DrawFrame();
+    block->SetDamage(block->GetStrength() - 0.5f);
+    const sShot damaged = DrawFrame();
+    EXPECT_GT(Distance(Around(whole, at), Around(damaged, at)), 20);
+}
+
+TEST_F(LevelRenderTest, EveryLevelOfTheFirstThemeDraws) {
+    const char* dir = std::getenv("VOK_SHOT_DIR");
+    const int levels = static_cast<int>(m_Themes.GetTheme("aurora").levels.size());
+    vok::LoadTexture("{StaticPath}/texture/gui/gui_font1");
+    m_Draw.SetHud(true);
+    for (int i = 0; i < levels && i < 6; ++i) {
+        StartLevel(i, "back0" + std::to_string(1 + i % 6));
+        const sShot shot = DrawFrame();
+        EXPECT_GT(m_Draw.GetDrawnCount(), 10) << "level " << i;
+        if (dir) WritePng(std::string(dir) + "/level0" + std::to_string(i) + ".png", shot);
+    }
+}
+
+}  // namespace

@@ -20,6 +20,7 @@
 #include "engine/core/instance.h"
 #include "engine/core/log.h"
 #include "engine/core/sdlpump.h"
+#include "engine/core/sysinfo.h"
 #include "engine/core/window.h"
 #include "engine/input/input.h"
 #include "engine/input/sdl_input.h"
@@ -94,6 +95,10 @@ sStartupSteps MakeSteps() {
     steps.destroyWindow = [] { vok::g_Game->DestroyWindow(); };
     steps.getGamma = [] { return vok::g_Game->GetGamma(); };
     steps.setGamma = [](float gamma) { vok::g_Game->SetGamma(gamma); };
+    vok::sSystemReportHooks report;
+    report.soundConfig = [] { vok::cSoundManager::DumpConfig(); };
+    vok::SetSystemReportHooks(std::move(report));
+    steps.systemReport = [](const char* sections) { vok::info(sections); };
     steps.createApplication = CreateKolbax;
     steps.destroyApplication = DestroyKolbax;
     return steps;

@@ -37,8 +37,11 @@ void ShowGuiScreen() {
 // the viewport. GL samples pixel centres at half coordinates, so the
 // half-pixel shift other devices need to line texels up with pixels would
 // blur here: the view stays the identity.
+// The overlay works in the virtual screen: origin at the bottom left, y up.
+// Nothing in 2D is culled.
 void BeginOverlay(float width, float height) {
-    theRender->SetTransform(e_TransformProjection, mat4::Ortho(0, width, height, 0, -10, 10));
+    theRender->SetTransform(e_TransformProjection, mat4::Ortho(0, width, 0, height, -10, 10));
+    theRender->Disable(e_Culling);
     theRender->SetTransform(e_TransformView, mat4());
     theRender->SetTransform(e_TransformWorld, mat4());
     theRender->Disable(e_Lighting);
@@ -47,6 +50,7 @@ void BeginOverlay(float width, float height) {
 
 void EndOverlay() {
     theRender->SetVertexFormat(sVertexFormat());
+    theRender->Enable(e_Culling);
     theRender->Enable(e_Lighting);
 }
 

@@ -1,8 +1,13 @@
 #include "game/level/impact.h"
 
+#include <algorithm>
+
 #include "game/app/random.h"
 #include "game/objects/bat.h"
+#include "engine/core/log.h"
 #include "game/objects/brick.h"
+#include "game/objects/gate.h"
+#include "game/objects/robotkinds.h"
 
 namespace {
 
@@ -13,6 +18,7 @@ constexpr float kFinishHeight = 150;
 }  // namespace
 
 float cImpact::s_FinishClock = 0;
+float cImpact::s_HintClock = 0;
 
 cImpact::cImpact() : cLevel("impact") {}
 
@@ -23,20 +29,29 @@ void cImpact::Tick() {
             if (cBat* bat = GetBat())
                 if (bat->GetState() == 1) SetState(e_LevelPlaying);
             break;
-        case e_LevelPlaying:
-            if (!HasBoss() && m_BrickCount < 1) {
-                SetResult(e_ResultWon);
-                SetState(e_LevelFinish);
-            }
-            break;
-        case e_LevelLostLife:
-            TickLostLife();
-            break;
-        case e_LevelFinish:
-            TickFinish();
-            break;
-        default:
-            break;
+        case e_LevelPlaying: TickPlaying(); break;
+        case e_LevelLostLife: TickLostLife(); break;
+        case e_LevelFinish: TickFinish(); break;
+        default: break;
+    }
+}
+
+void cImpact::TickPlaying() {
+    if (HasBoss()) return;
+    if (m_BrickCount <= kHintBricks) {
+        s_HintClock += kTickTime;
+        if (s_HintClock >= kHintTime) {
+            for (cObject* o = FindFirst(e_TypeBrick); o != GetNullObject(); o = FindNext())
+                if (CountsForCompletion(o)) {
+                    CommandFlak(o->GetHandle(), true);
+                    break;
+                }
+            s_HintClock = 0;
+        }
+    }
+    if (m_BrickCount < 1) {
+        SetResult(e_ResultWon);
+        SetState(e_LevelFinish);
     }
 }
 
@@ -116,9 +131,10 @@ bool cImpact::OnStateChange(int oldState, int newState) {
         if (bat) bat->SetState(2);
         for (cObject* o : *this) {
             const uint32_t type = o->GetType();
-            if (type == e_TypeBall || type == e_TypeBomb || type == e_TypeShell ||
-                (o->IsType(e_FamilyRobot) && !o->IsType(e_TypeBoss)))
-                o->SetState(2);
+            const bool robot = o->IsType(e_FamilyRobot) && !o->IsType(e_TypeBoss);
+            // The level clears the robots away: the player did not destroy them.
+            if (robot) static_cast<cRobot*>(o)->SetScored(false);
+            if (type == e_TypeBall || type == e_TypeBomb || type == e_TypeShell || robot) o->SetState(2);
         }
     } else if (newState == e_LevelFinish && GetResult() == e_ResultLost) {
         if (bat) bat->SetState(4);
@@ -127,10 +143,14 @@ bool cImpact::OnStateChange(int oldState, int newState) {
 }
 
 cLevel::tHandle cImpact::PickRandomBrick() {
+    std::vector<tHandle> targets;
+    for (cObject* o : *this)
+        if (o->GetType() == e_TypeRepairer) targets.push_back(static_cast<cRepairer*>(o)->GetTarget());
     std::vector<tHandle> found;
     for (cObject* o = FindFirst(e_TypeBrick); o != GetNullObject(); o = FindNext()) {
         if (o->GetType() == e_TypeBallFactory || o->GetState() == 2) continue;
         if (static_cast<cBrick*>(o)->GetDamage() == 0) continue;
+        if (std::find(targets.begin(), targets.end(), o->GetHandle()) != targets.end()) continue;
         if (o->GetType() == e_TypeGate) return o->GetHandle();
         found.push_back(o->GetHandle());
     }
@@ -144,4 +164,47 @@ void cImpact::DropOutsideBricks() {
         if (CountsForCompletion(o)) --m_BrickCount;
         o->SetCollisionGroup(e_GroupNone);
     }
+}
+
+cBrick* cImpact::MakeBrick(int kind) {
+    if (kind == 8) return new cGate(this);
+    return cLevel::MakeBrick(kind);
+}
+
+cLevel::tHandle cImpact::AddRobot(const std::string& name) {
+    if (GetState() == e_LevelFinish) return 0;
+    const cBalance& b = GetBalance();
+    if (name == "provider") return AddProvider();
+    if (name == "repairer") return AddRepairer();
+    if (name == "guard") return CountObjects(e_TypeGuard) >= b.nGuardMax ? 0 : (new cGuard(this))->GetHandle();
+    if (name == "kamikaze")
+        return CountObjects(e_TypeKamikaze) >= b.nKamikazeMax ? 0 : (new cKamikaze(this))->GetHandle();
+    LogWarning("cLevel", "AddRobot: param unknown: %s\n", name.c_str());
+    return 0;
+}
+
+cLevel::tHandle cImpact::AddProvider() {
+    std::vector<std::string>& lines = DestroyedBricks();
+    if (CountObjects(e_TypeProvider) >= GetBalance().nProviderMax || lines.empty() || m_BrickCount < 6) return 0;
+    const int i = RandomIndex(static_cast<int>(lines.size()));
+    const std::string line = lines[i];
+    lines.erase(lines.begin() + i);
+    const tHandle h = AddBrick(line);
+    if (!IsObject(h)) return 0;
+    cObject* brick = GetObject(h);
+    static_cast<cBrick*>(brick)->SetStrength(1);
+    auto* provider = new cProvider(this);
+    provider->MoveTo(brick->GetPosition());
+    provider->SetCargo(h);
+    return provider->GetHandle();
+}
+
+cLevel::tHandle cImpact::AddRepairer() {
+    if (CountObjects(e_TypeRepairer) >= GetBalance().nRepairerMax) return 0;
+    auto* repairer = new cRepairer(this);
+    if (repairer->ChooseTarget()) return repairer->GetHandle();
+    repairer->SetBreakOnDeath(false);
+    repairer->SetScored(false);
+    repairer->SetState(2);
+    return 0;
 }

@@ -24,16 +24,30 @@ public:
     bool OnObjectDestroyed(cObject* object) override;
     bool OnStateChange(int oldState, int newState) override;
     tHandle PickRandomBrick() override;
+    // "provider", "repairer", "guard" or "kamikaze", within the balance's
+    // caps; 0 when none is made (and in the finish state).
+    tHandle AddRobot(const std::string& name) override;
 
     // Bricks outside the field wall neither collide nor count.
     void DropOutsideBricks();
     int GetBrickCount() const { return m_BrickCount; }
     int GetBallCount() const { return m_BallCount; }
 
-    // Seconds the bat has been flying away; kept game-wide.
+    // Seconds the bat has been flying away, and seconds since the last hint
+    // shot at one of the last few bricks; both kept game-wide.
     static float s_FinishClock;
+    static float s_HintClock;
+    // With this many counting bricks left or fewer the flaks give hints.
+    static constexpr int kHintBricks = 5;
+    static constexpr float kHintTime = 7;
+
+protected:
+    cBrick* MakeBrick(int kind) override;
 
 private:
+    void TickPlaying();
+    tHandle AddProvider();
+    tHandle AddRepairer();
     void TickLostLife();
     void TickFinish();
     void EndSelf();

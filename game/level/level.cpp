@@ -13,6 +13,8 @@
 #include "game/objects/ball.h"
 #include "game/objects/bat.h"
 #include "game/objects/brick.h"
+#include "game/objects/gate.h"
+#include "game/objects/robot.h"
 
 namespace {
 
@@ -414,6 +416,7 @@ void cLevel::PlaceBosses() {}
 bool cLevel::OnObjectDestroyed(cObject* object) {
     if (!object || object == GetNullObject()) return false;
     if (object->IsType(e_FamilyBrick)) ++GetHost().GetCounts().bricksDestroyed;
+    if (object->IsType(e_FamilyRobot)) CountRobotKill(*this, static_cast<cRobot*>(object));
     if (object->IsType(e_TypeBoss) && HasBoss()) {
         --m_BossCount;
         if (m_BossCount <= 0) {
@@ -425,10 +428,12 @@ bool cLevel::OnObjectDestroyed(cObject* object) {
 }
 
 bool cLevel::OnStateChange(int, int newState) {
+    if (newState == e_LevelLostLife) RaiseGateCountdowns(*this, GetBalance().fTimeDestroyRobots, e_TypeRobot);
     if (newState != e_LevelFinish) return true;
     if (cBat* bat = GetBat()) bat->ReleaseBalls();
     for (cObject* o : m_Objects)
         if (o->GetType() == e_TypeBall || o->IsType(e_FamilyShell)) o->SetState(2);
+    if (!HasBoss()) TurnRobotsIntoBonuses(*this);
     if (GetResult() == e_ResultWon) PlaySound("level_success");
     if (GetResult() == e_ResultLost) PlaySound("level_fail");
     return true;

@@ -133,6 +133,21 @@ public:
     virtual int SetScene(const std::string& name);
     virtual int SetBackground(const std::string& name);
     virtual tHandle AddRobot(const std::string& /*parameter*/) { return 0; }
+    // A falling bonus capsule of `kind` at p heading along dir (speed < 0:
+    // the capsule's own); 0 until the capsules exist.
+    virtual tHandle AddBonus(int /*kind*/, const vec3& /*p*/, const vec3& /*dir*/, float /*speed*/) { return 0; }
+    // A shell with the mesh `baseName` flying along `path`; 0 until shells
+    // exist.
+    virtual tHandle AddShell(const std::string& /*baseName*/, const std::vector<vec3>& /*path*/) { return 0; }
+    // Orders the flak whose turn it is (rotate) to fire at `target`; nothing
+    // until the flaks exist.
+    virtual void CommandFlak(tHandle /*target*/, bool /*rotate*/) {}
+    // Appends the points of a lightning path from `from` to `to`: variant 0
+    // an arc, 1 a zigzag, -1 one of the two at random. False without a list
+    // or for another variant.
+    virtual bool MakeLightningPath(std::vector<vec3>* points, const vec3& from, const vec3& to, int variant);
+    void MakeArcPath(std::vector<vec3>* points, const vec3& from, const vec3& to);
+    void MakeZigzagPath(std::vector<vec3>* points, const vec3& from, const vec3& to);
     virtual tHandle AddBoss(const std::string& token);
     virtual void SetTip(const std::string& text) { m_Tip = text; }
     const std::string& GetTip() const { return m_Tip; }
@@ -212,11 +227,8 @@ protected:
     // field answer this.
     virtual bool IsInsideOutline(cObject* wall, const vec3& p);
     bool IsQueued(tHandle handle) const { return handle < m_Queued.size() && m_Queued[handle]; }
-    // Makes the moving group of AddGroup; 0 until moving groups exist.
-    virtual tHandle CreateGroup(int /*anim*/, const std::vector<vec3>& /*points*/, float /*time*/,
-                                int /*reserved*/) {
-        return 0;
-    }
+    // Makes the moving group of AddGroup (see group.h).
+    virtual tHandle CreateGroup(int anim, const std::vector<vec3>& points, float time, int reserved);
     // The fire action: release held balls and fire the weapons.
     void FireBat(bool on);
     // The class of a brick line's kind code; the plain brick until the

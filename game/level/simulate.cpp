@@ -193,6 +193,7 @@ void PrepareBodies(const std::vector<std::string>& brickSets, const std::string&
     PrepareBody("ball", "ball", 0);
     PrepareBody(bat, "bat", 1);
     for (const std::string& set : brickSets) PrepareBody(set, "bricks", 2);
+    for (const char* robot : {"rob01", "rob02", "rob03", "rob04"}) PrepareBody(robot, "robots", 2);
 }
 
 std::string WriteInputRecord(const sInputRecord& record) {

@@ -31,7 +31,7 @@ public:
 
     void SetStrength(float s);
     virtual float GetStrength() const { return m_Strength; }
-    void SetDamage(float d);
+    virtual void SetDamage(float d);
     float GetDamage() const { return m_Damage; }
     void Damage(float amount);
     void Repair(float amount) { SetDamage(m_Damage - amount); }
@@ -43,6 +43,11 @@ public:
     void SetSkin(const std::string& materialSet);
     void SetColour(float r, float g, float b);
     void AttachToGroup(tHandle group);
+    // A moving group carries the brick by setting its whole world matrix.
+    void SetWorld(const mat4& world) {
+        m_World = world;
+        CommitMotion();
+    }
     tHandle GetGroup() const { return m_Group; }
     void SetVisible(bool on);
     bool IsVisible() const { return m_VisibleNow; }

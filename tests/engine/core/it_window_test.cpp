@@ -169,9 +169,10 @@ TEST_F(WindowFrame, SceneAndOverlayReachTheScreenshot) {
     EXPECT_EQ(shot.At(400, 330), kPngRed);
     EXPECT_EQ(shot.At(400, 420), kPngGreen);  // below the red one
     EXPECT_EQ(shot.At(400, 90), kPngGreen);   // the green apex, above it
-    // The overlay: the virtual screen's top-left corner is the picture's.
-    EXPECT_EQ(shot.At(150, 90), kPngYellow);
-    EXPECT_EQ(shot.At(45, 90), kPngBackground);
+    // The overlay: the virtual screen's origin is the picture's bottom-left
+    // corner, with y up.
+    EXPECT_EQ(shot.At(150, 510), kPngYellow);
+    EXPECT_EQ(shot.At(45, 510), kPngBackground);
     EXPECT_EQ(shot.At(400, 300), (sRGB{255, 0, 255}));
     // The next free name is taken, and the frame went on to be presented.
     ShotFrame("vok01.png");
@@ -226,8 +227,8 @@ TEST_F(WindowFrame, NewDisplayModeRecreatesTheWindowAndTheProgramGoesOn) {
     const sPicture shot = ShotFrame("vok00.png");
     ASSERT_EQ(shot.width, 640);
     ASSERT_EQ(shot.height, 480);
-    EXPECT_EQ(shot.At(120, 72), kPngYellow);  // (150, 90) of 800 x 600
-    EXPECT_EQ(shot.At(210, 72), kPngBackground);
+    EXPECT_EQ(shot.At(120, 408), kPngYellow);  // (150, 510) of 800 x 600
+    EXPECT_EQ(shot.At(30, 408), kPngBackground);
     EXPECT_EQ(shot.At(320, 265), kPngRed);
 }
 

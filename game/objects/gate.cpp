@@ -1,0 +1,177 @@
+#include "game/objects/gate.h"
+
+#include <cstdio>
+
+#include "game/level/level.h"
+#include "game/level/lvs.h"
+#include "game/objects/robot.h"
+
+namespace {
+
+constexpr float kTickTime = 1.f / 30.f;
+constexpr float kNear = 15;
+constexpr float kSpawnDelay = 3.0f;
+
+const uint32_t kKindTypes[cGate::kKinds] = {e_TypeProvider, e_TypeRepairer, e_TypeGuard, e_TypeKamikaze};
+const char* const kKindNames[cGate::kKinds] = {"provider", "repairer", "guard", "kamikaze"};
+
+}  // namespace
+
+std::string cGate::KindName(uint32_t type) {
+    const int i = KindIndex(type);
+    return i < 0 ? "" : kKindNames[i];
+}
+
+int cGate::KindIndex(uint32_t type) {
+    for (int i = 0; i < kKinds; ++i)
+        if (kKindTypes[i] == type) return i;
+    return -1;
+}
+
+uint32_t cGate::KindType(int index) { return index >= 0 && index < kKinds ? kKindTypes[index] : e_TypeRobot; }
+
+void cGate::SetState(int state) { cBrick::SetState(state == 2 ? 6 : state); }
+
+bool cGate::OnStateChange(int oldState, int newState) {
+    if (newState == 2) return false;
+    if (newState == 5 || newState == 4) m_DoorClock = kOpenTime;
+    if (newState == 6) {
+        m_SmokeClock = 0;
+        m_DoorClock = kOpenTime;
+        BreakRobotsInside();
+    }
+    (void)oldState;
+    return cBrick::OnStateChange(oldState, newState);
+}
+
+void cGate::BreakRobotsInside() {
+    if (!m_Owner) return;
+    for (cObject* o : *m_Owner)
+        if (o->IsType(e_FamilyGateRobot) && o->GetState() == 0 &&
+            static_cast<cGateRobot*>(o)->GetGate() == GetHandle())
+            o->SetState(2);
+}
+
+void cGate::Tick() {
+    cBrick::Tick();
+    switch (GetState()) {
+        case 1:
+            if (m_Pending < 1) Release();
+            if (m_Pending >= 1) SetState(5);
+            break;
+        case 5:
+            if (!IsDoorMoving()) SetState(3);
+            break;
+        case 3:
+            if (!(m_Pending > 0 && HasRobotNear(kNear))) {
+                SetState(4);
+                m_Pending = 0;
+            }
+            break;
+        case 4:
+            if (!IsDoorMoving()) SetState(1);
+            break;
+        case 6:
+            // Smoke rises from a broken gate (the sparks come with the
+            // effects).
+            m_SmokeClock += kTickTime;
+            if (m_SmokeClock >= 1.0f) m_SmokeClock = 0;
+            break;
+        default: break;
+    }
+}
+
+void cGate::Release() {
+    if (!m_Owner) return;
+    for (int i = 0; i < kKinds && i < static_cast<int>(m_Periods.size()); ++i) {
+        if (m_Periods[i] == 0 || m_Countdowns[i] > 0) continue;
+        const tHandle h = m_Owner->AddRobot(KindName(KindType(i)));
+        if (!h) continue;
+        m_Countdowns[i] = m_Periods[i] + kSpawnDelay;
+        ++m_Pending;
+        cObject* robot = m_Owner->GetObject(h);
+        if (robot->IsType(e_FamilyGateRobot)) static_cast<cGateRobot*>(robot)->SetGate(GetHandle());
+        robot->SetPosition(GetPosition());
+        return;
+    }
+}
+
+bool cGate::HasRobotNear(float distance) {
+    if (!m_Owner) return false;
+    const vec3 p = GetPosition();
+    for (cObject* o : *m_Owner)
+        if (o->IsType(e_FamilyGateRobot) && static_cast<cGateRobot*>(o)->GetGate() == GetHandle() &&
+            Distance(o->GetPosition(), p) <= distance)
+            return true;
+    return false;
+}
+
+void cGate::Update(float dt) {
+    cBrick::Update(dt);
+    if (m_DoorClock > 0) m_DoorClock = m_DoorClock > dt ? m_DoorClock - dt : 0;
+    if (!IsUsable()) return;
+    for (size_t i = 0; i < m_Countdowns.size(); ++i)
+        if (m_Periods[i] != 0 && m_Countdowns[i] > 0) m_Countdowns[i] -= dt;
+}
+
+void cGate::OnCollide(cObject* other) {
+    if (IsUsable()) {
+        cBrick::OnCollide(other);
+    } else if (other->GetType() == e_TypeBall && m_Owner) {
+        m_Owner->PlaySound("ball_wall");
+    }
+}
+
+void cGate::SetDamage(float d) {
+    cBrick::SetDamage(d);
+    if (!IsUsable() && GetStrength() > GetDamage()) SetState(1);
+}
+
+void cGate::RaiseCountdowns(float x, uint32_t type) {
+    for (size_t i = 0; i < m_Countdowns.size(); ++i) {
+        if (type != e_TypeRobot && KindType(static_cast<int>(i)) != type) continue;
+        const float c = x != 0 ? m_Countdowns[i] + x : m_Periods[i];
+        if (c > m_Countdowns[i]) m_Countdowns[i] = c;
+    }
+}
+
+void cGate::ParsePeriods(const std::string& text) {
+    m_Periods.clear();
+    m_Countdowns.clear();
+    for (const std::string& piece : SplitPieces(text, ',')) {
+        m_Periods.push_back(ReadGameFloat(piece));
+        m_Countdowns.push_back(m_Periods.back());
+    }
+}
+
+bool cGate::FromString(const std::string& line) {
+    if (!cBrick::FromString(line)) return false;
+    const std::vector<std::string> pieces = SplitPieces(line, ',');
+    std::string periods;
+    for (size_t i = 9; i < pieces.size(); ++i) {
+        std::string piece;
+        for (char c : pieces[i])
+            if (c != '{' && c != '}') piece += c;
+        if (!periods.empty()) periods += ',';
+        periods += piece;
+    }
+    ParsePeriods(periods);
+    return true;
+}
+
+std::string cGate::ToString() const {
+    std::string line = cBrick::ToString();
+    if (line.empty()) return line;
+    line += ",{";
+    for (size_t i = 0; i < m_Periods.size(); ++i) {
+        char number[32];
+        std::snprintf(number, sizeof number, "%s%.1f", i ? "," : "", m_Periods[i]);
+        line += number;
+    }
+    return line + "}";
+}
+
+void RaiseGateCountdowns(cLevel& level, float x, uint32_t type) {
+    for (cObject* o : level)
+        if (o->GetType() == e_TypeGate) static_cast<cGate*>(o)->RaiseCountdowns(x, type);
+}

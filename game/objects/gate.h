@@ -1,0 +1,66 @@
+// The gate: a brick that robots come out of. Its line in the level file
+// carries one release period per robot kind ("{provider,repairer,guard,
+// kamikaze}" in seconds, 0 = never). A closed gate asks the level for the
+// first kind whose countdown has run out, opens while the new robot rises
+// out of it and closes again; robots walking home open it to sink back in.
+// A gate is never destroyed: hits that would destroy it break it (state 6),
+// and a broken gate releases nothing until a repairer mends it.
+//
+// States: 1 closed, 5 opening, 3 open, 4 closing, 6 broken.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "game/objects/brick.h"
+
+class cGate : public cBrick {
+public:
+    static constexpr int kKinds = 4;
+    // Length of the "open" motion of the gate's doors.
+    static constexpr float kOpenTime = 0.5f;
+
+    explicit cGate(cLevel* level) : cBrick(level) {}
+
+    uint32_t GetType() const override { return e_TypeGate; }
+    void SetState(int state) override;
+    bool OnStateChange(int oldState, int newState) override;
+    void Tick() override;
+    void Update(float dt) override;
+    void OnCollide(cObject* other) override;
+    // The brick's line with the periods appended as ",{p,p,p,p}".
+    std::string ToString() const override;
+    bool FromString(const std::string& line) override;
+    void SetDamage(float d) override;
+
+    void RaisePending() { ++m_Pending; }
+    void LowerPending() { m_Pending = m_Pending > 0 ? m_Pending - 1 : 0; }
+    int GetPending() const { return m_Pending; }
+    // For the kind of `type` (every kind for the robot family id): the
+    // countdown becomes countdown + x (x != 0) or the period (x == 0), when
+    // that is larger. Kinds the gate has no period for are left alone.
+    void RaiseCountdowns(float x, uint32_t type);
+    void ParsePeriods(const std::string& text);
+    bool IsUsable() const { return GetState() != 6; }
+    bool IsDoorMoving() const { return m_DoorClock > 0; }
+    const std::vector<float>& GetPeriods() const { return m_Periods; }
+    const std::vector<float>& GetCountdowns() const { return m_Countdowns; }
+
+    static std::string KindName(uint32_t type);
+    static int KindIndex(uint32_t type);
+    static uint32_t KindType(int index);
+
+private:
+    void Release();
+    bool HasRobotNear(float distance);
+    void BreakRobotsInside();
+
+    std::vector<float> m_Periods;
+    std::vector<float> m_Countdowns;
+    int m_Pending = 0;
+    float m_SmokeClock = 0;
+    float m_DoorClock = 0;
+};
+
+// RaiseCountdowns on every gate of the level.
+void RaiseGateCountdowns(cLevel& level, float x, uint32_t type);

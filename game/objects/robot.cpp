@@ -1,0 +1,437 @@
+#include "game/objects/robot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/physics/bound.h"
+#include "game/app/random.h"
+#include "game/level/level.h"
+#include "game/objects/ball.h"
+#include "game/objects/brick.h"
+#include "game/objects/gate.h"
+
+namespace {
+
+constexpr float kTickTime = 1.f / 30.f;
+constexpr float kSwayLimit = 0.08f;
+constexpr float kShakeTime = 1.5f;
+
+// Hit sounds take turns across all robots.
+bool g_HitTurn = false;
+
+float WrapAngle(float a) {
+    if (a > vok::kPi) a -= 2 * vok::kPi;
+    if (a < -vok::kPi) a += 2 * vok::kPi;
+    return a;
+}
+
+}  // namespace
+
+const char* const cRobot::kPartNames[e_PartCount] = {"base", "head", "l_hand", "r_hand", "l_leg", "r_leg"};
+
+cRobot::cRobot(cLevel* level) : cObject(level) {
+    m_Heading.rate = 1.5f;
+    m_Walk.rate = 1.3f;
+    m_Push.rate = 60;
+    SetCollisionGroup(e_GroupMover);
+}
+
+void cRobot::SetBase(const std::string& baseName, const std::string& bodyName) {
+    m_BaseName = baseName;
+    FindParts();
+    if (!AssignBody(m_Body, bodyName)) LogWarning("cRobot", "SetBase: body with name '%s' not found\n", bodyName.c_str());
+}
+
+void cRobot::FindParts() {
+    // The parts are surfaces of the robot's mesh; until the mesh is drawn
+    // here every robot has all six, numbered by part.
+    for (int i = 0; i < e_PartCount; ++i) m_Parts[i] = i;
+}
+
+void cRobot::MoveTo(const vec3& p) {
+    m_Walk.current = GetPosition();
+    m_Walk.SetTarget(p);
+}
+
+void cRobot::SetSpeed(float v) { m_Walk.SetRate(v); }
+
+void cRobot::SetDamage(float x) { m_Damage = std::clamp(x, 0.f, std::max(0.f, m_MaxDamage)); }
+
+void cRobot::Walk(float dt) {
+    if (m_Frozen || IsTurning() || IsPushed()) return;
+    if (m_Walk.IsRunning()) {
+        m_Walk.Advance(dt);
+        SetPosition(m_Walk.current);
+    } else {
+        Move(GetDirection() * (GetSpeed() * dt));
+    }
+}
+
+void cRobot::Tick() {
+    cObject::Tick();
+    if (m_Pieces > 0) {
+        m_BreakClock -= kTickTime;
+        if (m_BreakClock <= 0) m_Pieces = 0;
+    }
+    const int state = GetState();
+    if (state == 2) {
+        if (m_Pieces == 0 && !m_Reported && m_Owner) {
+            m_Reported = true;
+            m_Owner->OnObjectDestroyed(this);
+            Remove();
+        }
+    } else if (state == 1 && !m_Frozen && !IsTurning() && !m_Walk.IsRunning()) {
+        // Free walkers turn back at the heights they must keep between.
+        const float y = GetPosition().y;
+        const vec3 d = GetDirection();
+        if ((y < GetMinY() && d.y < 0) || (y > GetMaxY() && d.y > 0)) FaceDirection({d.x, -d.y, d.z});
+    }
+}
+
+void cRobot::TurnWorld() {
+    const vec3 p = GetPosition();
+    m_World = mat4::RotationZ(GetHeading());
+    m_World.SetTranslation(p);
+    CommitMotion();
+}
+
+void cRobot::Update(float dt) {
+    if (!m_Frozen && m_Heading.Advance(dt) != 0) TurnWorld();
+    UpdatePush(dt);
+    if (GetState() == 1) Walk(dt);
+    UpdateRenderMatrix(dt);
+}
+
+void cRobot::UpdateRenderMatrix(float dt) {
+    m_Render = m_World;
+    if (!m_Frozen && GetState() == 1) {
+        m_Sway += m_SwaySign * 0.02f * GetSpeed() * dt;
+        if (std::fabs(m_Sway) > kSwayLimit) {
+            m_Sway = m_SwaySign * kSwayLimit;
+            m_SwaySign = -m_SwaySign;
+        }
+        m_Render = mat4::RotationX(m_Sway) * m_Render;
+    }
+    if (m_ShakeTimer >= 0) {
+        const float t = m_ShakeTimer;
+        m_ShakeAmplitude = std::sin(10 * t) * 0.25f * (1 - t / kShakeTime);
+        const float a = m_ShakeAngle - GetHeading();
+        m_Render = mat4::RotationAxis({std::cos(a), std::sin(a), 0}, m_ShakeAmplitude) * m_Render;
+        m_ShakeTimer += dt;
+        if (m_ShakeTimer >= kShakeTime) m_ShakeTimer = -1;
+    }
+}
+
+void cRobot::Shake(const vec3& direction) {
+    m_ShakeAmplitude = 0;
+    m_ShakeAngle = std::atan2(direction.y, direction.x);
+    m_ShakeTimer = 0;
+}
+
+void cRobot::Push(const vec3& direction, float strength) {
+    m_Push.Reset(direction * (25 * strength));
+    m_Push.SetTarget(vec3());
+}
+
+void cRobot::UpdatePush(float dt) {
+    const int r = m_Push.Advance(dt);
+    if (r == 0) return;
+    if (r == 2 && m_Walk.IsRunning()) MoveTo(m_Walk.target);
+    TryMove(m_Push.current * dt);
+}
+
+void cRobot::FaceObject(tHandle handle) {
+    vec3 p(0, m_Owner ? m_Owner->GetBottom() : 0.f, 0);
+    if (m_Owner && m_Owner->IsObject(handle)) p = m_Owner->GetObject(handle)->GetPosition();
+    FaceDirection(Normalize(p - GetPosition()));
+}
+
+void cRobot::FaceDirection(const vec3& v) { SetHeading(WrapAngle(std::atan2(v.y, v.x))); }
+
+vec3 cRobot::GetDirection() const {
+    const float h = GetHeading();
+    return {std::cos(h), std::sin(h), 0};
+}
+
+float cRobot::GetMinY() const {
+    if (!m_Owner) return 0;
+    return m_Owner->GetBottom() + m_Owner->GetBalance().fDistRobotBat;
+}
+
+void cRobot::BreakPart(int part) {
+    if (!HasPart(part)) return;
+    ++m_Pieces;
+    m_Parts[part] = -1;
+}
+
+void cRobot::HitEffect(const vec3&, int) {
+    if (m_Pieces > 0) m_BreakClock = kBreakTime;
+}
+
+bool cRobot::CanCollide(cObject* other) {
+    const int state = GetState();
+    if (state == -1 || state == 0 || state == 2) return false;
+    const uint32_t type = other->GetType();
+    if (type == e_TypeBall || type == e_TypeBullets || type == e_TypeLaser || type == e_TypeBomb) return true;
+    if (type == e_TypeWall) return !IsTurning() && !m_Walk.IsRunning();
+    return false;
+}
+
+vec3 cRobot::MotionOf(cObject* other) {
+    if (other->GetType() == e_TypeBall) return static_cast<cBall*>(other)->GetDirection();
+    const vec3 d = other->GetPosition() - other->GetPrevious().Translation();
+    return d.Length() > vok::kEpsilon ? Normalize(d) : vec3(0, 1, 0);
+}
+
+void cRobot::ReflectOffWall(cObject* wall) {
+    const vec3 motion = GetPosition() - GetPrevious().Translation();
+    for (unsigned i = 0; i < GetBoundCount(); ++i) {
+        const vok::cBound* a = GetBound(i);
+        const mat4 A = a->GetPlacement(GetBoundTransform(i)) * m_World;
+        for (unsigned j = 0; j < wall->GetBoundCount(); ++j) {
+            const vok::cBound* b = wall->GetBound(j);
+            const mat4 B = b->GetPlacement(wall->GetBoundTransform(j)) * wall->GetWorld();
+            vec3 n;
+            if (!vok::Contact(*a, A, motion, *b, B, &n)) continue;
+            const vec3 d = GetDirection();
+            if (n == vec3() || Dot(d, n) > 0) return;
+            const vec3 r = d - n * (2 * Dot(d, n));
+            if (r != d) {
+                FaceDirection(r);
+                TryMove((r - d) * motion.Length());
+            }
+            return;
+        }
+    }
+}
+
+void cRobot::OnCollide(cObject* other) {
+    const uint32_t type = other->GetType();
+    if (type == e_TypeBall) {
+        if (m_Owner) m_Owner->PlaySound(g_HitTurn ? "ball_robot1" : "ball_robot0");
+        g_HitTurn = !g_HitTurn;
+        AddDamage(1);
+        Shake(MotionOf(other));
+        Push(MotionOf(other), 1);
+    } else if (type == e_TypeBullets || type == e_TypeLaser) {
+        AddDamage(1);
+        Shake(MotionOf(other));
+        Push(MotionOf(other), 1);
+    } else if (type == e_TypeWall) {
+        ReflectOffWall(other);
+    } else if (type == e_TypeExplosion || type == e_TypeShell) {
+        SetState(2);
+    }
+    if (m_MaxDamage <= m_Damage) SetState(2);
+}
+
+bool cRobot::OnStateChange(int, int newState) {
+    if (newState == 0) {
+        m_Render = m_World;
+    } else if (newState == 1 && m_Walk.IsRunning()) {
+        FaceDirection(Normalize(m_Walk.target - GetPosition()));
+        MoveTo(m_Walk.target);
+    } else if (newState == 2 && m_BreakOnDeath) {
+        if (m_Owner) m_Owner->PlaySound("robot_death");
+        for (int p = 0; p < e_PartCount; ++p) BreakPart(p);
+        HitEffect(GetRenderPosition() - vec3(0, 0, 3), -1);
+    }
+    return true;
+}
+
+// Gate robots.
+
+cGate* cGateRobot::FindGate(tHandle handle) {
+    if (!m_Owner || !m_Owner->IsObject(handle)) return nullptr;
+    cObject* o = m_Owner->GetObject(handle);
+    return o->GetType() == e_TypeGate ? static_cast<cGate*>(o) : nullptr;
+}
+
+vok::cBound* cGateRobot::GetBound(unsigned i) const {
+    return (m_UseViewBody ? m_ViewBody : m_Body).GetBound(static_cast<int>(i));
+}
+
+unsigned cGateRobot::GetBoundCount() const {
+    return static_cast<unsigned>((m_UseViewBody ? m_ViewBody : m_Body).GetBoundCount());
+}
+
+bool cGateRobot::TestCollision(float* distance, int* myBound, int* otherBound, cObject* other) {
+    const bool keep = m_UseViewBody;
+    m_UseViewBody = other->GetType() != e_TypeWall;
+    const bool hit = cRobot::TestCollision(distance, myBound, otherBound, other);
+    m_UseViewBody = keep;
+    return hit;
+}
+
+void cGateRobot::OnCollide(cObject* other) {
+    const bool keep = m_UseViewBody;
+    m_UseViewBody = other->GetType() != e_TypeWall;
+    cRobot::OnCollide(other);
+    m_UseViewBody = keep;
+}
+
+bool cGateRobot::CanCollide(cObject* other) {
+    if (other->GetType() == e_TypeWall && (GetState() == 3 || (GetState() == 1 && m_Homing))) return false;
+    return cRobot::CanCollide(other);
+}
+
+void cGateRobot::SetBase(const std::string& baseName, const std::string& bodyName) {
+    cRobot::SetBase(baseName, bodyName);
+    m_ViewBody.Assign(m_Body);
+}
+
+bool cGateRobot::IsGateUsable() {
+    cGate* gate = FindGate(m_Gate);
+    return gate && gate->IsUsable();
+}
+
+void cGateRobot::HoldGate() {
+    if (IsGateUsable()) FindGate(m_Gate)->RaisePending();
+}
+
+void cGateRobot::ReleaseGate() {
+    if (IsGateUsable()) FindGate(m_Gate)->LowerPending();
+}
+
+bool cGateRobot::IsGateOpen() { return IsGateUsable() && FindGate(m_Gate)->GetState() == 3; }
+
+void cGateRobot::GoHome() {
+    if (!IsGateUsable()) {
+        m_Gate = 0;
+        for (cObject* o : *m_Owner)
+            if (o->GetType() == e_TypeGate && static_cast<cGate*>(o)->IsUsable()) {
+                m_Gate = o->GetHandle();
+                break;
+            }
+    }
+    m_Homing = m_Gate != 0;
+    if (m_Homing) {
+        const vec3 home = m_Owner->GetObject(m_Gate)->GetPosition();
+        FaceDirection(Normalize(home - GetPosition()));
+        MoveTo(home);
+    } else {
+        const float r2 = Random(0, 1);
+        const float r1 = Random(0, 1);
+        FaceDirection(Normalize(vec3(r1, r2, 0)));
+    }
+}
+
+void cGateRobot::Tick() {
+    cRobot::Tick();
+    const int state = GetState();
+    if (state == 0 && m_Emergence + GetPosition().z >= 10) {
+        SetState(1);
+        ReleaseGate();
+    } else if (state == 1 && m_Homing && !m_Frozen && !IsGateUsable()) {
+        GoHome();
+    } else if (state == 3 && m_Emergence <= 0) {
+        m_BreakOnDeath = false;
+        m_Scored = false;
+        SetState(2);
+        ReleaseGate();
+    }
+    PlaceViewBody();
+}
+
+void cGateRobot::Update(float dt) {
+    cRobot::Update(dt);
+    const int state = GetState();
+    if (state == 0) {
+        if (!IsGateUsable())
+            SetState(2);
+        else if (IsGateOpen())
+            m_Emergence += dt * GetSpeed();
+    } else if (state == 1 && m_Homing && !m_Frozen && !m_Walk.IsRunning()) {
+        if (IsGateUsable()) {
+            m_Homing = false;
+            HoldGate();
+            SetState(3);
+        } else {
+            GoHome();
+        }
+    } else if (state == 3) {
+        if (!IsGateUsable())
+            SetState(2);
+        else if (IsGateOpen())
+            m_Emergence -= dt * GetSpeed();
+    }
+    m_Render.m[14] += m_Emergence;
+}
+
+void cGateRobot::PlaceViewBody() {
+    if (GetState() == 0) return;
+    vec3 eye;
+    if (!GetEye(&eye)) {
+        // Without a camera the robot is hit where it stands in the field.
+        if (m_ViewBody.GetBoundCount() > 0 && m_ViewBody.GetBound(0)->GetPlacement(0).m[14] == 0) return;
+        for (int i = 0; i < m_Body.GetBoundCount() && i < m_ViewBody.GetBoundCount(); ++i) {
+            mat4 placement = m_Body.GetBound(i)->GetPlacement(0);
+            placement.m[14] = 0;
+            m_ViewBody.GetBound(i)->SetPlacements({placement});
+        }
+        return;
+    }
+    const vec3 seen = GetRenderPosition();
+    const vec3 d = Normalize(seen - eye);
+    if (std::fabs(d.z) < vok::kEpsilon) return;
+    const vec3 hit = seen - d * (seen.z / d.z);
+    const vec3 p = GetPosition();
+    mat4 turn = m_Render;
+    turn.SetTranslation(vec3());
+    const vec3 offset = TransformVector(vec3(hit.x - p.x, hit.y - p.y, 0), turn.Inverse());
+    for (int i = 0; i < m_Body.GetBoundCount() && i < m_ViewBody.GetBoundCount(); ++i) {
+        mat4 placement = m_Body.GetBound(i)->GetPlacement(0);
+        placement.SetTranslation(placement.Translation() + offset);
+        m_ViewBody.GetBound(i)->SetPlacements({placement});
+    }
+}
+
+// Walking robots.
+
+cWalkingRobot::cWalkingRobot(cLevel* level) : cGateRobot(level) { m_Meander.rate = vok::kPi / 5; }
+
+void cWalkingRobot::SetHeading(float angle) {
+    m_Heading.SetTarget(angle - m_Meander.current);
+    m_Meander.Reset(m_Meander.current);
+}
+
+void cWalkingRobot::Tick() {
+    cGateRobot::Tick();
+    if (GetState() == 1 && !IsTurning() && !m_Meander.IsRunning())
+        m_Meander.SetTarget((Random(0, 1) - 0.5f) * vok::kPi);
+}
+
+void cWalkingRobot::Update(float dt) {
+    if (GetState() == 1 && !m_Frozen && !IsTurning() && m_Meander.Advance(dt) != 0) TurnWorld();
+    cGateRobot::Update(dt);
+}
+
+bool cWalkingRobot::OnStateChange(int oldState, int newState) {
+    if (newState == 1) {
+        const vec3 p = GetPosition();
+        FaceDirection(Normalize(vec3(0, m_Owner ? m_Owner->GetBottom() : 0.f, 0) - p));
+    }
+    return cGateRobot::OnStateChange(oldState, newState);
+}
+
+void CountRobotKill(cLevel& level, cRobot* robot) {
+    const int state = level.GetState();
+    if (!robot || !robot->IsScored() || state == e_LevelLostLife || state == e_LevelFinish) return;
+    RaiseGateCountdowns(level, 0, robot->GetType());
+    ++level.GetHost().GetCounts().robotsDestroyed;
+    level.IncRobotKills();
+    if (level.GetRobotKills() >= static_cast<int>(level.GetBalance().nDeadRobots)) {
+        level.AddLife(1);
+        level.GetPlayer().m_Robots = 0;
+    }
+}
+
+void TurnRobotsIntoBonuses(cLevel& level) {
+    for (cObject* o : level) {
+        if (!o->IsType(e_FamilyRobot) || o->GetState() == 2) continue;
+        level.AddBonus(10, o->GetPosition(), {0, -1, 0}, -1);
+        static_cast<cRobot*>(o)->SetScored(false);
+        o->SetState(2);
+    }
+}

@@ -1,0 +1,23 @@
+// The standard mode played to its end headless on the robot fixture theme.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "game/level/simulate.h"
+
+TEST(ImpactPlaysThrough, AutoplayFinishesEveryFixtureLevelWithGatesAndGroups) {
+    const std::string theme = std::string(std::getenv("VOK_TEST_DATA")) + "/themes/robots_gates.lvs";
+    for (int level = 0; level < 2; ++level) {
+        sSimulation sim;
+        sim.theme = theme;
+        sim.level = level;
+        sim.autoplay = true;
+        sSimulationResult result;
+        std::string error;
+        ASSERT_TRUE(RunSimulation(sim, &result, &error)) << error;
+        EXPECT_EQ(result.state, -1) << level;
+        EXPECT_TRUE(result.result == 2 || result.result == 3) << level;
+        EXPECT_LT(result.ticks, sim.ticks) << level;
+    }
+}

@@ -135,7 +135,9 @@ TEST_F(RobotTest, GuardLosesItsPartsInOrderShootsBackDiesAndCounts) {
         EXPECT_EQ(guard->GetDamage(), hit + 1);
         EXPECT_FALSE(guard->HasPart(lost[hit])) << hit;
         for (int later = hit + 1; later < 4; ++later) EXPECT_TRUE(guard->HasPart(lost[later])) << hit;
-        if (hit < 3) ASSERT_TRUE(PlayUntil([&] { return guard->GetState() == 1; }, 4)) << hit;
+        if (hit < 3) {
+            ASSERT_TRUE(PlayUntil([&] { return guard->GetState() == 1; }, 4)) << hit;
+        }
     }
     EXPECT_EQ(R().m_Shells.size(), 3u);
     EXPECT_EQ(R().m_Shells[0], "s300");

@@ -33,7 +33,7 @@ struct sBenchLevel {
         host.m_Balance.nGuardMax = host.m_Balance.nKamikazeMax = 10;
         // Kamikazes keep walking: a dive would end the run with the lives.
         host.m_Balance.fTimeKamikaze = 1e9f;
-        host.GetPlayer().lives = 1000000;
+        host.GetPlayer().m_Lives = 1000000;
         SetRandomSeed(7);
         level = std::make_unique<cImpact>();
         level->SetHost(&host);

@@ -193,6 +193,7 @@ sLevelCalls cKolbax::MakeLevelCalls() {
     calls.endLevel = [this] { EndLevel(); };
     calls.balance = [this]() -> const cBalance& { return gb(); };
     calls.settings = [this]() -> const cSettings& { return m_Settings; };
+    calls.player = [this] { return GetCurrentPlayer(); };
     // The escape screen offers to abort; without it, escape aborts.
     calls.openWindow = [this](const std::string& name) {
         if (name == "escape" && m_CurrentSlot) Later([this] {
@@ -245,26 +246,6 @@ cBalance& cKolbax::gb() { return m_Balance.GetBalance(m_Players.GetDifficulty())
 // ---------------------------------------------------------------------------
 // The level flow
 
-sLevelPlayerState cKolbax::PlayerState(const cPlayer& player) const {
-    sLevelPlayerState s;
-    s.score = player.m_Score;
-    s.lives = player.m_Lives;
-    s.robots = player.m_Robots;
-    s.bat = player.m_Bat;
-    for (int i = 0; i < kUpgradeTracks; ++i) s.upgrades[i] = player.m_Upgrades[i];
-    return s;
-}
-
-void cKolbax::TakePlayerState(const sLevelPlayerState& state) {
-    cPlayer* player = GetCurrentPlayer();
-    if (!player) return;
-    player->m_Score = state.score;
-    player->m_Lives = state.lives;
-    player->m_Robots = state.robots;
-    m_Statistics.bricks = state.bricksDestroyed;
-    m_Statistics.robots = state.robotsDestroyed;
-}
-
 int cKolbax::StartLevel(const std::string& theme, int index) {
     cPlayer* player = GetCurrentPlayer();
     if (!player) {
@@ -288,11 +269,10 @@ int cKolbax::StartLevel(const std::string& theme, int index) {
 
     sLevelEntry entry;
     entry.index = index;
-    entry.bat = player->m_Bat;
     entry.background = PickBackground(m_Backgrounds, index);
     entry.showTip = firstVisit;
     if (firstVisit) player->GetLevelProgress(theme, index).firstVisit = 0;
-    slot->Start(record, entry, PlayerState(*player));
+    slot->Start(record, entry);
     slot->SetAutoplay(m_Options.autoplay);
     FocusWidget(slot->GetWidgetName());
 
@@ -309,7 +289,10 @@ void cKolbax::EndLevel() {
     cLevelSlot* slot = m_CurrentSlot;
     if (!slot) return;
     m_Statistics.time = (vok::g_Game ? vok::g_Game->m_TotalTime : 0) - m_Statistics.time;
-    TakePlayerState(slot->GetPlayer());
+    const sLevelCounts counts = slot->GetCounts();
+    m_Statistics.bricks = counts.bricksDestroyed;
+    m_Statistics.robots = counts.robotsDestroyed;
+    m_Statistics.bonuses = counts.bonusesCaught;
     const int result = slot->GetResult();
     FocusWidget("menu");
     if (m_Options.levelGiven) {

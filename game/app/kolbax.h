@@ -104,8 +104,6 @@ protected:
 
 private:
     sLevelCalls MakeLevelCalls();
-    sLevelPlayerState PlayerState(const cPlayer& player) const;
-    void TakePlayerState(const sLevelPlayerState& state);
     void StartFirstLevel();
     void Later(std::function<void()> action);
     void Exit(int code);

@@ -6,36 +6,39 @@
 #include "engine/core/inputevent.h"
 #include "game/level/impact.h"
 #include "game/level/levelrender.h"
-#include "game/level/levelhost.h"
 #include "game/level/levelstart.h"
 #include "game/level/simulatebot.h"
 
+const cBalance& cGameLevelHost::GetBalance() {
+    return m_Calls.balance ? m_Calls.balance() : cLevelHost::GetBalance();
+}
+
+const cSettings& cGameLevelHost::GetSettings() {
+    return m_Calls.settings ? m_Calls.settings() : cLevelHost::GetSettings();
+}
+
+cPlayer& cGameLevelHost::GetPlayer() {
+    cPlayer* player = m_Calls.player ? m_Calls.player() : nullptr;
+    return player ? *player : cLevelHost::GetPlayer();
+}
+
+void cGameLevelHost::PlaySound(const std::string& name) {
+    if (m_Calls.playSound) m_Calls.playSound(name);
+}
+
+void cGameLevelHost::EndLevel(cLevel& /*level*/) {
+    if (m_Calls.endLevel) m_Calls.endLevel();
+}
+
+void cGameLevelHost::OpenWindow(const std::string& name) {
+    if (m_Calls.openWindow) m_Calls.openWindow(name);
+}
+
+int cGameLevelHost::GetBrickMeshCount(const std::string& set) {
+    return m_Calls.brickMeshCount ? m_Calls.brickMeshCount(set) : cLevelHost::GetBrickMeshCount(set);
+}
+
 namespace {
-
-class cGameHost : public cLevelHost {
-public:
-    explicit cGameHost(const sLevelCalls& calls) : m_Calls(calls) {}
-
-    const cBalance& GetBalance() override { return m_Calls.balance ? m_Calls.balance() : cLevelHost::GetBalance(); }
-    const cSettings& GetSettings() override {
-        return m_Calls.settings ? m_Calls.settings() : cLevelHost::GetSettings();
-    }
-    void PlaySound(const std::string& name) override {
-        if (m_Calls.playSound) m_Calls.playSound(name);
-    }
-    void EndLevel(cLevel& /*level*/) override {
-        if (m_Calls.endLevel) m_Calls.endLevel();
-    }
-    void OpenWindow(const std::string& name) override {
-        if (m_Calls.openWindow) m_Calls.openWindow(name);
-    }
-    int GetBrickMeshCount(const std::string& set) override {
-        return m_Calls.brickMeshCount ? m_Calls.brickMeshCount(set) : cLevelHost::GetBrickMeshCount(set);
-    }
-
-private:
-    sLevelCalls m_Calls;
-};
 
 // The standard level with an optional bot at the controls, drawn by the
 // level renderer (which only reads it).
@@ -81,17 +84,10 @@ public:
 
     std::string GetWidgetName() const override { return m_Level->GetName(); }
 
-    void Start(const cLevelRecord& record, const sLevelEntry& entry, const sLevelPlayerState& player) override {
-        sLevelPlayer& p = m_Host.GetPlayer();
-        p.score = player.score;
-        p.lives = player.lives;
-        p.robotKills = player.robots;
-        p.bat = player.bat;
-        for (int i = 0; i < 4; ++i) p.upgrades[i] = player.upgrades[i];
-        p.bricksDestroyed = p.robotsDestroyed = 0;
+    void Start(const cLevelRecord& record, const sLevelEntry& entry) override {
+        m_Host.GetCounts() = sLevelCounts();
         sLevelStart start;
         start.index = entry.index;
-        start.bat = entry.bat;
         start.background = entry.background;
         start.showTip = entry.showTip;
         FeedLevel(*m_Level, record, start);
@@ -99,19 +95,7 @@ public:
 
     std::string GetMusic() const override { return m_Level->GetMusic(); }
     int GetResult() const override { return m_Level->GetResult(); }
-
-    sLevelPlayerState GetPlayer() const override {
-        const sLevelPlayer& p = m_Level->GetPlayer();
-        sLevelPlayerState s;
-        s.score = p.score;
-        s.lives = p.lives;
-        s.robots = p.robotKills;
-        s.bat = p.bat;
-        for (int i = 0; i < 4; ++i) s.upgrades[i] = p.upgrades[i];
-        s.bricksDestroyed = p.bricksDestroyed;
-        s.robotsDestroyed = p.robotsDestroyed;
-        return s;
-    }
+    sLevelCounts GetCounts() const override { return m_Host.GetCounts(); }
 
     void Stop() override { m_Level->SetState(e_LevelNone); }
     void Clear() override { m_Level->Clear(); }
@@ -129,7 +113,7 @@ public:
     void SetAutoplay(bool on) override { m_Level->m_Bot.reset(on ? new cAutoPlayer : nullptr); }
 
 private:
-    cGameHost m_Host;
+    cGameLevelHost m_Host;
     cGameImpact* m_Level;
     std::unique_ptr<cGameImpact> m_Owned;
 };

@@ -1,36 +1,23 @@
 // The game's side of a running level: one slot per level widget. The game
 // application starts and stops levels only through this interface, so that
 // it does not depend on how the level simulation is built (and a test can
-// stand in for a level).
+// stand in for a level). The level reaches the current player through the
+// calls the game gives it: his score, lives and robot counter change as
+// the level is played.
 #pragma once
 
-#include <array>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "game/app/resources.h"
+#include "game/level/levelhost.h"
 #include "game/level/lvs.h"
 
-class cBalance;
-struct cSettings;
-
-// The part of the current player that travels into a level and back.
-struct sLevelPlayerState {
-    int score = 0;
-    int lives = 0;
-    int robots = 0;
-    std::string bat;
-    std::array<int, 4> upgrades{};
-    int bricksDestroyed = 0;
-    int robotsDestroyed = 0;
-};
-
-// How a level is entered: its number in the theme, the player's bat, the
-// background picture, and whether the level shows its tip (first visit).
+// How a level is entered: its number in the theme, the background picture,
+// and whether the level shows its tip (first visit).
 struct sLevelEntry {
     int index = 0;
-    std::string bat;
     std::string background;
     bool showTip = false;
 };
@@ -41,6 +28,9 @@ struct sLevelCalls {
     std::function<void()> endLevel;
     std::function<const cBalance&()> balance;
     std::function<const cSettings&()> settings;
+    // The current player; null (or no call) gives the host's stand-alone
+    // player.
+    std::function<cPlayer*()> player;
     std::function<void(const std::string&)> openWindow;
     // Number of damage meshes of a brick mesh set (0: unknown set).
     std::function<int(const std::string&)> brickMeshCount;
@@ -50,18 +40,37 @@ struct sLevelCalls {
     const sBrickSets* brickMaterials = nullptr;
 };
 
+// The level host of the game: every question goes to the calls; those not
+// given are answered as the quiet host answers them.
+class cGameLevelHost : public cLevelHost {
+public:
+    explicit cGameLevelHost(const sLevelCalls& calls) : m_Calls(calls) {}
+
+    const cBalance& GetBalance() override;
+    const cSettings& GetSettings() override;
+    cPlayer& GetPlayer() override;
+    void PlaySound(const std::string& name) override;
+    void EndLevel(cLevel& level) override;
+    void OpenWindow(const std::string& name) override;
+    int GetBrickMeshCount(const std::string& set) override;
+
+private:
+    sLevelCalls m_Calls;
+};
+
 class cLevelSlot {
 public:
     virtual ~cLevelSlot() = default;
 
     // The level widget's name (to focus it).
     virtual std::string GetWidgetName() const = 0;
-    // Clears the level, feeds it the record in the game's order and puts
-    // it in its start state.
-    virtual void Start(const cLevelRecord& record, const sLevelEntry& entry, const sLevelPlayerState& player) = 0;
+    // Clears the level, feeds it the record in the game's order (with the
+    // current player's bat) and puts it in its start state.
+    virtual void Start(const cLevelRecord& record, const sLevelEntry& entry) = 0;
     virtual std::string GetMusic() const = 0;
     virtual int GetResult() const = 0;
-    virtual sLevelPlayerState GetPlayer() const = 0;
+    // What the level has counted since it started.
+    virtual sLevelCounts GetCounts() const = 0;
     // Back to no state (-1).
     virtual void Stop() = 0;
     virtual void Clear() = 0;

@@ -19,23 +19,14 @@
 // damaged file and log what they dropped.
 #pragma once
 
-#include <array>
 #include <string>
 #include <vector>
+
+#include "game/app/upgrade.h"
 
 namespace vok {
 class cStream;
 }
-
-// Upgrade tracks.
-enum eUpgrade { e_upgBatSize = 0, e_upgAmmo = 1, e_upgPower = 2, e_upgDefence = 3 };
-constexpr int kUpgradeTracks = 4;
-constexpr int kUpgradeMax = 4;
-using tUpgrades = std::array<int, kUpgradeTracks>;
-
-// Multiplier for a base value x at upgrade level: 1 when x <= 1, else
-// 1 + level * (x - 1) * 0.25.
-float UpgradeFactor(int level, float x);
 
 // What a profile needs to know of the game around it. The game application
 // implements it; cPlayerHostData is a plain version for tools and tests.

@@ -205,28 +205,28 @@ void cLevel::CountDownBonus(float& timer, int kind, float dt) {
     }
 }
 
-int cLevel::GetScore() const { return GetPlayer().score; }
+int cLevel::GetScore() const { return GetPlayer().m_Score; }
 
-void cLevel::AddScore(int n) { GetPlayer().score += n; }
+void cLevel::AddScore(int n) { GetPlayer().m_Score += n; }
 
-int cLevel::GetLives() const { return GetPlayer().lives; }
+int cLevel::GetLives() const { return GetPlayer().m_Lives; }
 
 void cLevel::AddLife(int n) {
-    GetPlayer().lives += n;
+    GetPlayer().m_Lives += n;
     PlaySound("life");
 }
 
 void cLevel::LoseLife(int n) {
     OnBonusEnd(0);
-    if (!GetHost().GetSettings().iCheatMode) GetPlayer().lives -= n;
+    if (!GetHost().GetSettings().iCheatMode) GetPlayer().m_Lives -= n;
     PlaySound("life_dec");
 }
 
-int cLevel::GetRobotKills() const { return GetPlayer().robotKills; }
+int cLevel::GetRobotKills() const { return GetPlayer().m_Robots; }
 
-void cLevel::IncRobotKills() { ++GetPlayer().robotKills; }
+void cLevel::IncRobotKills() { ++GetPlayer().m_Robots; }
 
-void cLevel::DecRobotKills() { --GetPlayer().robotKills; }
+void cLevel::DecRobotKills() { --GetPlayer().m_Robots; }
 
 cBat* cLevel::GetBat() {
     if (!IsObject(m_Bat)) return nullptr;
@@ -415,7 +415,7 @@ void cLevel::PlaceBosses() {}
 
 bool cLevel::OnObjectDestroyed(cObject* object) {
     if (!object || object == GetNullObject()) return false;
-    if (object->IsType(e_FamilyBrick)) ++GetPlayer().bricksDestroyed;
+    if (object->IsType(e_FamilyBrick)) ++GetHost().GetCounts().bricksDestroyed;
     if (object->IsType(e_FamilyRobot)) CountRobotKill(*this, static_cast<cRobot*>(object));
     if (object->IsType(e_TypeBoss) && HasBoss()) {
         --m_BossCount;

@@ -68,7 +68,7 @@ public:
     void SetHost(cLevelHost* host) { m_Host = host ? host : &m_QuietHost; }
     cLevelHost& GetHost() const { return *m_Host; }
     const cBalance& GetBalance() const { return m_Host->GetBalance(); }
-    sLevelPlayer& GetPlayer() const { return m_Host->GetPlayer(); }
+    cPlayer& GetPlayer() const { return m_Host->GetPlayer(); }
     void PlaySound(const std::string& name) { m_Host->PlaySound(name); }
 
     // 30 Hz step: in states 0 to 3 every object's Tick in list order; then

@@ -1,8 +1,30 @@
 #include "game/level/levelhost.h"
 
-#include <algorithm>
-
 #include "engine/physics/body.h"
+
+namespace {
+
+const char kStandAloneBat[] = "bat01";
+
+// The game a stand-alone player belongs to: one bat and no themes, so that
+// he has nothing to load or save.
+const cPlayerHost& StandAloneGame() {
+    static const cPlayerHostData game = [] {
+        cPlayerHostData g;
+        g.m_Bats = {kStandAloneBat};
+        return g;
+    }();
+    return game;
+}
+
+}  // namespace
+
+// Without a storage name the stand-alone player has no folder: saving him
+// is refused, so a level run without a game never writes a profile.
+cLevelHost::cLevelHost() : m_Player("", &StandAloneGame()) {
+    m_Player.m_StorageName.clear();
+    m_Player.m_Lives = 3;
+}
 
 const cBalance& cLevelHost::GetBalance() {
     static const cBalance medium = [] {
@@ -21,10 +43,4 @@ const cSettings& cLevelHost::GetSettings() {
 int cLevelHost::GetBrickMeshCount(const std::string& set) {
     vok::cBodyManager* bodies = vok::GetBodies();
     return bodies && bodies->Find(set) != 0 ? 1 : 0;
-}
-
-float GetRpgFactor(const sLevelPlayer& player, int upgrade, float x) {
-    if (x <= 1 || upgrade < 0 || upgrade > 3) return 1;
-    const int level = std::clamp(player.upgrades[upgrade], 0, 4);
-    return 1 + level * (x - 1) * 0.25f;
 }

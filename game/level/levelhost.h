@@ -1,43 +1,42 @@
 // What a running level needs from the game around it: the tunables, the
-// current player's score, lives and robot counter, the game sounds, the
+// current player (whose score, lives and robot counter the level changes
+// and whose bat and upgrade levels shape the bat), the game sounds, the
 // end-of-level report and the windows it may open. The game application
 // supplies a host; without one (tests, the headless simulator) a level
-// uses a quiet host of its own (medium balance, default settings, a player
-// with 3 lives), so a level runs
-// with no window, render device, sound or GUI.
+// uses a quiet host of its own (medium balance, default settings and a
+// stand-alone player with the first bat and 3 lives), so a level runs
+// with no window, render device, sound, GUI or profile.
 #pragma once
 
 #include <string>
 
 #include "game/app/balance.h"
+#include "game/app/player.h"
 #include "game/app/settings.h"
 
 class cLevel;
 
-// The part of the current player that a level reads and writes.
-// Interim record until the player profiles land; the application's host
-// will map it onto the current player.
-struct sLevelPlayer {
-    int score = 0;
-    int lives = 3;
-    int robotKills = 0;
-    std::string bat = "bat01";
-    int upgrades[4] = {0, 0, 0, 0};  // BatSize, Ammo, Power, Defence (0..4)
-    // Level statistics.
+// What the level counts for the statistics screen; the game resets it when
+// a level starts.
+struct sLevelCounts {
     int bricksDestroyed = 0;
     int robotsDestroyed = 0;
+    int bonusesCaught = 0;
 };
-
-enum eUpgrade { e_UpgradeBatSize = 0, e_UpgradeAmmo = 1, e_UpgradePower = 2, e_UpgradeDefence = 3 };
 
 class cLevelHost {
 public:
+    cLevelHost();
     virtual ~cLevelHost() = default;
 
     // The balance record of the current difficulty.
     virtual const cBalance& GetBalance();
     virtual const cSettings& GetSettings();
-    virtual sLevelPlayer& GetPlayer() { return m_Player; }
+    // The current player. The default is the host's stand-alone player: it
+    // belongs to no profile and is never saved.
+    virtual cPlayer& GetPlayer() { return m_Player; }
+    sLevelCounts& GetCounts() { return m_Counts; }
+    const sLevelCounts& GetCounts() const { return m_Counts; }
 
     // Plays a sound of the game's sound table by name.
     virtual void PlaySound(const std::string& /*name*/) {}
@@ -56,8 +55,10 @@ public:
     virtual int GetBrickMeshCount(const std::string& set);
 
 private:
-    sLevelPlayer m_Player;  // the player of a level run without a game
+    cPlayer m_Player;
+    sLevelCounts m_Counts;
 };
 
-// 1 when x <= 1, else 1 + level * (x - 1) * 0.25 (level clamped to 0..4).
-float GetRpgFactor(const sLevelPlayer& player, int upgrade, float x);
+// The player's multiplier for a base value x on an upgrade track (see
+// cPlayer::GetRPGFactor).
+inline float GetRpgFactor(const cPlayer& player, int upgrade, float x) { return player.GetRPGFactor(upgrade, x); }

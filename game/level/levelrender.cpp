@@ -1,5 +1,7 @@
 #include "game/level/levelrender.h"
 
+#include "game/app/player.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -272,15 +274,15 @@ void cLevelRender::DrawBat(const cLevel& level, const cBat& bat) {
     const mat4 m = BatMatrix(bat);
     DrawNamedSurface(*mesh, "base", m);
     DrawNamedSurface(*mesh, "bat", mat4::Scale({bat.GetWidthFactor(), 1, 1}) * m);
-    const sLevelPlayer& player = level.GetPlayer();
+    const cPlayer& player = level.GetPlayer();
     char part[32];
     if (bat.GetGunAmmo() > 0) {
-        std::snprintf(part, sizeof part, "gun0%i", 1 + player.upgrades[e_UpgradeAmmo]);
+        std::snprintf(part, sizeof part, "gun0%i", 1 + player.GetUpgrade(e_UpgradeAmmo));
         DrawNamedSurface(*mesh, part, m);
     }
     if (bat.GetCannonAmmo() > 0) DrawNamedSurface(*mesh, "cannon", m);
     if (bat.GetLaserAmmo() > 0) {
-        std::snprintf(part, sizeof part, "laser0%i", 1 + player.upgrades[e_UpgradePower]);
+        std::snprintf(part, sizeof part, "laser0%i", 1 + player.GetUpgrade(e_UpgradePower));
         DrawNamedSurface(*mesh, part, m);
     }
     ++m_Drawn;

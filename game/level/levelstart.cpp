@@ -15,7 +15,7 @@ void FeedLevel(cLevel& level, const cLevelRecord& record, const sLevelStart& sta
     level.SetBackground(start.background);
     if (start.showTip) level.SetTip(record.tip);
     level.AddWall(record.wall);
-    level.AddBat(start.bat);
+    level.AddBat(level.GetPlayer().m_Bat);
     for (const std::string& line : record.bricks) level.AddBrick(line);
     if (auto* impact = dynamic_cast<cImpact*>(&level)) impact->DropOutsideBricks();
     for (const std::string& group : record.groups) level.AddGroup(group, record.splines);

@@ -11,9 +11,9 @@
 
 class cLevel;
 
+// The bat is the level's current player's.
 struct sLevelStart {
-    int index = 0;              // level number within its theme
-    std::string bat = "bat01";  // the player's bat
+    int index = 0;  // level number within its theme
     std::string background = "back";
     bool showTip = false;  // first visit: the level shows its tip
 };

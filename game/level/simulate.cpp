@@ -297,13 +297,12 @@ bool RunSimulation(const sSimulation& given, sSimulationResult* out, std::string
     }
     cSimulationHost host;
     host.m_Sets = theme.meshes;
-    PrepareBodies(theme.meshes, host.GetPlayer().bat);
+    PrepareBodies(theme.meshes, host.GetPlayer().m_Bat);
     SetRandomSeed(sim.seed);
     cImpact level;
     level.SetHost(&host);
     sLevelStart start;
     start.index = sim.level;
-    start.bat = host.GetPlayer().bat;
     FeedLevel(level, record, start);
 
     *out = sSimulationResult();

@@ -300,7 +300,7 @@ void cBat::SetLaser(bool on) {
 
 void cBat::FireLaser() {
     if (GetState() == 3 || GetState() == 4 || m_LaserAmmo <= 0 || IsLaserBusy() || !m_Owner) return;
-    const sLevelPlayer& player = m_Owner->GetPlayer();
+    const cPlayer& player = m_Owner->GetPlayer();
     ShootLaser(GetPosition(), GetRpgFactor(player, e_UpgradePower, 3),
                5 * GetRpgFactor(player, e_UpgradePower, 2.5f));
     m_LaserAmmo -= 1;

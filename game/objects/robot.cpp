@@ -419,11 +419,11 @@ void CountRobotKill(cLevel& level, cRobot* robot) {
     const int state = level.GetState();
     if (!robot || !robot->IsScored() || state == e_LevelLostLife || state == e_LevelFinish) return;
     RaiseGateCountdowns(level, 0, robot->GetType());
-    ++level.GetPlayer().robotsDestroyed;
+    ++level.GetHost().GetCounts().robotsDestroyed;
     level.IncRobotKills();
     if (level.GetRobotKills() >= static_cast<int>(level.GetBalance().nDeadRobots)) {
         level.AddLife(1);
-        level.GetPlayer().robotKills = 0;
+        level.GetPlayer().m_Robots = 0;
     }
 }
 

@@ -54,7 +54,7 @@ TEST_F(Players, ProfileAndSavePointsSurviveSaveAndLoad) {
     player.m_LastTheme = "ice";
     player.m_LastLevel = 4;
     player.m_Score = 1234;
-    player.SetUpgrade(3, e_upgPower);
+    player.SetUpgrade(3, e_UpgradePower);
     player.StoreLevelState("ice", 2);
     player.GetLevelProgress("forest", 0).firstVisit = 0;
     ASSERT_TRUE(player.Save());
@@ -81,7 +81,7 @@ TEST_F(Players, ProfileAndSavePointsSurviveSaveAndLoad) {
     EXPECT_EQ(ice[0].score, 0);
     EXPECT_EQ(ice[2].score, 1234);
     EXPECT_EQ(ice[2].bat, "bat_b");
-    EXPECT_EQ(ice[2].upgrades[e_upgPower], 3);
+    EXPECT_EQ(ice[2].upgrades[e_UpgradePower], 3);
     EXPECT_EQ(ice[2].firstVisit, 1);
     // Exactly four upgrade levels are written for each record.
     EXPECT_EQ(ReadBytes(Profile("plr004") / "ice.dat").size(), 3u * (4 * 4 + 2 + 5 + 4 + 4 * 4));

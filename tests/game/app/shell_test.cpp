@@ -102,20 +102,23 @@ TEST(ShellSounds, TableByNameAndIndex) {
     EXPECT_FALSE(table.Play("nothing"));
 }
 
-// A level that records what the game feeds it and ends when told.
+// A level that records what the game feeds it and ends when told. Like a
+// real level it plays on the game's current player.
 class cFakeSlot : public cLevelSlot {
 public:
-    explicit cFakeSlot(std::function<void()> end) : m_End(std::move(end)) {}
+    cFakeSlot(std::function<void()> end, std::function<cPlayer*()> player)
+        : m_End(std::move(end)), m_Player(std::move(player)) {}
     std::string GetWidgetName() const override { return "impact"; }
-    void Start(const cLevelRecord& record, const sLevelEntry& entry, const sLevelPlayerState& player) override {
+    void Start(const cLevelRecord& record, const sLevelEntry& entry) override {
         m_Names.push_back(record.name);
         m_Entries.push_back(entry);
-        m_Player = player;
+        m_StartScores.push_back(m_Player()->m_Score);
+        m_Counts = sLevelCounts();
         m_Result = 0;
     }
     std::string GetMusic() const override { return "music002"; }
     int GetResult() const override { return m_Result; }
-    sLevelPlayerState GetPlayer() const override { return m_Player; }
+    sLevelCounts GetCounts() const override { return m_Counts; }
     void Stop() override { ++m_Stops; }
     void Clear() override {}
     void Finish(int result) override {
@@ -126,8 +129,10 @@ public:
 
     std::function<void()> m_End;
     std::vector<std::string> m_Names;
+    std::function<cPlayer*()> m_Player;
     std::vector<sLevelEntry> m_Entries;
-    sLevelPlayerState m_Player;
+    std::vector<int> m_StartScores;
+    sLevelCounts m_Counts;
     int m_Result = 0;
     int m_Stops = 0;
 };
@@ -143,7 +148,8 @@ protected:
         auto game = std::make_unique<cKolbax>(options);
         game->Themes().LoadThemes();
         game->Players().LoadProfiles("tester");
-        auto slot = std::make_unique<cFakeSlot>([g = game.get()] { g->EndLevel(); });
+        auto slot = std::make_unique<cFakeSlot>([g = game.get()] { g->EndLevel(); },
+                                                [g = game.get()] { return g->GetCurrentPlayer(); });
         m_Slot = slot.get();
         game->SetLevelSlots(std::move(slot), nullptr);
         return game;
@@ -176,14 +182,18 @@ TEST_F(ShellFlow, StartLevelFeedsTheRecordAndShowsTheTipOnce) {
 TEST_F(ShellFlow, WonLevelStartsTheNextOneWithTheScoreCarried) {
     auto game = MakeGame();
     ASSERT_EQ(game->StartLevel("aurora", 0), 0);
-    m_Slot->m_Player.score = 120;
+    m_Slot->m_Player()->m_Score = 120;
+    m_Slot->m_Counts.bricksDestroyed = 7;
+    m_Slot->m_Counts.robotsDestroyed = 2;
     m_Slot->Finish(2);
     EXPECT_FALSE(game->IsLevelRunning());
     EXPECT_EQ(m_Slot->m_Stops, 1);
+    EXPECT_EQ(game->GetStatistics().bricks, 7);
+    EXPECT_EQ(game->GetStatistics().robots, 2);
     game->Tick(1.f / 30);  // the statistics screen closes by itself
     ASSERT_EQ(m_Slot->m_Entries.size(), 2u);
     EXPECT_EQ(m_Slot->m_Entries[1].index, 1);
-    EXPECT_EQ(m_Slot->m_Player.score, 120);
+    EXPECT_EQ(m_Slot->m_StartScores[1], 120);
     EXPECT_TRUE(game->IsLevelRunning());
     EXPECT_FALSE(game->HasExited());
 }
@@ -197,7 +207,7 @@ TEST_F(ShellFlow, LastLevelWonAndGameOverEnterTheHighscores) {
         auto game = MakeGame();
         const int last = static_cast<int>(game->Themes().GetTheme("aurora").levels.size()) - 1;
         ASSERT_EQ(game->StartLevel("aurora", c.lastLevel ? last : 0), 0);
-        m_Slot->m_Player.score = 500;
+        m_Slot->m_Player()->m_Score = 500;
         m_Slot->Finish(c.result);
         for (int i = 0; i < 3; ++i) game->Tick(1.f / 30);
         EXPECT_EQ(m_Slot->m_Entries.size(), 1u) << c.result;

@@ -78,7 +78,7 @@ TEST_F(LevelTest, TwoBallsInPlayLoseALifeOnlyWithTheSecond) {
 }
 
 TEST_F(LevelTest, LastLifeLostEndsTheLevelLostAfterTheCrash) {
-    m_Level->GetPlayer().lives = 1;
+    m_Level->GetPlayer().m_Lives = 1;
     FeedLevel(L(), OneBrickLevel(), sLevelStart{});
     Step();
     Input(vok::e_InputButtonDown, 0);

@@ -146,7 +146,7 @@ TEST_F(RobotTest, GuardLosesItsPartsInOrderShootsBackDiesAndCounts) {
     const float countdown = gate->GetCountdowns()[2];
     EXPECT_TRUE(PlayUntil([&] { return !L().IsObject(h); }, 1.2f));
     EXPECT_FALSE(PlayUntil([&] { return false; }, 0));
-    EXPECT_EQ(m_Host.GetPlayer().robotsDestroyed, 1);
+    EXPECT_EQ(m_Host.GetCounts().robotsDestroyed, 1);
     EXPECT_EQ(L().GetRobotKills(), 1);
     EXPECT_TRUE(m_Host.Played("robot_death"));
     // The gate holds guards back a full period again.
@@ -171,7 +171,7 @@ TEST_F(RobotTest, KamikazeDivesWhenHitAndLeavingAtTheBottomIsNotCounted) {
     Bat()->SetPosition(-40, Bat()->GetPosition().y, 0);
     const cObject::tHandle h = k->GetHandle();
     ASSERT_TRUE(PlayUntil([&] { return !L().IsObject(h); }, 15));
-    EXPECT_EQ(m_Host.GetPlayer().robotsDestroyed, 0);
+    EXPECT_EQ(m_Host.GetCounts().robotsDestroyed, 0);
     EXPECT_EQ(L().GetRobotKills(), 0);
 }
 
@@ -198,7 +198,7 @@ TEST_F(RobotTest, ProviderBringsABrickBackThenSinksIntoItsGateUncounted) {
     // Home again: into the gate, gone without being counted.
     const cObject::tHandle h = p->GetHandle();
     ASSERT_TRUE(PlayUntil([&] { return !L().IsObject(h); }, 20));
-    EXPECT_EQ(m_Host.GetPlayer().robotsDestroyed, 0);
+    EXPECT_EQ(m_Host.GetCounts().robotsDestroyed, 0);
     EXPECT_FALSE(m_Host.Played("robot_death"));
     EXPECT_EQ(gate->GetPending(), 0);
 }
@@ -233,7 +233,7 @@ TEST_F(RobotTest, RobotCapsKillsForALifeAndTheFinishTurnsRobotsIntoScore) {
     EXPECT_EQ(L().AddRobot("kamikaze"), 0u);
     EXPECT_EQ(L().AddRobot("provider"), 0u);  // nothing destroyed yet
 
-    m_Host.GetPlayer().robotKills = static_cast<int>(b.nDeadRobots) - 1;
+    m_Host.GetPlayer().m_Robots = static_cast<int>(b.nDeadRobots) - 1;
     const int lives = L().GetLives();
     cGuard* g = Find<cGuard>(e_TypeGuard);
     L().OnObjectDestroyed(g);
@@ -248,7 +248,7 @@ TEST_F(RobotTest, RobotCapsKillsForALifeAndTheFinishTurnsRobotsIntoScore) {
     EXPECT_EQ(L().AddRobot("guard"), 0u);
     Step(40);
     EXPECT_EQ(L().CountObjects(e_FamilyRobot), 0);
-    EXPECT_EQ(m_Host.GetPlayer().robotsDestroyed, 1);
+    EXPECT_EQ(m_Host.GetCounts().robotsDestroyed, 1);
 }
 
 TEST_F(RobotTest, HintShotsEverySevenSecondsAtTheFirstOfTheLastBricks) {

@@ -87,7 +87,7 @@ struct sFrameHooks {
     std::function<void()> clear;                         // clear the colour target to transparent black
     std::function<void()> beginScene;                    // around the focused widget's Render: 3D,
     std::function<void()> endScene;                      // depth test on; 2D again after
-    std::function<void(float w, float h)> beginOverlay;  // 2D projection over w x h, lighting off
+    std::function<void(float w, float h)> beginOverlay;  // 2D projection over w x h, lighting and depth test off
     std::function<void()> endOverlay;                    // back to the 3D state, lighting on
     std::function<void()> end;
     std::function<void()> swap;

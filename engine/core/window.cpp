@@ -33,15 +33,17 @@ void ShowGuiScreen() {
     g_Game->m_Hooks.guiScreenRect(v.x, v.y, v.width, v.height);
 }
 
-// The overlay pass: the virtual screen (top-left origin, y down) spread over
-// the viewport. GL samples pixel centres at half coordinates, so the
+// The overlay pass: the virtual screen spread over the viewport, origin at
+// the bottom left, y up. GL samples pixel centres at half coordinates, so the
 // half-pixel shift other devices need to line texels up with pixels would
 // blur here: the view stays the identity.
-// The overlay works in the virtual screen: origin at the bottom left, y up.
-// Nothing in 2D is culled.
+// Nothing in 2D is culled or depth tested: quads are drawn in order, each over
+// the last, even when a widget opens the pass from inside the 3D pass (the
+// loading and splash screens do), where the depth test would hide every quad
+// after the first at the same depth.
 void BeginOverlay(float width, float height) {
     theRender->SetTransform(e_TransformProjection, mat4::Ortho(0, width, 0, height, -10, 10));
-    theRender->Disable(e_Culling);
+    theRender->Disable(e_Culling | e_DepthTest);
     theRender->SetTransform(e_TransformView, mat4());
     theRender->SetTransform(e_TransformWorld, mat4());
     theRender->Disable(e_Lighting);
@@ -52,6 +54,7 @@ void EndOverlay() {
     theRender->SetVertexFormat(sVertexFormat());
     theRender->Enable(e_Culling);
     theRender->Enable(e_Lighting);
+    if (theRender->InScenePass()) theRender->Enable(e_DepthTest);
 }
 
 void ClearToBlack() {

@@ -310,7 +310,14 @@ bool cRender::ResetDevice() {
 void cRender::End() { m_LastFrame = m_Frame; }
 
 void cRender::SwapBuffers() {
-    if (m_Created) m_Window->SwapWindow();
+    if (!m_Created) return;
+    // Only a swap that presents also hands the frame to the driver. Without
+    // a window system (SDL's offscreen driver) the surface is an EGL pbuffer,
+    // whose swap does nothing at all: a software rasteriser would then keep
+    // binning frame after frame and draw them all at the next read-back or at
+    // shutdown, long after the loop has moved on.
+    glFlush();
+    m_Window->SwapWindow();
 }
 
 void cRender::SetClearColor(float r, float g, float b, float a) {

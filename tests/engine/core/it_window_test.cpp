@@ -90,9 +90,11 @@ public:
         theRender->SetVertexFormat({true, false, true, 0});
         DrawTriangle(0.3f, 0.2f, kRed);
         DrawTriangle(0.8f, 0.6f, kGreen);
+        if (after) after();
     }
     int renders = 0;
     bool inScenePass = false;
+    std::function<void()> after;  // more drawing at the end of the 3D pass
 };
 
 // A quad of the overlay pass in virtual screen pixels (800 x 600, y down).
@@ -177,6 +179,30 @@ TEST_F(WindowFrame, SceneAndOverlayReachTheScreenshot) {
     // The next free name is taken, and the frame went on to be presented.
     ShotFrame("vok01.png");
     EXPECT_EQ(swaps, 3);
+}
+
+// The loading and splash screens open the overlay from inside their Render,
+// where the 3D pass has the depth test on: their quads must still cover one
+// another in drawing order, and the 3D pass gets its depth test back after.
+TEST_F(WindowFrame, OverlayInsideTheScenePassDrawsInOrderAndRestoresTheDepthTest) {
+    const sFrameHooks& hooks = game->m_Hooks;
+    widget->after = [&] {
+        hooks.beginOverlay(800, 600);
+        DrawOverlayQuad(600, 400, 700, 500, 0, kYellow);
+        DrawOverlayQuad(650, 400, 750, 500, 0, kMagenta);  // same depth, over the right half
+        hooks.endOverlay();
+        for (int kind : {e_TransformProjection, e_TransformView, e_TransformWorld})
+            theRender->SetTransform(kind, mat4());
+        theRender->Disable(e_Lighting);
+        theRender->SetVertexFormat({true, false, true, 0});
+        DrawTriangle(0.1f, 0.9f, kMagenta);  // behind the red triangle
+    };
+    game->DoFrame();
+    const sPicture shot = ShotFrame("vok00.png");
+    EXPECT_EQ(shot.At(620, 150), kPngYellow);
+    EXPECT_EQ(shot.At(675, 150), (sRGB{255, 0, 255}));
+    EXPECT_EQ(shot.At(740, 150), (sRGB{255, 0, 255}));
+    EXPECT_EQ(shot.At(380, 315), kPngRed);  // the late triangle stays hidden
 }
 
 TEST_F(WindowFrame, FocusLossStopsFramesUntilTheFocusComesBack) {

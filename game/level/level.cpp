@@ -13,6 +13,8 @@
 #include "game/objects/ball.h"
 #include "game/objects/bat.h"
 #include "game/objects/brick.h"
+#include "game/objects/brick_kinds.h"
+#include "game/objects/projectile_bat.h"
 
 namespace {
 
@@ -86,10 +88,6 @@ void cLevel::Update(float dt) {
     FlushRemovals();
 }
 
-void cLevel::UpdateBonusTimers(float dt) {
-    for (int kind : kTimedBonuses) CountDownBonus(BonusTimer(kind), kind, dt);
-}
-
 void cLevel::SteerWithKeys(float dt) {
     cBat* bat = GetBat();
     if (!bat) return;
@@ -129,7 +127,10 @@ void cLevel::OnFocus() {
     m_Host->PlayMusic(m_Music, 1);
 }
 
-void cLevel::OnFocusLost() { m_Host->StopMusic("music001", 1); }
+void cLevel::OnFocusLost() {
+    m_Host->StopMusic("music001", 1);
+    ClearBonusIcons();
+}
 
 void cLevel::OnInput(int kind, int code) {
     TrackInput(kind, code);
@@ -167,16 +168,6 @@ void cLevel::FireBat(bool on) {
     bat->FireGun(true);
     bat->FireLaser();
     bat->FireCannon();
-}
-
-bool cLevel::OnBonus(int) { return false; }
-
-bool cLevel::OnBonusEnd(int kind) {
-    if (kind == 0) {
-        m_BonusTimers.fill(0);
-        return true;
-    }
-    return false;
 }
 
 float& cLevel::BonusTimer(int kind) {
@@ -245,7 +236,7 @@ cLevel::tHandle cLevel::PickRandomBrick() {
 }
 
 cLevel::tHandle cLevel::AddBat(const std::string& baseName) {
-    auto* bat = new cBat(this);
+    auto* bat = new cArmedBat(this);
     bat->SetBase(baseName, baseName);
     bat->SetPosition(0, GetBottom(), 0);
     if (IsObject(m_FieldWall)) {
@@ -288,7 +279,7 @@ cLevel::tHandle cLevel::AddBall(const std::string& mode) {
     return ball->GetHandle();
 }
 
-cBrick* cLevel::MakeBrick(int) { return new cBrick(this); }
+cBrick* cLevel::MakeBrick(int kind) { return MakeBrickOfKind(this, kind); }
 
 cLevel::tHandle cLevel::AddBrick(const std::string& line) {
     const std::vector<std::string> pieces = SplitPieces(line, ',');
@@ -402,6 +393,7 @@ void cLevel::Clear() {
     m_BossCount = 0;
     m_BatMinX = m_BatMaxX = 0;
     m_DestroyedBricks.clear();
+    ClearBonusEffects();
     OnBonusEnd(0);
     m_Tip.clear();
 }

@@ -161,6 +161,57 @@ public:
     virtual bool CountsForCompletion(cObject* object);
     virtual void CountDownBonus(float& timer, int kind, float dt);
 
+    // ---- Bonus effects (impact_bonus_level.cpp) ----
+    // The Defence factor of timed bonuses: 1 + 0.075 x Defence level.
+    float GetDefenceFactor() const;
+    // Starts or restarts a timer with `duration`; the icon is shown only
+    // when the timer was off.
+    void StartBonusTimer(float& timer, int kind, float duration);
+    // Adds the kind's icon to the bonus list (its value is read back with
+    // GetBonusValue, never through a pointer).
+    virtual void ShowBonus(int kind);
+    // The running timer or the bat's ammunition behind a bonus icon; 0 once
+    // the bonus is over or its bat is gone.
+    virtual float GetBonusValue(int kind);
+    // The kinds of the icons whose bonus still runs, oldest first.
+    std::vector<int> GetBonusIcons();
+    void ClearBonusIcons() { m_BonusIcons.clear(); }
+    std::string GetBonusName(int kind) const;
+    // The kind's text as a catch shows it (kind 10 with its points).
+    std::string GetBonusText(int kind) const;
+    virtual void StartLightning();
+    virtual void ClearLightning();
+    virtual void UpdateBombing(float dt);
+    virtual void UpdateLightning(float dt);
+    virtual void UpdateMeteors(float dt);
+    virtual void ExtendLightning(tHandle brick, std::vector<tHandle>& candidates, float delay);
+    bool IsLightningTarget(tHandle handle) const;
+    struct sLightningLink {
+        tHandle from = 0, to = 0;
+        float timer = 0;
+        int beam = -1;
+    };
+    const std::vector<sLightningLink>& GetLightningLinks() const { return m_Lightning; }
+    // Queues a shell of a flak turret at `target`; with `rotate` the turret
+    // whose turn it is, else any free one.
+    virtual void CommandFlak(tHandle target, bool rotate);
+    // Appends a flight path from `from` to `to`: variant 0 an arc, 1 a
+    // zigzag, -1 one of them at random. False without a list or for
+    // another variant.
+    bool MakeLightningPath(std::vector<vec3>* points, const vec3& from, const vec3& to, int variant);
+    void MakeArcPath(std::vector<vec3>* points, const vec3& from, const vec3& to);
+    void MakeZigzagPath(std::vector<vec3>* points, const vec3& from, const vec3& to);
+    // The view the meteors come from: eye, unit view direction, up and
+    // right. Without a scene camera, straight down onto the field from 100
+    // units in front of it.
+    virtual bool GetCameraView(vec3* eye, vec3* view, vec3* up, vec3* right);
+    // Clears the flak queue and turn, the lightning and the icons.
+    void ClearBonusEffects();
+    // Robots and gates come with their own classes; the modes that have
+    // them fill these in (freeze bonus, homing missiles, lost life).
+    virtual void FreezeRobots(bool /*on*/) {}
+    virtual void RaiseGateCountdowns(float /*seconds*/, uint32_t /*type*/) {}
+
     // Whether a key (scan code) or mouse button is held, as far as the
     // level's input events tell.
     bool IsKeyHeld(int code) const { return code >= 0 && code < 256 && m_Keys[code]; }
@@ -265,6 +316,12 @@ private:
     std::vector<tHandle> m_Movers;
     std::vector<tHandle> m_Obstacles;
     bool m_GroupsHaveGaps = false;
+
+    // Bonus effects.
+    float m_BombClock = 0, m_MeteorClock = 0;
+    int m_FlakTurn = 0;
+    std::vector<sLightningLink> m_Lightning;
+    std::vector<int> m_BonusIcons;
 
     std::vector<tHandle> m_RemovalQueue;
     std::vector<uint8_t> m_Queued;  // per handle: in the removal queue

@@ -1,24 +1,36 @@
 // Process entry: keep a single instance, build the application object, make
 // the window, run the loop, and take everything down again in reverse.
 //
-// "--simulate" runs one level headless (game/level/simulate.h). Other
-// unknown options (--level, --start-level and the like) are left for the
-// parts of the game that read them.
-#include <SDL.h>
-
+//   kolbax2 [-format]                  the game ("-format" asks for the buffer format first)
+//   kolbax2 --start-level THEME INDEX  hand a level to the running game and leave
+//   kolbax2 --simulate ...             run one level headless (game/level/simulate.h)
+//
+// Other options (--level and the like) are left for the parts of the game
+// that read them.
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/core/game.h"
 #include "engine/core/instance.h"
 #include "engine/core/log.h"
 #include "engine/core/sdlpump.h"
+#include "engine/core/window.h"
 #include "engine/input/input.h"
 #include "engine/input/sdl_input.h"
 #include "engine/render/font.h"
+#include "engine/render/render.h"
+#include "engine/render/sdl_window.h"
 #include "engine/render/texture.h"
 #include "engine/script/script.h"
 #include "engine/sound/soundmanager.h"
+#include "game/app/kolbax.h"
+#include "game/level/handover.h"
 #include "game/level/simulate.h"
 
 namespace {
@@ -37,74 +49,53 @@ struct sStartupSteps {
     std::function<void()> destroyApplication;
 };
 
-// Interim window until the render device brings its own window and context:
-// a plain black window so that the program shows something and the loop has
-// a window to take events from.
-SDL_Window* g_InterimWindow = nullptr;
-
-void PresentInterim() {
-    if (SDL_Surface* surface = SDL_GetWindowSurface(g_InterimWindow)) {
-        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-        SDL_UpdateWindowSurface(g_InterimWindow);
-    }
-    // Stands in for the vertical sync the device will wait on.
-    SDL_Delay(16);
-}
-
-bool CreateInterimWindow() {
-    g_InterimWindow = SDL_CreateWindow(vok::g_Game->m_Title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                       SDL_WINDOWPOS_CENTERED, static_cast<int>(vok::g_Game->m_Width),
-                                       static_cast<int>(vok::g_Game->m_Height), SDL_WINDOW_SHOWN);
-    if (!g_InterimWindow) {
-        LogError("cGame", "CreateWindow... Failed: %s\n", SDL_GetError());
-        return false;
-    }
-    SDL_SetWindowMaximumSize(g_InterimWindow, 2048, 2048);
-    vok::SetInputWindow(g_InterimWindow);
-    vok::g_Game->m_Hooks.swap = PresentInterim;
-    vok::g_Game->m_Hooks.setTitle = [](const std::string& title) {
-        SDL_SetWindowTitle(g_InterimWindow, title.c_str());
+void CreateInput() {
+    vok::CreateInput();
+    vok::SetSdlEventHook(vok::OnSystemEvent);
+    vok::sFrameHooks& hooks = vok::g_Game->m_Hooks;
+    hooks.poll = [](vok::cInputEvents* events) {
+        if (vok::g_Input) vok::g_Input->Poll(events);
     };
-    return true;
+    hooks.cursor = [](int& x, int& y) {
+        vok::GetCursorPosition(&x, &y);
+        return true;
+    };
+    hooks.windowChanged = vok::SetInputWindow;
 }
 
-void DestroyInterimWindow() {
-    if (!g_InterimWindow) return;
-    vok::g_Game->m_Hooks.swap = nullptr;
-    vok::g_Game->m_Hooks.setTitle = nullptr;
-    SDL_DestroyWindow(g_InterimWindow);
-    g_InterimWindow = nullptr;
+void DestroyInput() {
+    vok::sFrameHooks& hooks = vok::g_Game->m_Hooks;
+    hooks.poll = nullptr;
+    hooks.cursor = nullptr;
+    hooks.windowChanged = nullptr;
+    vok::SetInputWindow(nullptr);
+    vok::SetSdlEventHook(nullptr);
+    vok::DestroyInput();
 }
 
 // The engine services in their order of creation.
 void RegisterServices() {
+    vok::SetServiceHooks(vok::e_svcScript, {[] { vok::CreateScript(); }, [] { vok::DestroyScript(); }});
+    vok::RegisterRenderServices();  // render device, then the buffer manager
     vok::RegisterTextureService();
+    vok::SetServiceHooks(vok::e_svcInput, {CreateInput, DestroyInput});
     vok::RegisterSoundService();
     vok::RegisterFontService();
-    vok::SetServiceHooks(vok::e_svcScript, {[] { vok::CreateScript(); }, [] { vok::DestroyScript(); }});
-    vok::SetServiceHooks(vok::e_svcInput, {[] {
-                                               vok::CreateInput();
-                                               vok::SetSdlEventHook(vok::OnSystemEvent);
-                                               vok::g_Game->m_Hooks.poll = [](vok::cInputEvents* events) {
-                                                   if (vok::g_Input) vok::g_Input->Poll(events);
-                                               };
-                                               vok::g_Game->m_Hooks.cursor = [](int& x, int& y) {
-                                                   vok::GetCursorPosition(&x, &y);
-                                                   return true;
-                                               };
-                                           },
-                                           [] {
-                                               vok::g_Game->m_Hooks.poll = nullptr;
-                                               vok::g_Game->m_Hooks.cursor = nullptr;
-                                               vok::SetSdlEventHook(nullptr);
-                                               vok::DestroyInput();
-                                           }});
 }
 
 sStartupSteps MakeSteps() {
     sStartupSteps steps;
-    steps.createWindow = CreateInterimWindow;
-    steps.destroyWindow = DestroyInterimWindow;
+    steps.formatDialog = [](vok::sBufferFormat& format) {
+        const int kOpenGL = 2;  // the render device's kind, named in the dialog
+        vok::ShowBufferFormatDialog(vok::BufferFormat(), kOpenGL);
+        format = vok::BufferFormat();
+    };
+    steps.createWindow = [] { return vok::g_Game->CreateWindow(800, 600, 32, true); };
+    steps.destroyWindow = [] { vok::g_Game->DestroyWindow(); };
+    steps.getGamma = [] { return vok::g_Game->GetGamma(); };
+    steps.setGamma = [](float gamma) { vok::g_Game->SetGamma(gamma); };
+    steps.createApplication = CreateKolbax;
+    steps.destroyApplication = DestroyKolbax;
     return steps;
 }
 
@@ -113,22 +104,38 @@ void Call(const F& step, A&&... args) {
     if (step) step(std::forward<A>(args)...);
 }
 
-}  // namespace
+// "--start-level THEME INDEX": 0 handed over, 1 no game listening, 2 a bad
+// request. Runs beside a running game, so it takes no instance lock and
+// opens no window.
+int StartLevelCommand(int argc, char** argv, int at) {
+    if (at + 2 >= argc) {
+        std::fprintf(stderr, "usage: kolbax2 --start-level THEME INDEX\n");
+        return 2;
+    }
+    char* end = nullptr;
+    errno = 0;
+    const long index = std::strtol(argv[at + 2], &end, 10);
+    if (errno != 0 || end == argv[at + 2] || *end != '\0' || index < INT32_MIN || index > INT32_MAX) {
+        std::fprintf(stderr, "kolbax2: the level index must be a number: %s\n", argv[at + 2]);
+        return 2;
+    }
+    return SendStartLevel(argv[at + 1], static_cast<int>(index));
+}
 
-int main(int argc, char** argv) {
-    // The headless simulator takes no instance lock, opens no window and
-    // touches none of the user's folders.
-    if (vok::CommandLineContains(argc, argv, "--simulate")) return SimulateMain(argc, argv);
-
+int RunGame(int argc, char** argv) {
     vok::cInstanceLock instance;
     if (!instance.Acquire()) return 0;
 
     RegisterServices();
+    SetKolbaxCommandLine(argc, argv);  // --level THEME INDEX, --level-time SECONDS, --autoplay
     const sStartupSteps steps = MakeSteps();
     vok::sGameDesc desc;
     if (vok::CommandLineContains(argc, argv, "-format")) Call(steps.formatDialog, desc.format);
 
     auto game = std::make_unique<vok::cGame>(desc);
+    // Textures follow the device through every window re-creation.
+    game->m_Hooks.releaseDevice = vok::DeleteAllContexts;
+    game->m_Hooks.restoreDevice = vok::CreateAllContexts;
     Call(steps.systemReport, "cpu os video");
     if (!steps.createWindow || !steps.createWindow()) return 1;  // the game goes down with `game`
 
@@ -145,4 +152,15 @@ int main(int argc, char** argv) {
     Call(steps.destroyWindow);
     game.reset();
     return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The headless simulator and the level hand-over take no instance lock,
+    // open no window and touch none of the user's folders.
+    if (vok::CommandLineContains(argc, argv, "--simulate")) return SimulateMain(argc, argv);
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--start-level") == 0) return StartLevelCommand(argc, argv, i);
+    return RunGame(argc, argv);
 }

@@ -11,7 +11,7 @@ PACKAGES="
   liblua5.2-dev libluabind-dev
   libfreetype-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool sox zip unzip
+  xvfb xauth xdotool sox zip unzip xfonts-base
 "
 
 missing=""

@@ -11,12 +11,15 @@
 #include <thread>
 
 #include "engine/core/console.h"
+#include "engine/core/cp1251.h"
 #include "engine/core/hostenv.h"
 #include "engine/core/log.h"
 #include "engine/core/logfile.h"
 #include "engine/core/paths.h"
 #include "engine/core/sdlpump.h"
 #include "engine/core/widget.h"
+#include "engine/render/display.h"
+#include "engine/render/sdl_window.h"
 
 namespace vok {
 
@@ -89,7 +92,11 @@ unsigned RegisterWindowMessage(const std::string& name) {
 // ---------------------------------------------------------------------------
 // Construction and destruction
 
-cGame::cGame(const sGameDesc& desc) : m_Clock(SteadyNanoseconds), m_ClockFrequency(1000000000u) {
+cGame::cGame(const sGameDesc& desc)
+    : m_Clock(SteadyNanoseconds),
+      m_ClockFrequency(1000000000u),
+      m_Display(std::make_unique<cDisplay>()),
+      m_Window(std::make_unique<cSdlWindow>()) {
     g_Game = this;
     CreateServices(e_svcGUI, e_svcTextRenderer);
     InstallSignals();
@@ -97,7 +104,7 @@ cGame::cGame(const sGameDesc& desc) : m_Clock(SteadyNanoseconds), m_ClockFrequen
     CreateLog();
     LogStartup();
     ReadDisplayMode();
-    if (g_Services[e_svcDisplay].create) g_Services[e_svcDisplay].create();
+    EnumDisplayModes();
     LogText(kSender, "Enum all graphics modes... Ok\n");
     m_Title = desc.title;
     m_Name = desc.name;
@@ -111,12 +118,13 @@ cGame::cGame(const sGameDesc& desc) : m_Clock(SteadyNanoseconds), m_ClockFrequen
 }
 
 cGame::~cGame() {
+    if (m_Window->IsCreated()) DestroyWindow();
     m_Focus = nullptr;
     for (auto& widget : m_Widgets) widget.reset();
     m_Widgets.clear();
     if (m_ServicesCreated) DestroyServices(e_svcScript, e_svcScriptNames);
     DestroyServices(e_svcGUI, e_svcTextRenderer);
-    if (g_Services[e_svcDisplay].destroy) g_Services[e_svcDisplay].destroy();
+    RestoreDisplayMode();
     m_Pump.reset();
     if (m_SdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS);
     DestroyLog();
@@ -163,16 +171,16 @@ void cGame::ReadDisplayMode() {
     setenv("SDL_VIDEO_X11_WMCLASS", "Kolbax2", 0);
     m_SdlStarted = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) == 0;
     LogText(kSender, "Enum current display settings:");
-    SDL_DisplayMode mode{};
-    if (!m_SdlStarted || SDL_GetDesktopDisplayMode(0, &mode) != 0) {
+    if (!m_SdlStarted || !m_Display->ReadStartMode()) {
         LogPrint("Failed!\n");
         return;
     }
-    // Four bytes per pixel count as 32 bits, as the desktop's depth is meant.
-    m_StartMode = {mode.w, mode.h, static_cast<int>(SDL_BYTESPERPIXEL(mode.format)) * 8, mode.refresh_rate};
-    LogPrint("(%i, %i, %i, %i)\n", m_StartMode.width, m_StartMode.height, m_StartMode.bits,
-             m_StartMode.refresh);
+    const sDisplayMode& start = m_Display->StartMode();
+    LogPrint("(%i, %i, %i, %i)\n", static_cast<int>(start.width), static_cast<int>(start.height),
+             static_cast<int>(start.bits), static_cast<int>(start.refresh));
 }
+
+const sDisplayMode& cGame::GetStartMode() const { return m_Display->StartMode(); }
 
 bool cGame::RegisterClass() {
     m_ClassRegistered = m_SdlStarted && SDL_WasInit(SDL_INIT_VIDEO) != 0;
@@ -283,7 +291,7 @@ int32_t cGame::HandleMessage(const sMessage& msg) {
 void cGame::OnActivate(bool active) {
     if (active) {
         LogText("LOOP", "Window get focus\n");
-        if (m_Hooks.activated) m_Hooks.activated(true);
+        OnWindowActivated(true);
         ResetFrameTimer();
         m_Active = true;
         if (m_Hooks.soundPause) m_Hooks.soundPause(false);
@@ -291,7 +299,7 @@ void cGame::OnActivate(bool active) {
         LogText("LOOP", "Window lose focus\n");
         if (m_Hooks.soundPause) m_Hooks.soundPause(true);
         m_Active = false;
-        if (m_Hooks.activated) m_Hooks.activated(false);
+        OnWindowActivated(false);
     }
 }
 
@@ -315,7 +323,7 @@ bool cGame::AddMessageHandler(unsigned message, MessageHandler handler) {
 
 void cGame::SetWindowTitle(const std::string& title) {
     m_Title = title;
-    if (m_Hooks.setTitle) m_Hooks.setTitle(title);
+    m_Window->SetTitle(Utf8FromCp1251(title));
 }
 
 float cGame::GetTimeOfDay() {
@@ -374,10 +382,13 @@ void cGame::DoFrame() {
 bool cGame::DrawFrame(float dt) {
     const int code = m_Hooks.begin ? m_Hooks.begin() : 0;
     if (code != 0) return false;
-    if (m_Focus)
+    if (m_Focus) {
+        if (m_Hooks.beginScene) m_Hooks.beginScene();
         m_Focus->Render();
-    else if (m_Hooks.clear)
+        if (m_Hooks.endScene) m_Hooks.endScene();
+    } else if (m_Hooks.clear) {
         m_Hooks.clear();
+    }
     if (m_Hooks.beginOverlay) m_Hooks.beginOverlay(m_Width, m_Height);
     if (m_Hooks.guiRender) m_Hooks.guiRender();
     if (cConsole* console = g_Log ? g_Log->Console() : nullptr) console->Render(dt);

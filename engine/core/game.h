@@ -10,6 +10,13 @@
 // made, and while it is created it installs its per-frame calls in
 // g_Game->m_Hooks. A frame with no hooks installed still runs: it steps the
 // widgets and the console and draws nothing.
+//
+// The application object also owns the one window and the display
+// (window.cpp): CreateWindow makes the window and initialises the render
+// device on it, DestroyWindow releases both, SetDisplay switches between
+// windowed and full screen or another size; display modes and gamma go
+// through it too. RegisterRenderServices (window.h) plugs the render device
+// into the frame.
 #pragma once
 
 #include <array>
@@ -22,21 +29,17 @@
 #include <vector>
 
 #include "engine/core/inputevent.h"
+#include "engine/render/sdl_window.h"  // sBufferFormat
+
+struct SDL_Window;
 
 namespace vok {
 
 class cWidget;
 class cGUI;
 class cTextRenderer;
-
-// The requested buffer format of the window's drawing surface.
-struct sBufferFormat {
-    int colorBits = 32;
-    bool depth = true;
-    bool stencil = false;
-    int multisample = 0;  // 0, 2 or 4
-    bool vsync = false;
-};
+class cDisplay;
+struct sDisplayMode;
 
 // What the entry point hands to the application object.
 struct sGameDesc {
@@ -45,13 +48,6 @@ struct sGameDesc {
     sBufferFormat format;
     float width = 800.f;
     float height = 600.f;
-};
-
-struct sDisplayMode {
-    int width = 0;
-    int height = 0;
-    int bits = 0;
-    int refresh = 0;
 };
 
 // Messages of the engine's window, translated from the platform's events.
@@ -80,6 +76,8 @@ public:
     virtual bool Peek(sMessage& out) = 0;
     // Sleeps until a message arrives or the time is up.
     virtual void Wait(int milliseconds) = 0;
+    // Drops every waiting message.
+    virtual void Flush() {}
 };
 
 // The per-frame calls into the services; an empty hook is skipped.
@@ -87,6 +85,8 @@ struct sFrameHooks {
     // Render device: Begin returns 0 when the frame may be drawn.
     std::function<int()> begin;
     std::function<void()> clear;                         // clear the colour target to transparent black
+    std::function<void()> beginScene;                    // around the focused widget's Render: 3D,
+    std::function<void()> endScene;                      // depth test on; 2D again after
     std::function<void(float w, float h)> beginOverlay;  // 2D projection over w x h, lighting off
     std::function<void()> endOverlay;                    // back to the 3D state, lighting on
     std::function<void()> end;
@@ -107,9 +107,14 @@ struct sFrameHooks {
     std::function<bool(bool released, int button, int x, int y)> guiMouseButton;
     // Sound: pause (true) or resume (false) all output.
     std::function<void(bool)> soundPause;
-    // Window.
-    std::function<void(const std::string&)> setTitle;
-    std::function<void(bool active)> activated;  // full-screen mode switch, cursor shape
+    // Device resources of other services (textures): released before the
+    // render device goes, made again after it has been created.
+    std::function<void()> releaseDevice;
+    std::function<void()> restoreDevice;
+    // The GUI's screen rectangle, from the device's viewport.
+    std::function<void(int x, int y, int w, int h)> guiScreenRect;
+    // A new window exists (or none: null); input reads its cursor from it.
+    std::function<void(SDL_Window*)> windowChanged;
 };
 
 // The services in their order of creation; destruction runs backwards.
@@ -124,7 +129,6 @@ enum eService {
     e_svcSound,
     e_svcFonts,
     e_svcScriptNames,  // the engine's names for scripts, theEngine and theGUI
-    e_svcDisplay,      // display modes: enumerate at start, restore at exit
     e_svcCount
 };
 
@@ -174,8 +178,29 @@ public:
     // The frame clock: a counter and its ticks per second.
     void SetClock(std::function<uint64_t()> now, uint64_t frequency);
 
+    // The window and the display (window.cpp). CreateWindow makes the window
+    // and the render device on it; DestroyWindow releases both. SetDisplay
+    // re-creates them when the mode asked for differs from the one in use.
+    bool CreateWindow(int width, int height, int bits, bool windowed);
+    void DestroyWindow();
+    bool SetDisplay(bool windowed, int width, int height, int bits);
+    // The client size; while it reads 0 (minimised), the device's size.
+    void GetClientSize(int* width, int* height) const;
+    bool IsWindowed() const { return m_Windowed; }
+    float GetGamma() const;
+    void SetGamma(float gamma);
+    void EnumDisplayModes();
+    bool FindDisplayMode(int* width, int* height, int* bits, int* refresh) const;
+    void ChangeDisplayMode(int width, int height, int bits);
+    void RestoreDisplayMode();
+    void GetDisplayMode(int* width, int* height, int* bits) const;
+    void DumpDisplayModes() const;
+    void PlaceWindow(int width, int height);
+    cDisplay& GetDisplay() { return *m_Display; }
+    cSdlWindow& GetWindow() { return *m_Window; }
+
     bool IsClassRegistered() const { return m_ClassRegistered; }
-    const sDisplayMode& GetStartMode() const { return m_StartMode; }
+    const sDisplayMode& GetStartMode() const;
     float GetTickAccumulator() const { return m_TickAccumulator; }
 
     bool m_Active = true;
@@ -214,7 +239,10 @@ private:
     void DestroyServices(eService first, eService last);
     bool NextMessage(sMessage& msg);
     void OnActivate(bool active);
+    void OnWindowActivated(bool active);
     void OnSize(int state, int width, int height);
+    int DeviceColorBits(int width, int height, int bits, bool windowed) const;
+    bool CreateDevice();
     bool DrawFrame(float dt);
     bool DispatchInput(const sInputEvent& e, int x, int y);
     void StepTick(float dt, bool active);
@@ -230,7 +258,8 @@ private:
     bool m_SdlStarted = false;
     bool m_ClassRegistered = false;
     bool m_ServicesCreated = false;
-    sDisplayMode m_StartMode;
+    std::unique_ptr<cDisplay> m_Display;
+    std::unique_ptr<cSdlWindow> m_Window;
 };
 
 // The process's application object, or null.

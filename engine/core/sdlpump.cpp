@@ -32,6 +32,20 @@ void TranslateWindowEvent(const SDL_WindowEvent& w, std::deque<sMessage>& out) {
             out.push_back({e_msgSize, state, PackSize(w.data1, w.data2)});
             break;
         }
+        // A window coming back from the task bar keeps its size, so no size
+        // change is reported; the loop still hears of the new state.
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_MINIMIZED: {
+            SDL_Window* window = SDL_GetWindowFromID(w.windowID);
+            int width = 0, height = 0;
+            if (window) SDL_GetWindowSize(window, &width, &height);
+            const uintptr_t state = w.event == SDL_WINDOWEVENT_MAXIMIZED   ? 2
+                                    : w.event == SDL_WINDOWEVENT_MINIMIZED ? 1
+                                                                           : 0;
+            out.push_back({e_msgSize, state, PackSize(width, height)});
+            break;
+        }
         default:
             break;
     }
@@ -54,16 +68,51 @@ int ControlCharacter(SDL_Keycode key) {
     }
 }
 
+// The display's mode as the loop last saw it. The window system sends no
+// event when the resolution changes (by another program or by our own switch
+// to full screen), so the loop compares it whenever it runs out of events.
+class cModeWatch {
+public:
+    cModeWatch() { m_Known = Read(m_Mode); }
+    bool Changed(sMessage& msg) {
+        SDL_DisplayMode mode{};
+        if (!Read(mode)) return false;
+        const bool changed =
+            m_Known && (mode.w != m_Mode.w || mode.h != m_Mode.h || mode.format != m_Mode.format);
+        m_Mode = mode;
+        m_Known = true;
+        if (changed)
+            msg = {e_msgDisplayChange, static_cast<uintptr_t>(SDL_BYTESPERPIXEL(mode.format) * 8),
+                   PackSize(mode.w, mode.h)};
+        return changed;
+    }
+
+private:
+    static bool Read(SDL_DisplayMode& mode) {
+        return SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetCurrentDisplayMode(0, &mode) == 0;
+    }
+    SDL_DisplayMode m_Mode{};
+    bool m_Known = false;
+};
+
 class cSdlPump : public cMessagePump {
 public:
     bool Peek(sMessage& out) override {
         SDL_Event e;
         while (m_Ready.empty() && SDL_PollEvent(&e)) Take(e);
+        sMessage change;
+        if (m_Ready.empty() && m_ModeWatch.Changed(change)) m_Ready.push_back(change);
         return Pop(out);
     }
     void Wait(int milliseconds) override {
         SDL_Event e;
         if (m_Ready.empty() && SDL_WaitEventTimeout(&e, milliseconds)) Take(e);
+    }
+    void Flush() override {
+        m_Ready.clear();
+        if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
 
 private:
@@ -97,6 +146,7 @@ private:
         return true;
     }
     std::deque<sMessage> m_Ready;
+    cModeWatch m_ModeWatch;
     int m_Focus = -1;  // last reported: -1 none yet, 0 lost, 1 gained
 };
 

@@ -29,9 +29,14 @@ void cImpact::Tick() {
                 SetState(e_LevelFinish);
             }
             break;
-        case e_LevelLostLife: TickLostLife(); break;
-        case e_LevelFinish: TickFinish(); break;
-        default: break;
+        case e_LevelLostLife:
+            TickLostLife();
+            break;
+        case e_LevelFinish:
+            TickFinish();
+            break;
+        default:
+            break;
     }
 }
 

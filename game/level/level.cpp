@@ -137,9 +137,11 @@ void cLevel::OnInput(int kind, int code) {
     const int st = GetState();
     cBat* bat = GetBat();
     if ((st == e_LevelPlaying || st == e_LevelFinish) && bat) {
-        if ((kind == vok::e_InputKeyDown && code == kKeySpace) || (kind == vok::e_InputButtonDown && code == 0))
+        if ((kind == vok::e_InputKeyDown && code == kKeySpace) ||
+            (kind == vok::e_InputButtonDown && code == 0))
             FireBat(true);
-        else if ((kind == vok::e_InputKeyUp && code == kKeySpace) || (kind == vok::e_InputButtonUp && code == 0))
+        else if ((kind == vok::e_InputKeyUp && code == kKeySpace) ||
+                 (kind == vok::e_InputButtonUp && code == 0))
             bat->FireGun(false);
         else if (kind == vok::e_InputButtonDown && code == 1)
             bat->FireGun(false);
@@ -363,7 +365,8 @@ cLevel::tHandle cLevel::AddGroup(const std::string& parameters, const std::vecto
         numbers.erase(it);
     }
     if (!numbers.empty())
-        LogWarning("cLevel", "AddGroup: parameter <indices> invalid - not all indices used, but group created\n");
+        LogWarning("cLevel",
+                   "AddGroup: parameter <indices> invalid - not all indices used, but group created\n");
     return group;
 }
 
@@ -445,12 +448,18 @@ bool cLevel::CountsForCompletion(cObject* object) {
 
 const char* GetLevelStateName(int state) {
     switch (state) {
-        case -1: return "None";
-        case 0: return "Start";
-        case 1: return "Playing";
-        case 2: return "Lost life";
-        case 3: return "Finish";
-        default: return "Unknown";
+        case -1:
+            return "None";
+        case 0:
+            return "Start";
+        case 1:
+            return "Playing";
+        case 2:
+            return "Lost life";
+        case 3:
+            return "Finish";
+        default:
+            return "Unknown";
     }
 }
 
@@ -583,8 +592,7 @@ bool cLevel::HasContactBounds(cObject* o) { return o && o != GetNullObject() && 
 // The box around the centres of the object's bounds (along its motion since
 // the last commit when swept), with the largest reach, growth and spread of
 // its bounds.
-bool cLevel::ContactBox(cObject* o, bool swept, vok::sAabb& box, float& reach, float& growth,
-                        float& spread) {
+bool cLevel::ContactBox(cObject* o, bool swept, vok::sAabb& box, float& reach, float& growth, float& spread) {
     const unsigned n = o->GetBoundCount();
     if (n == 0) return false;
     const mat4& world = o->GetWorld();
@@ -639,7 +647,8 @@ void cLevel::RebuildContactBoxes(size_t firstMover) {
         m_MoverBoxUsed[i] = m_MoverBroad[i] = 0;
         cObject* o = GetObject(m_Movers[i]);
         if (m_Movers[i] && HasContactBounds(o)) {
-            m_MoverBoxUsed[i] = ContactBox(o, true, m_MoverBoxes[i], m_MoverReach[i], m_MoverGrowth[i], spread);
+            m_MoverBoxUsed[i] =
+                ContactBox(o, true, m_MoverBoxes[i], m_MoverReach[i], m_MoverGrowth[i], spread);
             m_MoverBroad[i] = o->UsesBoundContacts() && m_MoverBoxes[i].IsNumber();
         }
         spreadMax = std::max(spreadMax, spread);
@@ -656,7 +665,8 @@ void cLevel::RebuildContactBoxes(size_t firstMover) {
     // takes its own reach plus its growth at that spread.
     for (size_t i = firstMover; i < nm; ++i)
         if (m_MoverBoxUsed[i])
-            Expand(m_MoverBoxes[i], (m_MoverReach[i] + m_MoverGrowth[i] * spreadMax) * kReachScale + kReachSlack);
+            Expand(m_MoverBoxes[i],
+                   (m_MoverReach[i] + m_MoverGrowth[i] * spreadMax) * kReachScale + kReachSlack);
     for (size_t i = 0; i < no; ++i)
         if (m_ObstacleBoxUsed[i])
             Expand(m_ObstacleBoxes[i],

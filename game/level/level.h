@@ -34,7 +34,13 @@
 class cBat;
 class cBrick;
 
-enum eLevelState { e_LevelNone = -1, e_LevelStart = 0, e_LevelPlaying = 1, e_LevelLostLife = 2, e_LevelFinish = 3 };
+enum eLevelState {
+    e_LevelNone = -1,
+    e_LevelStart = 0,
+    e_LevelPlaying = 1,
+    e_LevelLostLife = 2,
+    e_LevelFinish = 3
+};
 enum eLevelResult { e_ResultNone = 0, e_ResultAborted = 1, e_ResultWon = 2, e_ResultLost = 3 };
 
 // The state's name as the debug views show it ("Unknown" outside -1..3).
@@ -273,9 +279,8 @@ protected:
     void UpdateBonusTimers(float dt);
     void SteerWithKeys(float dt);
     void TrackInput(int kind, int code);
-    bool ReadGroupPoints(int anim, const std::vector<std::string>& tokens, const std::vector<std::string>& splines,
-                         std::vector<vec3>& points);
-
+    bool ReadGroupPoints(int anim, const std::vector<std::string>& tokens,
+                         const std::vector<std::string>& splines, std::vector<vec3>& points);
 
 private:
     std::vector<tHandle>* GroupList(int group);

@@ -12,10 +12,10 @@
 class cLevel;
 
 struct sLevelStart {
-    int index = 0;                  // level number within its theme
-    std::string bat = "bat01";      // the player's bat
+    int index = 0;              // level number within its theme
+    std::string bat = "bat01";  // the player's bat
     std::string background = "back";
-    bool showTip = false;           // first visit: the level shows its tip
+    bool showTip = false;  // first visit: the level shows its tip
 };
 
 // Feeds `record` to `level` and puts the level in its start state.

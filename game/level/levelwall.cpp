@@ -73,7 +73,7 @@ bool cWall::RayHit(float* distance, const vec3& origin, const vec3& dir) const {
         const float den = Cross2(dir, e);
         if (std::fabs(den) <= vok::kEpsilon) continue;
         const vec3 w = a - origin;
-        const float t = Cross2(w, e) / den;  // along the ray
+        const float t = Cross2(w, e) / den;    // along the ray
         const float s = Cross2(w, dir) / den;  // along the segment
         if (t >= 0 && s >= 0 && s <= 1) {
             if (distance) *distance = t * dir.Length();

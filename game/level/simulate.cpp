@@ -101,7 +101,8 @@ void PrepareBody(const std::string& name, const std::string& folder, int kind) {
     auto body = std::make_unique<vok::cBody>();
     body->SetName(name);
     if (DataFileExists(base + ".phs")) {
-        if (vok::ReadBody(body.get(), vok::filename(base + ".phs").path()) != vok::e_ReadBodyOk || body->GetBoundCount() == 0)
+        if (vok::ReadBody(body.get(), vok::filename(base + ".phs").path()) != vok::e_ReadBodyOk ||
+            body->GetBoundCount() == 0)
             body = MakeStandardBody(name, kind);
     } else if (DataFileExists(base + ".3ds")) {
         return;  // a model without a body (decoration) neither collides nor counts
@@ -201,7 +202,8 @@ std::string WriteInputRecord(const sInputRecord& record) {
     s << "level " << record.level << "\n";
     s << "seed " << record.seed << "\n";
     s << "ticks " << record.ticks << "\n";
-    for (const sTimedInput& e : record.events) s << e.tick << " " << e.event.kind << " " << e.event.code << "\n";
+    for (const sTimedInput& e : record.events)
+        s << e.tick << " " << e.event.kind << " " << e.event.code << "\n";
     return s.str();
 }
 

@@ -72,7 +72,8 @@ void cAutoPlayer::Think(cLevel& level, std::vector<vok::sInputEvent>& events) {
     }
     const float speed = level.GetHost().GetSettings().fMouseSpeed;
     if (speed <= 0) return;
-    const int counts = std::clamp(static_cast<int>(std::lround((batX - bat->GetPosition().x) / speed)), -32000, 32000);
+    const int counts =
+        std::clamp(static_cast<int>(std::lround((batX - bat->GetPosition().x) / speed)), -32000, 32000);
     if (counts != 0) events.push_back({vok::e_InputMouseMove, vok::PackMouseMove(counts, 0)});
 }
 
@@ -117,7 +118,8 @@ void cAutoPlayer::CountBounces(cLevel& level, float batLine) {
     for (cObject* o = level.FindFirst(e_TypeBall); o != level.GetNullObject(); o = level.FindNext()) {
         const float dy = static_cast<cBall*>(o)->GetDirection().y;
         const auto it = m_LastDirY.find(o->GetHandle());
-        if (it != m_LastDirY.end() && it->second < 0 && dy > 0 && o->GetPosition().y < batLine + 5) bounced = true;
+        if (it != m_LastDirY.end() && it->second < 0 && dy > 0 && o->GetPosition().y < batLine + 5)
+            bounced = true;
         now[o->GetHandle()] = dy;
     }
     m_LastDirY.swap(now);

@@ -170,13 +170,34 @@ void cBall::Reflect(float distance, const vec3& n) {
 }
 
 bool cBall::ContactGeometry(cObject* other, int only, vec3* normal, float* remaining, vec3* entry) {
-    int mine = 0, theirs = only;
-    if (only < 0 && !TestCollision(nullptr, &mine, &theirs, other)) return false;
-    if (GetBoundCount() == 0 || theirs >= static_cast<int>(other->GetBoundCount())) return false;
-    const vok::cBound* a = GetBound(static_cast<unsigned>(mine));
+    if (only >= 0) return ContactWithBound(other, only, normal, remaining, entry);
+    int mine = 0, theirs = 0;
+    if (!TestCollision(nullptr, &mine, &theirs, other)) return false;
+    if (!ContactWithBound(other, theirs, normal, remaining, entry)) return false;
+    if (other->GetType() != e_TypeWall || Dot(m_Direction, *normal) < 0) return true;
+    // In a corner of the wall the first segment met may be one the ball is
+    // already leaving: the one it is heading into decides.
+    for (unsigned j = static_cast<unsigned>(theirs) + 1; j < other->GetBoundCount(); ++j) {
+        vec3 n, e;
+        float d = 0;
+        if (ContactWithBound(other, static_cast<int>(j), &n, &d, &e) && Dot(m_Direction, n) < 0) {
+            *normal = n;
+            *remaining = d;
+            *entry = e;
+            break;
+        }
+    }
+    return true;
+}
+
+bool cBall::ContactWithBound(cObject* other, int theirs, vec3* normal, float* remaining, vec3* entry) {
+    if (GetBoundCount() == 0 || theirs < 0 || theirs >= static_cast<int>(other->GetBoundCount()))
+        return false;
+    const vok::cBound* a = GetBound(0);
     const vok::cBound* b = other->GetBound(static_cast<unsigned>(theirs));
-    const mat4 B = b->GetPlacement(other->GetBoundTransform(static_cast<unsigned>(theirs))) * other->GetWorld();
-    const mat4& placement = a->GetPlacement(GetBoundTransform(static_cast<unsigned>(mine)));
+    const mat4 B =
+        b->GetPlacement(other->GetBoundTransform(static_cast<unsigned>(theirs))) * other->GetWorld();
+    const mat4& placement = a->GetPlacement(GetBoundTransform(0));
     const vec3 motion = GetWorld().Translation() - GetPrevious().Translation();
     const float len = motion.Length();
     const int steps = len > 0 ? kContactSteps : 1;
@@ -241,7 +262,27 @@ void cBall::OnCollide(cObject* other) {
     }
     vec3 n, entry;
     float d = 0;
-    if (!ContactGeometry(other, only, &n, &d, &entry)) return;
+    if (ContactGeometry(other, only, &n, &d, &entry)) HandleContact(other, n, d, entry);
+    if (type != e_TypeWall) KeepOffFieldWall();
+}
+
+// A ball gets one contact a frame, the nearest by centre distance; a ball
+// squeezed between the field wall and the bat or a brick would then slip
+// into the wall. The wall also turns it whenever it is in contact with it.
+void cBall::KeepOffFieldWall() {
+    if (!m_Owner || !m_Owner->IsObject(m_Owner->GetFieldWall())) return;
+    cObject* wall = m_Owner->GetObject(m_Owner->GetFieldWall());
+    vec3 n, entry;
+    float d = 0;
+    if (!ContactGeometry(wall, -1, &n, &d, &entry)) return;
+    const vec3 heading = IsZero(m_Pending) ? m_Direction : m_Pending;
+    if (Dot(heading, n) >= 0) return;  // already leaving it
+    SetDirection(heading);
+    Reflect(d, n);
+}
+
+void cBall::HandleContact(cObject* other, const vec3& n, float d, const vec3& entry) {
+    const uint32_t type = other->GetType();
     if (type == e_TypeBat) {
         HitBat(other, entry);
         return;
@@ -251,14 +292,7 @@ void cBall::OnCollide(cObject* other) {
         if (m_Owner) m_Owner->PlaySound(type == e_TypeWall ? "ball_wall" : "ball_reflector");
         if (type == e_TypeWall) return;
     }
-    if (m_Defence && type != e_TypeGate) {
-        // A power ball flies through: only the field wall can still turn it.
-        cObject* wall = m_Owner ? m_Owner->GetObject(m_Owner->GetFieldWall()) : nullptr;
-        if (wall && wall != other && m_Owner->IsObject(m_Owner->GetFieldWall()) &&
-            ContactGeometry(wall, -1, &n, &d, &entry))
-            Reflect(d, n);
-        return;
-    }
+    if (m_Defence && type != e_TypeGate) return;  // flies through; only the field wall turns it
     if (other->IsType(e_FamilyBrick) || other->IsType(e_FamilyRobot)) {
         Reflect(d, n);
         if (other->IsType(e_FamilyBrick) && static_cast<cBrick*>(other)->GetStrength() == 0 && !m_Defence &&

@@ -69,9 +69,12 @@ private:
     // Normal and remaining distance of the contact with `other` (its bound
     // `only` when given, else the first bound that meets).
     bool ContactGeometry(cObject* other, int only, vec3* normal, float* remaining, vec3* entry);
-    void EntryContact(const vok::cBound& a, const mat4& placement, const vok::cBound& b, const mat4& B, vec3* normal,
-                      float* remaining, vec3* entry);
+    bool ContactWithBound(cObject* other, int theirs, vec3* normal, float* remaining, vec3* entry);
+    void EntryContact(const vok::cBound& a, const mat4& placement, const vok::cBound& b, const mat4& B,
+                      vec3* normal, float* remaining, vec3* entry);
     void HitBat(cObject* bat, const vec3& entry);
+    void HandleContact(cObject* other, const vec3& n, float d, const vec3& entry);
+    void KeepOffFieldWall();
 
     bool m_Defence = false;
     bool m_Explosive = false;

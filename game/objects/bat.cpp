@@ -65,7 +65,8 @@ void cBat::UpdateBaseBox() {
     const mat4& P = base->GetPlacement(0);
     const float f = std::fabs(m_SizeTween.current);
     vec3 size = base->GetSize();
-    for (int i = 0; i < 3; ++i) size[i] *= std::fabs(P[4 * i]) * f + std::fabs(P[4 * i + 1]) + std::fabs(P[4 * i + 2]);
+    for (int i = 0; i < 3; ++i)
+        size[i] *= std::fabs(P[4 * i]) * f + std::fabs(P[4 * i + 1]) + std::fabs(P[4 * i + 2]);
     m_BaseBox.SetSize(size);
 }
 
@@ -111,7 +112,9 @@ void cBat::ReleaseBalls() {
         if (m_Owner->IsObject(h)) m_Owner->GetObject(h)->SetState(1);
 }
 
-bool cBat::IsHolding(tHandle ball) const { return std::find(m_Held.begin(), m_Held.end(), ball) != m_Held.end(); }
+bool cBat::IsHolding(tHandle ball) const {
+    return std::find(m_Held.begin(), m_Held.end(), ball) != m_Held.end();
+}
 
 void cBat::SetPosition(float x, float y, float z) {
     const vec3 d = vec3(x, y, z) - GetPosition();
@@ -265,7 +268,8 @@ void cBat::FireGun(bool on) {
     ShootBullets(p - vec3(half, 0, 0), p + vec3(half, 0, 0));
     m_GunAmmo -= 1;
     if (m_GunAmmo > 0) {
-        m_GunTimer = m_Owner->GetBalance().fTimeGunDelta / GetRpgFactor(m_Owner->GetPlayer(), e_UpgradeAmmo, 2);
+        m_GunTimer =
+            m_Owner->GetBalance().fTimeGunDelta / GetRpgFactor(m_Owner->GetPlayer(), e_UpgradeAmmo, 2);
     } else {
         m_GunTimer = 0;
         m_Owner->OnBonusEnd(5);
@@ -297,7 +301,8 @@ void cBat::SetLaser(bool on) {
 void cBat::FireLaser() {
     if (GetState() == 3 || GetState() == 4 || m_LaserAmmo <= 0 || IsLaserBusy() || !m_Owner) return;
     const sLevelPlayer& player = m_Owner->GetPlayer();
-    ShootLaser(GetPosition(), GetRpgFactor(player, e_UpgradePower, 3), 5 * GetRpgFactor(player, e_UpgradePower, 2.5f));
+    ShootLaser(GetPosition(), GetRpgFactor(player, e_UpgradePower, 3),
+               5 * GetRpgFactor(player, e_UpgradePower, 2.5f));
     m_LaserAmmo -= 1;
     if (m_LaserAmmo <= 0) m_Owner->OnBonusEnd(7);
 }

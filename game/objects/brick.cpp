@@ -134,7 +134,9 @@ bool cBrick::OnStateChange(int, int newState) {
 }
 
 std::string cBrick::ToString() const {
-    const auto channel = [this](int i) { return static_cast<unsigned>(static_cast<int>(m_Colour[i] * 255)) & 0xFFu; };
+    const auto channel = [this](int i) {
+        return static_cast<unsigned>(static_cast<int>(m_Colour[i] * 255)) & 0xFFu;
+    };
     const unsigned colour = channel(0) | channel(1) << 8 | channel(2) << 16;
     const vec3 p = GetPosition();
     char line[512];
@@ -186,7 +188,10 @@ void cBrick::Damage(float amount) {
     if (m_Strength <= m_Damage) SetState(2);
 }
 
-void cBrick::SetRotation(float radians) { m_World = mat4::RotationZ(radians) * m_World; CommitMotion(); }
+void cBrick::SetRotation(float radians) {
+    m_World = mat4::RotationZ(radians) * m_World;
+    CommitMotion();
+}
 
 float cBrick::GetRotation() const {
     const float c = std::fmax(-1.f, std::fmin(1.f, m_World[0]));

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +16,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "gl_probe.h"
 
 extern char** environ;
 
@@ -46,11 +50,12 @@ struct Program : ::testing::Test {
     }
 
     // Starts the program with a clean environment of its own.
-    pid_t Start(std::vector<std::string> args = {}) {
-        const char* video = std::getenv("SDL_VIDEODRIVER");
+    // The window needs GL: SDL's offscreen driver gives it without a display.
+    pid_t Start(std::vector<std::string> args = {}, const char* videoDriver = nullptr) {
+        const char* video = videoDriver ? videoDriver : std::getenv("SDL_VIDEODRIVER");
         std::vector<std::string> env = {
             "HOME=" + home,        "XDG_RUNTIME_DIR=" + root + "/run",
-            "PATH=/usr/bin:/bin",  std::string("SDL_VIDEODRIVER=") + (video ? video : "dummy"),
+            "PATH=/usr/bin:/bin",  std::string("SDL_VIDEODRIVER=") + (video ? video : "offscreen"),
             "ALSOFT_DRIVERS=null",
         };
         args.insert(args.begin(), "./kolbax2");
@@ -69,6 +74,9 @@ struct Program : ::testing::Test {
         running.push_back(pid);
         return pid;
     }
+
+    // The game's window needs GL; without it the game cannot run here.
+    static bool CanShowWindow() { return vok::test::GlWindowAvailable(); }
 
     // Waits for the process to end; -1 when it is still running after `seconds`.
     int Wait(pid_t pid, double seconds) {
@@ -99,6 +107,7 @@ struct Program : ::testing::Test {
 };
 
 TEST_F(Program, SecondInstanceLeavesAtOnceAndTheFirstKeepsRunning) {
+    if (!CanShowWindow()) GTEST_SKIP() << "no GL window can be made here";
     const pid_t first = Start();
     ASSERT_TRUE(WaitForStartup(20));
     const std::string before = ReadAll(logPath);
@@ -110,6 +119,7 @@ TEST_F(Program, SecondInstanceLeavesAtOnceAndTheFirstKeepsRunning) {
 }
 
 TEST_F(Program, SignalsEndTheLoopAndTheLogIsComplete) {
+    if (!CanShowWindow()) GTEST_SKIP() << "no GL window can be made here";
     for (const int sig : {SIGTERM, SIGINT}) {
         // Options meant for other parts of the game are passed over.
         std::remove(logPath.c_str());
@@ -128,6 +138,59 @@ TEST_F(Program, SignalsEndTheLoopAndTheLogIsComplete) {
         ASSERT_GE(log.size(), tail.size());
         EXPECT_EQ(log.substr(log.size() - tail.size()), tail) << sig;
     }
+}
+
+TEST_F(Program, WithoutAWindowTheProgramEndsWithCodeOne) {
+    // SDL's dummy driver has no GL: neither window nor device can be made.
+    EXPECT_EQ(Wait(Start({}, "dummy"), 20), 1);
+    const std::string log = ReadAll(logPath);
+    EXPECT_NE(log.find("CreateWindowEx<space />failed!"), std::string::npos);
+    const std::string tail = "</stop>\r\n</log>\r\n";
+    ASSERT_GE(log.size(), tail.size());
+    EXPECT_EQ(log.substr(log.size() - tail.size()), tail);
+}
+
+// A listener where the running game takes level requests.
+struct sLevelListener {
+    explicit sLevelListener(const std::string& path) {
+        fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path.copy(address.sun_path, sizeof address.sun_path - 1);
+        ok = fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+             listen(fd, 1) == 0;
+    }
+    ~sLevelListener() { close(fd); }
+    std::string Receive() {
+        const int peer = accept(fd, nullptr, nullptr);
+        std::string data;
+        char buffer[256];
+        for (ssize_t n; peer >= 0 && (n = read(peer, buffer, sizeof buffer)) > 0;) data.append(buffer, n);
+        if (peer >= 0) close(peer);
+        return data;
+    }
+    int fd = -1;
+    bool ok = false;
+};
+
+TEST_F(Program, StartLevelHandsTheLevelToTheRunningGameWithoutWindowOrLock) {
+    // Nobody listening, a missing index, an index that is no number.
+    EXPECT_EQ(Wait(Start({"--start-level", "alpha", "4"}), 10), 1);
+    EXPECT_EQ(Wait(Start({"--start-level", "alpha"}), 10), 2);
+    EXPECT_EQ(Wait(Start({"--start-level", "alpha", "4x"}), 10), 2);
+    EXPECT_NE(access(logPath.c_str(), F_OK), 0);  // no game started: no log
+
+    if (!CanShowWindow()) GTEST_SKIP() << "no GL window can be made here";
+    const pid_t game = Start();
+    ASSERT_TRUE(WaitForStartup(20));
+    sLevelListener listener(root + "/run/kolbax2-level.sock");
+    ASSERT_TRUE(listener.ok);
+    const pid_t client = Start({"--start-level", "Theme One", "-3"});
+    const std::string message = listener.Receive();
+    EXPECT_EQ(Wait(client, 10), 0);
+    EXPECT_EQ(message, std::string("KX2L\xFD\xFF\xFF\xFF\x09\x00Theme One", 19));
+    kill(game, SIGTERM);
+    EXPECT_EQ(Wait(game, 10), 0);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // log writes while no log file exists).
 #pragma once
 
+#include "support/logcapture.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -17,37 +19,7 @@ namespace vok::test {
 
 using cBytes = std::vector<uint8_t>;
 
-class cLogCapture {
-public:
-    cLogCapture() {
-        std::fflush(stderr);
-        m_Saved = dup(fileno(stderr));
-        m_File = std::tmpfile();
-        dup2(fileno(m_File), fileno(stderr));
-    }
-    ~cLogCapture() { Stop(); }
-    std::string Text() {
-        Stop();
-        return m_Text;
-    }
-
-private:
-    void Stop() {
-        if (!m_File) return;
-        std::fflush(stderr);
-        dup2(m_Saved, fileno(stderr));
-        close(m_Saved);
-        std::rewind(m_File);
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, m_File)) > 0) m_Text.append(buf, n);
-        std::fclose(m_File);
-        m_File = nullptr;
-    }
-    int m_Saved = -1;
-    FILE* m_File = nullptr;
-    std::string m_Text;
-};
+using testsupport::cLogCapture;
 
 class cTempDir {
 public:

@@ -3,6 +3,8 @@
 // writes before (and without) its file: standard error.
 #pragma once
 
+#include "support/logcapture.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -19,41 +21,7 @@
 
 namespace scripttest {
 
-// Redirects standard error into a temporary file while it lives.
-class cLogCapture {
-public:
-    cLogCapture() {
-        fflush(stderr);
-        m_Saved = dup(fileno(stderr));
-        m_File = tmpfile();
-        dup2(fileno(m_File), fileno(stderr));
-    }
-    ~cLogCapture() { Stop(); }
-
-    // Everything logged since the capture began; ends the capture.
-    std::string Text() {
-        Stop();
-        return m_Text;
-    }
-
-private:
-    void Stop() {
-        if (!m_File) return;
-        fflush(stderr);
-        dup2(m_Saved, fileno(stderr));
-        close(m_Saved);
-        rewind(m_File);
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, m_File)) > 0) m_Text.append(buf, n);
-        fclose(m_File);
-        m_File = nullptr;
-    }
-
-    int m_Saved = -1;
-    FILE* m_File = nullptr;
-    std::string m_Text;
-};
+using testsupport::cLogCapture;
 
 // True when one line of the log names the sender and carries the text.
 inline bool HasLine(const std::string& log, const std::string& sender, const std::string& text) {

@@ -3,6 +3,8 @@
 // the log captured where it writes without a log file: standard error.
 #pragma once
 
+#include "support/logcapture.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -20,41 +22,7 @@ namespace apptest {
 
 namespace fs = std::filesystem;
 
-// Redirects standard error into a temporary file while it lives.
-class cLogCapture {
-public:
-    cLogCapture() {
-        fflush(stderr);
-        m_Saved = dup(fileno(stderr));
-        m_File = tmpfile();
-        dup2(fileno(m_File), fileno(stderr));
-    }
-    ~cLogCapture() { Stop(); }
-
-    // Everything logged since the capture began; ends the capture.
-    std::string Text() {
-        Stop();
-        return m_Text;
-    }
-
-private:
-    void Stop() {
-        if (!m_File) return;
-        fflush(stderr);
-        dup2(m_Saved, fileno(stderr));
-        close(m_Saved);
-        rewind(m_File);
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, m_File)) > 0) m_Text.append(buf, n);
-        fclose(m_File);
-        m_File = nullptr;
-    }
-
-    int m_Saved = -1;
-    FILE* m_File = nullptr;
-    std::string m_Text;
-};
+using testsupport::cLogCapture;
 
 inline bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;

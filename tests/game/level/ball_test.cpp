@@ -34,11 +34,11 @@ TEST(AngleLimitTest, BouncedDirectionsKeepOffTheAxes) {
     struct Case {
         vec3 in, out;
     } cases[] = {
-        {{1, 0, 0}, Normalize(vec3(1, 0.2f, 0))},       // horizontal gets |y| >= 0.2
+        {{1, 0, 0}, Normalize(vec3(1, 0.2f, 0))},         // horizontal gets |y| >= 0.2
         {{-1, -0.1f, 0}, Normalize(vec3(-1, -0.2f, 0))},  // keeps the sign
-        {{0, 1, 0}, Normalize(vec3(0.05f, 1, 0))},      // vertical gets |x| >= 0.05 (+ for 0)
+        {{0, 1, 0}, Normalize(vec3(0.05f, 1, 0))},        // vertical gets |x| >= 0.05 (+ for 0)
         {{-0.01f, -1, 0}, Normalize(vec3(-0.05f, -1, 0))},
-        {{0.6f, 0.8f, 0}, {0.6f, 0.8f, 0}},             // already clear: unchanged
+        {{0.6f, 0.8f, 0}, {0.6f, 0.8f, 0}},  // already clear: unchanged
     };
     for (const Case& c : cases) ExpectNear(cBall::LimitAngle(c.in), c.out);
 }
@@ -57,11 +57,11 @@ TEST_F(BallTest, WallsMirrorTheDirectionWithinTheAngleLimits) {
     struct Case {
         vec3 at, dir, expected;
     } cases[] = {
-        {{40, 20, 0}, {1, 0.5f, 0}, Normalize(vec3(-1, 0.5f, 0))},      // right side
-        {{-40, 20, 0}, {-1, -0.5f, 0}, Normalize(vec3(1, -0.5f, 0))},   // left side
-        {{10, 65, 0}, {0.3f, 1, 0}, Normalize(vec3(0.3f, -1, 0))},      // top
-        {{40, 20, 0}, {1, 0, 0}, Normalize(vec3(-1, 0.2f, 0))},         // flat: nudged off the horizontal
-        {{0, 65, 0}, {0, 1, 0}, Normalize(vec3(0.05f, -1, 0))},         // straight up: nudged off the vertical
+        {{40, 20, 0}, {1, 0.5f, 0}, Normalize(vec3(-1, 0.5f, 0))},     // right side
+        {{-40, 20, 0}, {-1, -0.5f, 0}, Normalize(vec3(1, -0.5f, 0))},  // left side
+        {{10, 65, 0}, {0.3f, 1, 0}, Normalize(vec3(0.3f, -1, 0))},     // top
+        {{40, 20, 0}, {1, 0, 0}, Normalize(vec3(-1, 0.2f, 0))},        // flat: nudged off the horizontal
+        {{0, 65, 0}, {0, 1, 0}, Normalize(vec3(0.05f, -1, 0))},        // straight up: nudged off the vertical
     };
     for (const Case& c : cases) {
         cBall* ball = FlyingBall(c.at, c.dir);
@@ -88,8 +88,10 @@ TEST_F(BallTest, BatSendsBallsUpFlatterTowardsItsEnds) {
         EXPECT_GT(angle, last) << "r " << r;
         EXPECT_GT(d.y, 0);
         const float step = angle - last;
-        if (r - 0.05f < k0 && k0 <= r) stepAtK0 = step;
-        else biggestStep = std::max(biggestStep, step);
+        if (r - 0.05f < k0 && k0 <= r)
+            stepAtK0 = step;
+        else
+            biggestStep = std::max(biggestStep, step);
         last = angle;
         // Mirror image on the other side.
         const vec3 m = Bat()->GetBounceDirection({-r * half, top, 0});
@@ -159,9 +161,15 @@ TEST_F(BallTest, FastBallsNeverTunnelThroughBricksWallsOrTheBat) {
         bool upDone = false, sideDone = false, downDone = false;
         for (int i = 0; i < 30 && !(upDone && sideDone && downDone); ++i) {
             L().Update(kDt);
-            if (!upDone) { ASSERT_LT(up->GetPosition().y, steel->GetPosition().y) << "frame " << i; }
-            if (!sideDone) { ASSERT_LT(side->GetPosition().x, 45) << "frame " << i; }
-            if (!downDone) { ASSERT_GT(down->GetPosition().y, Bat()->GetPosition().y - 2) << "frame " << i; }
+            if (!upDone) {
+                ASSERT_LT(up->GetPosition().y, steel->GetPosition().y) << "frame " << i;
+            }
+            if (!sideDone) {
+                ASSERT_LT(side->GetPosition().x, 45) << "frame " << i;
+            }
+            if (!downDone) {
+                ASSERT_GT(down->GetPosition().y, Bat()->GetPosition().y - 2) << "frame " << i;
+            }
             // A bounce shows in the pending direction first.
             upDone = upDone || up->GetPendingDirection().y < 0 || up->GetDirection().y < 0;
             sideDone = sideDone || side->GetPendingDirection().x < 0 || side->GetDirection().x < 0;
@@ -183,7 +191,8 @@ TEST_F(BallTest, BallsInsideABrickOrTheBatGetOut) {
         for (int i = 0; i < 30 && !out; ++i) {
             L().Update(kDt);
             const vec3 p = ball->GetPosition();
-            out = std::fabs(p.x - steel->GetPosition().x) > 3 + 1 || std::fabs(p.y - steel->GetPosition().y) > 1.5f + 1;
+            out = std::fabs(p.x - steel->GetPosition().x) > 3 + 1 ||
+                  std::fabs(p.y - steel->GetPosition().y) > 1.5f + 1;
         }
         EXPECT_TRUE(out) << d.x << "," << d.y;
         ball->Remove();
@@ -234,6 +243,36 @@ TEST_F(BallTest, LostBelowTheDeathLineAndWatchdogReturnsStrays) {
     Step(30 * 5 + 1);
     EXPECT_EQ(stray->GetState(), 3);
     EXPECT_TRUE(Bat()->IsHolding(stray->GetHandle()));
+}
+
+}  // namespace
+
+namespace {
+
+// The contact pass gives a ball one contact a frame, the nearest by centre
+// distance: next to the bat pushed against the side wall, that is the bat.
+TEST_F(BallTest, BallSqueezedBetweenBatAndSideWallStaysInTheField) {
+    BuildField();
+    L().SetState(e_LevelPlaying);
+    Step();
+    Input(vok::e_InputMouseMove, vok::PackMouseMove(-1000, 0));  // bat against the left wall
+    // Heights along the bat, where the side wall stands (it starts at the
+    // bottom line).
+    const vec3 starts[] = {{-43.8f, -29.8f, 0}, {-43.8f, -29.f, 0}, {-43.8f, -28.f, 0}};
+    for (const vec3& at : starts) {
+        cBall* ball = FlyingBall(at, {-1, 0.25f, 0});
+        // The turn is found to a fifth of a frame's step: the ball may dip
+        // into the wall by less than its radius, never more.
+        for (int i = 0; i < 20; ++i) {
+            L().Update(kDt);
+            ASSERT_GT(ball->GetPosition().x, -45 - ball->GetRadius())
+                << "start y " << at.y << ", frame " << i;
+        }
+        EXPECT_GT(ball->GetDirection().x, 0) << "start y " << at.y;
+        EXPECT_TRUE(L().IsInsideField(ball->GetPosition()));
+        ball->Remove();
+        L().FlushRemovals();
+    }
 }
 
 }  // namespace

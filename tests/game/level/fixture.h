@@ -61,8 +61,8 @@ public:
     }
     // "x,y,0,set,glaze,colour,prize,strength,0"
     cBrick* AddBrick(float x, float y, float strength = 1, const char* set = "brick") {
-        const std::string line = std::to_string(x) + "," + std::to_string(y) + ",0," + set + ",glaze,16777215,0," +
-                                 std::to_string(strength) + ",0";
+        const std::string line = std::to_string(x) + "," + std::to_string(y) + ",0," + set +
+                                 ",glaze,16777215,0," + std::to_string(strength) + ",0";
         return static_cast<cBrick*>(L().GetObject(L().AddBrick(line)));
     }
     // A flying ball at p along d (normalised).

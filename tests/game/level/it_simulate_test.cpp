@@ -1,6 +1,5 @@
 // The headless simulator as a user runs it: build/game/kolbax2 --simulate.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,8 +33,8 @@ protected:
     // Runs the program with its home folders in a fresh temporary folder.
     sRun Run(const std::string& args) {
         const std::string home = (m_Temp / "home").string();
-        const std::string cmd = "HOME='" + home + "' XDG_DATA_HOME='" + home + "/data' XDG_CONFIG_HOME='" + home +
-                                "/config' '" + m_Program + "' --simulate " + args + " 2>/dev/null";
+        const std::string cmd = "HOME='" + home + "' XDG_DATA_HOME='" + home + "/data' XDG_CONFIG_HOME='" +
+                                home + "/config' '" + m_Program + "' --simulate " + args + " 2>/dev/null";
         sRun run;
         FILE* p = ::popen(cmd.c_str(), "r");
         if (!p) return run;
@@ -56,7 +55,8 @@ protected:
 
 TEST_F(SimulateTest, AutoplayWinsTheTinyLevelsWithinBoundedTicks) {
     for (int level : {0, 1}) {
-        const sRun run = Run("'" + m_Tiny + "' " + std::to_string(level) + " --autoplay --seed 42 --ticks 5400");
+        const sRun run =
+            Run("'" + m_Tiny + "' " + std::to_string(level) + " --autoplay --seed 42 --ticks 5400");
         ASSERT_EQ(run.code, 0) << run.out;
         EXPECT_EQ(Field(run.out, "result"), 2) << run.out;
         EXPECT_EQ(Field(run.out, "state"), -1) << run.out;
@@ -90,13 +90,13 @@ TEST_F(SimulateTest, SameSeedAndInputGiveTheSameLineAndReplayReproducesIt) {
 
 TEST_F(SimulateTest, BadArgumentsAndUnknownLevelsFailWithCodeTwo) {
     const std::string cases[] = {
-        "",                                        // nothing to run
-        "'" + m_Tiny + "'",                        // no level
-        "'" + m_Tiny + "' x",                      // level not a number
-        "'" + m_Tiny + "' 9",                      // no such level
-        "no_such_theme 0",                         // unknown theme
-        "'" + m_Tiny + "' 0 --seed",               // option without value
-        "'" + m_Tiny + "' 0 --bogus",              // unknown option
+        "",                            // nothing to run
+        "'" + m_Tiny + "'",            // no level
+        "'" + m_Tiny + "' x",          // level not a number
+        "'" + m_Tiny + "' 9",          // no such level
+        "no_such_theme 0",             // unknown theme
+        "'" + m_Tiny + "' 0 --seed",   // option without value
+        "'" + m_Tiny + "' 0 --bogus",  // unknown option
         "'" + m_Tiny + "' 0 --replay /nonexistent/run.txt",
     };
     for (const std::string& args : cases) {

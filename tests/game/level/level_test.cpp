@@ -184,8 +184,8 @@ TEST_F(LevelTest, WallOutlineChecksAndInsideTest) {
     struct Case {
         vec3 p;
         bool inside;
-    } cases[] = {{{0, 0, 0}, true}, {{44, 69, 0}, true}, {{0, -500, 0}, true}, {{0, 71, 0}, false},
-                 {{-46, 0, 0}, false}, {{46, 0, 0}, false}};
+    } cases[] = {{{0, 0, 0}, true},   {{44, 69, 0}, true},  {{0, -500, 0}, true},
+                 {{0, 71, 0}, false}, {{-46, 0, 0}, false}, {{46, 0, 0}, false}};
     for (const Case& c : cases) EXPECT_EQ(L().IsInsideField(c.p), c.inside) << c.p.x << "," << c.p.y;
     float d = 0;
     EXPECT_TRUE(L().RayToWall(&d, {0, 0, 0}, {1, 0, 0}));

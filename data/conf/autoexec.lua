@@ -1,0 +1,2 @@
+-- Runs last at start-up, once every resource, theme and profile is loaded.
+-- Balance changes belong here: the difficulty presets are applied before.

@@ -1,0 +1,73 @@
+#include "game/app/gamesound.h"
+
+#include "engine/core/log.h"
+#include "engine/sound/soundmanager.h"
+
+namespace {
+
+const char* const kNames[kGameSoundCount] = {
+    "ball_bat",          "ball_wall",         "ball_brick_death0", "ball_brick_death1", "ball_brick_death2",
+    "ball_brick_death3", "ball_brick_death4", "ball_brick",        "ball_brick_lock",   "ball_robot0",
+    "ball_robot1",       "ball_magnet",       "ball_reflector",    "ball_speed_down",   "ball_triple",
+    "ball_defence",      "ball_explosive",    "ball_speed_up",     "ball_blinking",     "weapon",
+    "gun",               "laser",             "attraction",        "cannon",            "brick_prize",
+    "brick_invisible",   "brick_jump",        "magnetto",          "teleport",          "robot_evil",
+    "robot_death",       "kamikaze_start",    "kamikaze",          "gate",              "explosion0",
+    "explosion1",        "explosion2",        "s300",              "jetfly",            "bonus_good",
+    "bonus_bad",         "breakage",          "big",               "small",             "score",
+    "life",              "life_dec",          "bomb",              "drunk",             "crazy",
+    "freeze",            "lighting",          "meteor",            "repair0",           "repair1",
+    "level_success",     "level_fail",        "number_add",        "score_add",
+};
+
+const char kSender[] = "cKolbax";
+
+}  // namespace
+
+const char* GetGameSoundName(int index) {
+    return index >= 0 && index < kGameSoundCount ? kNames[index] : "";
+}
+
+int FindGameSound(const std::string& name) {
+    for (int k = 0; k < kGameSoundCount; ++k)
+        if (name == kNames[k]) return k;
+    return -1;
+}
+
+bool IsInterfaceSound(const std::string& name) { return name == "click" || name == "typing"; }
+
+void cGameSoundTable::Build(const std::vector<std::string>& bufferNames) {
+    m_Buffers.assign(kGameSoundCount, 0);
+    for (size_t i = 1; i < bufferNames.size(); ++i) {
+        const int k = FindGameSound(bufferNames[i]);
+        if (k >= 0)
+            m_Buffers[k] = static_cast<int>(i);
+        else if (!IsInterfaceSound(bufferNames[i]))
+            LogWarning(kSender, "ParseResources: unusable sound found: %s\n", bufferNames[i].c_str());
+    }
+    for (int k = 0; k < kGameSoundCount; ++k)
+        if (m_Buffers[k] == 0) LogWarning(kSender, "ParseResources: sound not loaded: %i\n", k);
+}
+
+void cGameSoundTable::BuildFromSoundManager() {
+    std::vector<std::string> names;
+    if (vok::g_SoundManager) {
+        const int count = vok::g_SoundManager->GetSoundBufferCount();
+        for (int i = 0; i < count; ++i) names.push_back(vok::g_SoundManager->GetSoundBuffer(i)->m_Name);
+    }
+    Build(names);
+}
+
+int cGameSoundTable::GetBuffer(int index) const {
+    return index >= 0 && index < static_cast<int>(m_Buffers.size()) ? m_Buffers[index] : 0;
+}
+
+bool cGameSoundTable::Play(int index) const {
+    const int buffer = GetBuffer(index);
+    if (buffer == 0 || !vok::g_SoundManager) return false;
+    // A one-shot sound plays to its end after its instance is gone.
+    vok::cSound sound(buffer);
+    return sound.Play();
+}
+
+bool cGameSoundTable::Play(const std::string& name) const { return Play(FindGameSound(name)); }

@@ -1,0 +1,55 @@
+// The game's names for scripts: theGame with the player, balance and
+// settings questions the configuration scripts ask, and the classes of the
+// loading queue and the splash screen.
+#include <string>
+
+extern "C" {
+#include <lua.h>
+}
+
+#include <luabind/luabind.hpp>
+
+#include "engine/core/log.h"
+#include "engine/script/script.h"
+#include "game/app/balance_script.h"
+#include "game/app/kolbax.h"
+#include "game/app/loading.h"
+#include "game/app/splash.h"
+
+namespace {
+
+cBalance* Gb(cKolbax& game) { return &game.gb(); }
+cBalance* GetBalanceRecord(cKolbax& game, int index) { return &game.GetBalance(index); }
+void ChangePlayerOf(cKolbax& game, const std::string& name) { game.ChangePlayer(name); }
+std::string GetPlayerNameOf(cKolbax& game) { return game.GetPlayerName(); }
+int GetDifficultyOf(cKolbax& game) { return game.GetDifficulty(); }
+int GetScore(cKolbax& game) { return game.Players().GetScore(); }
+int GetLives(cKolbax& game) { return game.Players().GetLives(); }
+void SetPlayerCounter(cKolbax& game, int n) { game.Players().SetPlayerCounter(n); }
+int GetPlayerCounter(cKolbax& game) { return game.Players().GetPlayerCounter(); }
+std::string GetSettingOf(cKolbax& /*game*/, const std::string& name) { return GetSetting(name); }
+
+}  // namespace
+
+void cKolbax::RegisterScriptNames() {
+    vok::cScript* script = vok::GetScript();
+    if (!script) return;
+    RegisterBalanceScriptNames();
+    RegisterSettingsScriptNames();
+    RegisterLoadingScriptNames();
+    RegisterSplashScriptNames();
+    using luabind::class_;
+    luabind::module(script->GetState())[class_<cKolbax>("cKolbax")
+                                            .def("gb", &Gb)
+                                            .def("GetBalance", &GetBalanceRecord)
+                                            .def("ChangePlayer", &ChangePlayerOf)
+                                            .def("GetPlayerName", &GetPlayerNameOf)
+                                            .def("GetDifficulty", &GetDifficultyOf)
+                                            .def("GetScore", &GetScore)
+                                            .def("GetLives", &GetLives)
+                                            .def("SetPlayerCounter", &SetPlayerCounter)
+                                            .def("GetPlayerCounter", &GetPlayerCounter)
+                                            .def("GetSetting", &GetSettingOf)
+                                            .def_readonly("m_Settings", &cKolbax::m_Settings)];
+    script->RegisterVar("cKolbax", "theGame", this);
+}

@@ -1,0 +1,112 @@
+#include "game/app/middle.h"
+
+#include "engine/core/game.h"
+#include "engine/core/log.h"
+#include "engine/core/logfile.h"
+#include "engine/files/filesystem.h"
+#include "engine/render/mesh_services.h"
+#include "engine/render/texture.h"
+#include "engine/script/script.h"
+#include "game/app/loading.h"
+#include "game/app/random.h"
+
+cMiddle* g_Middle = nullptr;
+
+namespace {
+
+const char kSender[] = "cMiddle";
+
+int FindTexture(const std::string& name) {
+    vok::cTextureManager* textures = vok::GetTextures();
+    return textures ? textures->Find(name) : 0;
+}
+
+void LoadTextureFile(const char* path) {
+    if (vok::GetTextures() && vok::LoadTexture(path) != 0)
+        LogWarning(kSender, "Can't load texture %s\n", path);
+}
+
+}  // namespace
+
+cMiddle::cMiddle() : m_Players(this) { g_Middle = this; }
+
+cMiddle::~cMiddle() {
+    vok::UnregisterMeshServices();
+    if (g_Middle == this) g_Middle = nullptr;
+}
+
+int cMiddle::Init() {
+    LogText(kSender, "Start game initialization...\n");
+    SetRandomSeed(static_cast<uint32_t>(vok::cGame::GetTimeOfDay() * 1000.f));
+    CreateFolders();
+    vok::RegisterMeshServices();
+    LoadSystemTextures();
+    if (vok::GetScript()) vok::GetScript()->LoadFile("{StaticPath}/conf/sys_font.lua");
+    GiveConsoleTextures();
+    return 0;
+}
+
+void cMiddle::CreateFolders() {
+    const vok::cFileSystem files;
+    for (const char* folder : {"{AppPath}/cache/", "{AppPath}/conf/", "{AppPath}/shot/"})
+        if (!files.IsFolder(folder)) files.CreateFolder(folder);
+}
+
+void cMiddle::LoadSystemTextures() {
+    LoadTextureFile("{StaticPath}/texture/system/gui_console0.jpg");
+    LoadTextureFile("{StaticPath}/texture/system/gui_console1.jpg");
+    LoadTextureFile("{StaticPath}/texture/system/font_system.png");
+    LoadTextureFile("{StaticPath}/texture/system/gui_system.png");
+}
+
+void cMiddle::GiveConsoleTextures() {
+    if (!vok::g_Log) return;
+    vok::g_Log->m_FontTexture = FindTexture("font_system");
+    vok::g_Log->m_BackTexture = FindTexture("gui_console0");
+    vok::g_Log->m_OverlayTexture = FindTexture("gui_console1");
+}
+
+void cMiddle::EndSplash() {
+    LogText(kSender, "End splash screen\n");
+    LoadTextureFile("{StaticPath}/texture/system/gui_loading.jpg");
+    LoadTextureFile("{StaticPath}/texture/system/gui_loading_progress.jpg");
+    LoadScreen("loading", "{StaticPath}/gui/game_loading.lua");
+    auto* loading = new cLoadingWidget([this] { FinishLoading(); });
+    loading->SetBackColor(m_BackColor[0], m_BackColor[1], m_BackColor[2]);
+    if (vok::g_Game)
+        vok::g_Game->SetFocusWidget("loading");
+    else
+        loading->OnFocus();
+    LogText(kSender, "Start loading...\n");
+}
+
+int cMiddle::FinishLoading() {
+    LogText(kSender, "Loading complete. Finish game initialization...\n");
+    m_Highscores.Load();
+    m_StateLoaded = true;
+    m_Players.LoadProfiles(vok::g_Game && !vok::g_Game->m_UserName.empty() ? vok::g_Game->m_UserName : "Player");
+    return 0;
+}
+
+void cMiddle::SaveState() {
+    if (m_Saved || !m_StateLoaded) return;
+    m_Saved = true;
+    if (!m_Players.SaveAll()) LogWarning("cKX", "Can't save every player profile\n");
+    if (!m_Highscores.Save()) LogWarning("cKX", "Can't save highscores in %s file\n", "{AppPath}/conf/highscore.dat");
+}
+
+std::unique_ptr<cPlayer> cMiddle::CreatePlayer(const std::string& name) { return m_Players.CreatePlayer(name); }
+
+void cMiddle::ShowScreen(const std::string& name, int state) {
+    m_GameState = state;
+    OnNoScreen(name);
+}
+
+bool cMiddle::LoadScreen(const std::string& name, const std::string& /*script*/) {
+    LogText(kSender, "LoadScreen: no GUI for the screen '%s'\n", name.c_str());
+    return false;
+}
+
+void cMiddle::SetBackColor(float r, float g, float b) {
+    m_BackColor[0] = r, m_BackColor[1] = g, m_BackColor[2] = b, m_BackColor[3] = 1;
+}

@@ -79,7 +79,9 @@ bool cImpact::ApplyModeBonus(int kind) {
             StartBonusTimer(BonusTimer(kind), kind, gb.fTimeBatMagnet * D);
             PlaySound("bonus_good");
             break;
-        case e_BonusTriple: TripleBall(); break;
+        case e_BonusTriple:
+            TripleBall();
+            break;
         case e_BonusDestroyRobots:
             DestroyRobots();
             PlaySound("bonus_good");
@@ -103,7 +105,9 @@ bool cImpact::ApplyModeBonus(int kind) {
             ForEachBall(*this, [](cBall* b) { b->SetExplosive(true); });
             PlaySound("ball_explosive");
             break;
-        case e_BonusReflector: PlaceReflector(); break;
+        case e_BonusReflector:
+            PlaceReflector();
+            break;
         case e_BonusBatAttraction:
             StartBonusTimer(BonusTimer(kind), kind, gb.fTimeBatAttraction * D);
             PlaySound("bonus_good");
@@ -144,7 +148,8 @@ bool cImpact::ApplyModeBonus(int kind) {
             StartBonusTimer(ModeTimer(kind), kind, gb.fTimeFlaksOff / D);
             ForEachFlak(*this, [](cFlak* f) { f->SetActive(false); });
             break;
-        default: return false;
+        default:
+            return false;
     }
     return true;
 }
@@ -168,15 +173,32 @@ void cImpact::EndModeBonus(int kind) {
             if (cBat* bat = GetBat()) bat->ReleaseBalls();
             BonusTimer(kind) = 0;
             break;
-        case 8: ForEachBall(*this, [](cBall* b) { b->SetDefence(false); }); break;
-        case 14: m_BonusBrickCount = 0; break;
-        case 15: ForEachBall(*this, [](cBall* b) { b->SetExplosive(false); }); break;
-        case 18: BonusTimer(kind) = 0; break;
-        case 25: ForEachBall(*this, [](cBall* b) { b->SetCrazy(false); }); break;
-        case 27: ForEachBall(*this, [](cBall* b) { b->SetBlinking(false); }); break;
-        case 29: ForEachBall(*this, [](cBall* b) { b->SetDrunk(false); }); break;
-        case 35: ForEachFlak(*this, [](cFlak* f) { f->SetActive(true); }); break;
-        default: break;
+        case 8:
+            ForEachBall(*this, [](cBall* b) { b->SetDefence(false); });
+            break;
+        case 14:
+            m_BonusBrickCount = 0;
+            break;
+        case 15:
+            ForEachBall(*this, [](cBall* b) { b->SetExplosive(false); });
+            break;
+        case 18:
+            BonusTimer(kind) = 0;
+            break;
+        case 25:
+            ForEachBall(*this, [](cBall* b) { b->SetCrazy(false); });
+            break;
+        case 27:
+            ForEachBall(*this, [](cBall* b) { b->SetBlinking(false); });
+            break;
+        case 29:
+            ForEachBall(*this, [](cBall* b) { b->SetDrunk(false); });
+            break;
+        case 35:
+            ForEachFlak(*this, [](cFlak* f) { f->SetActive(true); });
+            break;
+        default:
+            break;
     }
     ModeTimer(kind) = 0;
 }
@@ -188,8 +210,8 @@ void cImpact::TripleBall() {
         const vec3 base = old->GetDirection().y < 0 ? vec3(0, 1, 0) : old->GetDirection();
         for (float degrees : {-45.f, 45.f}) {
             const float a = degrees * vok::kPi / 180;
-            const vec3 d(base.x * std::cos(a) - base.y * std::sin(a), base.x * std::sin(a) + base.y * std::cos(a),
-                         base.z);
+            const vec3 d(base.x * std::cos(a) - base.y * std::sin(a),
+                         base.x * std::sin(a) + base.y * std::cos(a), base.z);
             auto* ball = static_cast<cBall*>(GetObject(AddBall("")));
             ball->SetDirection(Normalize(d));
             ball->SetSpeed(old->GetSpeed());
@@ -257,7 +279,8 @@ void cImpact::UpdateHelp(float dt) {
     m_HelpClock = 0;
     std::vector<tHandle> candidates;
     for (cObject* o : *this)
-        if (CountsForCompletion(o) && static_cast<cBrick*>(o)->GetPrize() == 0) candidates.push_back(o->GetHandle());
+        if (CountsForCompletion(o) && static_cast<cBrick*>(o)->GetPrize() == 0)
+            candidates.push_back(o->GetHandle());
     if (candidates.empty()) {
         timer = 0;
         OnBonusEnd(e_BonusHelp);

@@ -46,10 +46,14 @@ void cLevel::ShowBonus(int kind) {
 float cLevel::GetBonusValue(int kind) {
     cBat* bat = GetBat();
     switch (kind) {
-        case 5: return bat ? bat->GetGunAmmo() : 0.f;
-        case 7: return bat ? bat->GetLaserAmmo() : 0.f;
-        case 19: return bat ? bat->GetCannonAmmo() : 0.f;
-        default: return GetBonusTimer(kind);
+        case 5:
+            return bat ? bat->GetGunAmmo() : 0.f;
+        case 7:
+            return bat ? bat->GetLaserAmmo() : 0.f;
+        case 19:
+            return bat ? bat->GetCannonAmmo() : 0.f;
+        default:
+            return GetBonusTimer(kind);
     }
 }
 
@@ -91,7 +95,9 @@ bool cLevel::OnBonus(int kind) {
             AddScore(gb.nScoreBonus);
             PlaySound("score");
             return true;
-        case e_BonusLife: AddLife(1); return true;
+        case e_BonusLife:
+            AddLife(1);
+            return true;
         case e_BonusRobotScore:
             StartBonusTimer(BonusTimer(kind), kind, gb.fTimeRobotScore * D);
             PlaySound("bonus_good");
@@ -115,7 +121,9 @@ bool cLevel::OnBonus(int kind) {
             FreezeRobots(true);
             PlaySound("freeze");
             return true;
-        case e_BonusBrickLightning: StartLightning(); return true;
+        case e_BonusBrickLightning:
+            StartLightning();
+            return true;
         case e_BonusMeteor:
             StartBonusTimer(BonusTimer(kind), kind, gb.fTimeMeteor * D);
             m_MeteorClock = gb.fTimeMeteorDelta;
@@ -125,7 +133,8 @@ bool cLevel::OnBonus(int kind) {
             StartBonusTimer(BonusTimer(kind), kind, gb.fTimeJumpingBricks / D);
             PlaySound("bonus_bad");
             return true;
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -137,10 +146,18 @@ bool cLevel::OnBonusEnd(int kind) {
         known = true;
         cBat* bat = GetBat();
         switch (k) {
-            case 4: if (bat) bat->Enlarge(false); break;
-            case 5: if (bat) bat->SetGun(false); break;
-            case 7: if (bat) bat->SetLaser(false); break;
-            case 19: if (bat) bat->SetCannon(false); break;
+            case 4:
+                if (bat) bat->Enlarge(false);
+                break;
+            case 5:
+                if (bat) bat->SetGun(false);
+                break;
+            case 7:
+                if (bat) bat->SetLaser(false);
+                break;
+            case 19:
+                if (bat) bat->SetCannon(false);
+                break;
             case 26:
                 BonusTimer(k) = 0;
                 for (cObject* o : m_Objects)
@@ -150,7 +167,9 @@ bool cLevel::OnBonusEnd(int kind) {
                 BonusTimer(k) = 0;
                 FreezeRobots(false);
                 break;
-            default: BonusTimer(k) = 0; break;
+            default:
+                BonusTimer(k) = 0;
+                break;
         }
     }
     if (kind == 0) m_BonusTimers.fill(0);
@@ -261,7 +280,8 @@ void cLevel::ExtendLightning(tHandle brick, std::vector<tHandle>& candidates, fl
         cObject* o = GetObject(c);
         const vec3 pc = o->GetPosition(), pb = b->GetPosition();
         if (pc.y < pb.y + kLightningRise || IsLightningTarget(c)) continue;
-        if (FlatDistance(pc, pb) - BoundingRadius(o) - BoundingRadius(b) <= kLightningReach) near.push_back(c);
+        if (FlatDistance(pc, pb) - BoundingRadius(o) - BoundingRadius(b) <= kLightningReach)
+            near.push_back(c);
     }
     if (near.empty()) return;
     std::vector<tHandle> picks;

@@ -171,7 +171,8 @@ void cBonus::OnCollide(cObject* other) {
     float d = 0;
     if (!WallContact(other, &n, &d)) return;
     vec3 r = m_Direction;
-    if (!(n.x == 0 && n.y == 0 && n.z == 0) && Dot(m_Direction, n) <= 0) r = m_Direction - n * (2 * Dot(m_Direction, n));
+    if (!(n.x == 0 && n.y == 0 && n.z == 0) && Dot(m_Direction, n) <= 0)
+        r = m_Direction - n * (2 * Dot(m_Direction, n));
     r.y -= 0.6f;
     r = Normalize(r);
     TryMove((r - m_Direction) * d);

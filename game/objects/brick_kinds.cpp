@@ -26,7 +26,8 @@ void ReleaseBall(cLevel* level, cObject::tHandle h) {
 // Reads "{%i}"; false for anything else.
 bool ReadLinkId(const std::string& piece, int* id) {
     int n = 0, used = 0;
-    if (std::sscanf(piece.c_str(), "{%i}%n", &n, &used) != 1 || used != static_cast<int>(piece.size())) return false;
+    if (std::sscanf(piece.c_str(), "{%i}%n", &n, &used) != 1 || used != static_cast<int>(piece.size()))
+        return false;
     *id = n;
     return true;
 }
@@ -35,19 +36,31 @@ bool ReadLinkId(const std::string& piece, int* id) {
 
 cBrick* MakeBrickOfKind(cLevel* level, int kind) {
     switch (kind) {
-        case 1: return new cLockBrick(level);
-        case 2: return new cKeyBrick(level);
-        case 3: return new cExplBrick(level);
-        case 4: return new cBombBrick(level);
-        case 5: return new cOneWayBrick(level);
-        case 6: return new cBallBrick(level);
-        case 7: return new cBallFactory(level);
+        case 1:
+            return new cLockBrick(level);
+        case 2:
+            return new cKeyBrick(level);
+        case 3:
+            return new cExplBrick(level);
+        case 4:
+            return new cBombBrick(level);
+        case 5:
+            return new cOneWayBrick(level);
+        case 6:
+            return new cBallBrick(level);
+        case 7:
+            return new cBallFactory(level);
         // 8, the robot gate, comes with the robots.
-        case 9: return new cMagnetto(level);
-        case 10: return new cTransmitter(level);
-        case 11: return new cReceiver(level);
-        case 12: return new cFlak(level);
-        default: return new cBrick(level);
+        case 9:
+            return new cMagnetto(level);
+        case 10:
+            return new cTransmitter(level);
+        case 11:
+            return new cReceiver(level);
+        case 12:
+            return new cFlak(level);
+        default:
+            return new cBrick(level);
     }
 }
 
@@ -199,7 +212,8 @@ cBallFactory::cBallFactory(cLevel* level) : cBrick(level) {
         const vok::cBody* ball = bodies->Get("ball");
         const int normal = ball->FindBound("normal");
         const vok::cBound* b = ball->GetBound(normal >= 0 ? normal : 0);
-        if (b->GetType() == vok::e_BoundSphere) m_BallRadius = static_cast<const vok::cSphere*>(b)->GetRadius();
+        if (b->GetType() == vok::e_BoundSphere)
+            m_BallRadius = static_cast<const vok::cSphere*>(b)->GetRadius();
     }
 }
 
@@ -213,8 +227,10 @@ void cBallFactory::OnCollide(cObject* other) {
     cBrick::OnCollide(other);
     const uint32_t type = other->GetType();
     vec3 d;
-    if (type == e_TypeBall) d = static_cast<cBall*>(other)->GetDirection();
-    else if (type == e_TypeBullets) d = GetHitDirection();
+    if (type == e_TypeBall)
+        d = static_cast<cBall*>(other)->GetDirection();
+    else if (type == e_TypeBullets)
+        d = GetHitDirection();
     if (!m_Owner || (type != e_TypeBall && type != e_TypeBullets) || d.LengthSq() == 0) return;
     cBall* ball = LiveBall(m_Owner, m_Owner->AddBall(""));
     if (!ball) return;
@@ -289,13 +305,15 @@ void cTransmitter::OnCollide(cObject* other) {
 void cTransmitter::Tick() {
     cBrick::Tick();
     if (GetState() != 3 || !m_Owner) return;
-    if (cBall* ball = LiveBall(m_Owner, m_Ball)) ball->SetPosition(ball->GetPosition() + GetPosition() - m_Last);
+    if (cBall* ball = LiveBall(m_Owner, m_Ball))
+        ball->SetPosition(ball->GetPosition() + GetPosition() - m_Last);
     m_Last = GetPosition();
     m_Clock += kTickTime;
     if (m_Clock < kHoldTime - 1e-4f) return;
     SetState(1);
     for (cObject* o : *m_Owner) {
-        if (o->GetType() != e_TypeReceiver || static_cast<cReceiver*>(o)->GetLinkId() != GetLinkId()) continue;
+        if (o->GetType() != e_TypeReceiver || static_cast<cReceiver*>(o)->GetLinkId() != GetLinkId())
+            continue;
         if (LiveBall(m_Owner, m_Ball)) static_cast<cReceiver*>(o)->Receive(m_Ball);
         break;
     }

@@ -11,8 +11,7 @@ constexpr float kMinSweep = 1;
 
 }  // namespace
 
-cBullets::cBullets(cLevel* level, tHandle owner)
-    : cObject(level), m_Shooter(owner), m_Vertices(kSlots * 6) {
+cBullets::cBullets(cLevel* level, tHandle owner) : cObject(level), m_Shooter(owner), m_Vertices(kSlots * 6) {
     m_Speed = level ? level->GetBalance().fSpeedGunBullet : cBalance().fSpeedGunBullet;
     new vok::cSphere("bullet_bound", &m_Body, 0.1f);
     SetCollisionGroup(e_GroupMover);
@@ -94,7 +93,8 @@ void cBullets::Update(float dt) {
 bool cBullets::CanCollide(cObject* other) {
     if (other->GetHandle() == m_Shooter) return false;
     const uint32_t type = other->GetType();
-    return other->IsType(e_FamilyBrick) || other->IsType(e_FamilyRobot) || type == e_TypeWall || type == e_TypeBat;
+    return other->IsType(e_FamilyBrick) || other->IsType(e_FamilyRobot) || type == e_TypeWall ||
+           type == e_TypeBat;
 }
 
 bool cBullets::TestCollision(float* distance, int* myBound, int* otherBound, cObject* other) {

@@ -57,13 +57,17 @@ bool cFlak::OnStateChange(int oldState, int newState) {
 }
 
 void cFlak::SetYaw(float angle, bool immediate) {
-    if (immediate) m_Yaw.Reset(angle);
-    else m_Yaw.SetTarget(angle);
+    if (immediate)
+        m_Yaw.Reset(angle);
+    else
+        m_Yaw.SetTarget(angle);
 }
 
 void cFlak::SetPitch(float angle, bool immediate) {
-    if (immediate) m_Pitch.Reset(angle);
-    else m_Pitch.SetTarget(angle);
+    if (immediate)
+        m_Pitch.Reset(angle);
+    else
+        m_Pitch.SetTarget(angle);
 }
 
 void cFlak::AimAt(const vec3& d, bool immediate) {
@@ -148,7 +152,9 @@ void cFlak::FireShot() {
         bonus->SetDirection(Normalize(target - muzzle));
     } else if (m_Command.mode == 2) {
         std::vector<vec3> path;
-        if (!m_Owner->MakeLightningPath(&path, muzzle, muzzle + (target - muzzle) * 0.7f, -1) || path.size() < 2) return;
+        if (!m_Owner->MakeLightningPath(&path, muzzle, muzzle + (target - muzzle) * 0.7f, -1) ||
+            path.size() < 2)
+            return;
         auto* shell = new cShell(m_Owner, GetHandle());
         shell->SetBase("s300");
         shell->SetPath(path, 0);

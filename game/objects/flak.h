@@ -14,10 +14,10 @@
 #include "game/objects/brick.h"
 
 struct sFlakCommand {
-    int mode = 2;          // 1 bonus capsule, 2 shell
-    int bonus = 0;         // capsule kind of mode 1
+    int mode = 2;   // 1 bonus capsule, 2 shell
+    int bonus = 0;  // capsule kind of mode 1
     cObject::tHandle target = 0;
-    vec3 point;            // aimed at when there is no target object
+    vec3 point;                 // aimed at when there is no target object
     cObject::tHandle flak = 0;  // the flak meant; 0 any
 };
 

@@ -87,7 +87,8 @@ bool cLaser::Fire(const vec3& origin, const vec3& direction, float length) {
             length = d;
         } else if (m_Owner->IsObject(m_Owner->GetFieldWall())) {
             auto* wall = static_cast<cWall*>(m_Owner->GetObject(m_Owner->GetFieldWall()));
-            if (wall->GetType() == e_TypeWall && RayToOutline(wall->GetPoints(), origin, direction, &d) && d >= 0)
+            if (wall->GetType() == e_TypeWall && RayToOutline(wall->GetPoints(), origin, direction, &d) &&
+                d >= 0)
                 length = d;
         }
     }
@@ -105,7 +106,8 @@ bool cLaser::Fire(const vec3& origin, const vec3& direction, float length) {
 bool cLaser::WasHit(tHandle h) const { return std::find(m_Hits.begin(), m_Hits.end(), h) != m_Hits.end(); }
 
 bool cLaser::CanCollide(cObject* other) {
-    if (m_Harmless || !IsFiring() || other->GetHandle() == m_Shooter || WasHit(other->GetHandle())) return false;
+    if (m_Harmless || !IsFiring() || other->GetHandle() == m_Shooter || WasHit(other->GetHandle()))
+        return false;
     return Targetable(other);
 }
 

@@ -138,8 +138,10 @@ void cShell::Update(float dt) {
         if (HasPath()) {
             if (m_Elapsed > GetPathTime()) {
                 m_Keys.clear();
-                if (m_Target) m_Elapsed = 0;
-                else SetState(2);
+                if (m_Target)
+                    m_Elapsed = 0;
+                else
+                    SetState(2);
             } else {
                 SetPosition(PathPoint(m_Elapsed));
             }
@@ -172,12 +174,14 @@ namespace {
 
 vec3 CatmullRom(const vec3& p0, const vec3& p1, const vec3& p2, const vec3& p3, float u) {
     const float u2 = u * u, u3 = u2 * u;
-    return (p1 * 2 + (p2 - p0) * u + (p0 * 2 - p1 * 5 + p2 * 4 - p3) * u2 + (p1 * 3 - p0 - p2 * 3 + p3) * u3) *
+    return (p1 * 2 + (p2 - p0) * u + (p0 * 2 - p1 * 5 + p2 * 4 - p3) * u2 +
+            (p1 * 3 - p0 - p2 * 3 + p3) * u3) *
            0.5f;
 }
 
 vec3 CatmullRomSlope(const vec3& p0, const vec3& p1, const vec3& p2, const vec3& p3, float u) {
-    return ((p2 - p0) + (p0 * 2 - p1 * 5 + p2 * 4 - p3) * (2 * u) + (p1 * 3 - p0 - p2 * 3 + p3) * (3 * u * u)) *
+    return ((p2 - p0) + (p0 * 2 - p1 * 5 + p2 * 4 - p3) * (2 * u) +
+            (p1 * 3 - p0 - p2 * 3 + p3) * (3 * u * u)) *
            0.5f;
 }
 
@@ -217,7 +221,8 @@ void cShell::SetFlightDirection(const vec3& v) {
     const float s = v.x > 0 ? 1.f : -1.f;
     const vec3 axis = Normalize(Cross({0, 0, 1}, v));
     m_Orientation = mat4::RotationZ(std::atan2(v.y, v.x));
-    if (axis.LengthSq() > 0) m_Orientation = m_Orientation * mat4::RotationAxis(axis, s * std::atan2(v.z, flat));
+    if (axis.LengthSq() > 0)
+        m_Orientation = m_Orientation * mat4::RotationAxis(axis, s * std::atan2(v.z, flat));
 }
 
 // ---- cBomb ----
@@ -293,12 +298,15 @@ void cMeteor::Update(float dt) {
     if (GetState() != 1) return;
     Move(m_Direction * (kSpeed * dt));
     m_Spin += 0.08f;
-    if (!m_Tested && GetPosition().z <= 0 && GetCollisionGroup() == e_GroupNone) SetCollisionGroup(e_GroupMover);
+    if (!m_Tested && GetPosition().z <= 0 && GetCollisionGroup() == e_GroupNone)
+        SetCollisionGroup(e_GroupMover);
     if (m_Tested && GetCollisionGroup() != e_GroupNone) SetCollisionGroup(e_GroupNone);
     if (GetPosition().z <= kFloor) SetState(2);
 }
 
-bool cMeteor::CanCollide(cObject* other) { return other->IsType(e_FamilyBrick) || other->IsType(e_FamilyRobot); }
+bool cMeteor::CanCollide(cObject* other) {
+    return other->IsType(e_FamilyBrick) || other->IsType(e_FamilyRobot);
+}
 
 bool cMeteor::TestCollision(float* distance, int* myBound, int* otherBound, cObject* other) {
     m_Tested = true;

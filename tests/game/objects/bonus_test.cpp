@@ -84,8 +84,16 @@ TEST_F(BonusTest, InstantKinds) {
         {e_BonusLaser, [&] { return bat->GetLaserAmmo() > 0; }},
         {e_BonusCannon, [&] { return bat->GetCannonAmmo() > 0; }},
         {e_BonusLife, [&] { return L().GetLives() == lives + 1; }},
-        {e_BonusSpeedUp, [&] { Step(30); return flying->GetSpeed() > speed * 1.2f; }},
-        {e_BonusSpeedDown, [&] { Step(30); return flying->GetSpeed() < speed * 1.01f; }},
+        {e_BonusSpeedUp,
+         [&] {
+             Step(30);
+             return flying->GetSpeed() > speed * 1.2f;
+         }},
+        {e_BonusSpeedDown,
+         [&] {
+             Step(30);
+             return flying->GetSpeed() < speed * 1.01f;
+         }},
         {e_BonusSmallBall, [&] { return Played("small") >= 1; }},
         {e_BonusBigBall, [&] { return Played("big") == 2; }},
         {e_BonusRepairBricks, [&] { return damaged->GetDamage() == 0; }},
@@ -133,14 +141,14 @@ struct sTimedCase {
 
 TEST_F(BonusTest, TimedKindsRunForTheirScaledTimeAndRestartOnASecondCatch) {
     const sTimedCase cases[] = {
-        {2, &cBalance::fTimeBatMagnet, 1},        {8, &cBalance::fTimeBallDefence, 1},
-        {13, &cBalance::fTimeRobotScore, 1},      {15, &cBalance::fTimeBallExplosive, 1},
-        {18, &cBalance::fTimeBatAttraction, 1},   {21, &cBalance::fTimeEvilGuard, -1},
-        {24, &cBalance::fTimeBombing, 0},         {25, &cBalance::fTimeCrazyBall, -1},
+        {2, &cBalance::fTimeBatMagnet, 1},         {8, &cBalance::fTimeBallDefence, 1},
+        {13, &cBalance::fTimeRobotScore, 1},       {15, &cBalance::fTimeBallExplosive, 1},
+        {18, &cBalance::fTimeBatAttraction, 1},    {21, &cBalance::fTimeEvilGuard, -1},
+        {24, &cBalance::fTimeBombing, 0},          {25, &cBalance::fTimeCrazyBall, -1},
         {26, &cBalance::fTimeInvisibleBricks, -1}, {27, &cBalance::fTimeBlinkBall, -1},
-        {29, &cBalance::fTimeDrunkBall, -1},      {30, &cBalance::fTimeFreezeRobots, -1},
-        {32, &cBalance::fTimeMeteor, 1},          {33, &cBalance::fTimeHelp, 1},
-        {35, &cBalance::fTimeFlaksOff, -1},       {36, &cBalance::fTimeJumpingBricks, -1},
+        {29, &cBalance::fTimeDrunkBall, -1},       {30, &cBalance::fTimeFreezeRobots, -1},
+        {32, &cBalance::fTimeMeteor, 1},           {33, &cBalance::fTimeHelp, 1},
+        {35, &cBalance::fTimeFlaksOff, -1},        {36, &cBalance::fTimeJumpingBricks, -1},
     };
     for (const sTimedCase& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -156,10 +164,18 @@ TEST_F(BonusTest, TimedKindsRunForTheirScaledTimeAndRestartOnASecondCatch) {
         ASSERT_TRUE(L().OnBonus(c.kind));
         EXPECT_FLOAT_EQ(L().GetBonusValue(c.kind), expect);
         cBall* ball = Ball();
-        if (c.kind == 8) { EXPECT_TRUE(ball->IsDefence()); }
-        if (c.kind == 15) { EXPECT_TRUE(ball->IsExplosive()); }
-        if (c.kind == 25) { EXPECT_TRUE(ball->IsCrazy()); }
-        if (c.kind == 35) { EXPECT_EQ(flak->GetState(), 4); }
+        if (c.kind == 8) {
+            EXPECT_TRUE(ball->IsDefence());
+        }
+        if (c.kind == 15) {
+            EXPECT_TRUE(ball->IsExplosive());
+        }
+        if (c.kind == 25) {
+            EXPECT_TRUE(ball->IsCrazy());
+        }
+        if (c.kind == 35) {
+            EXPECT_EQ(flak->GetState(), 4);
+        }
         Step(30);
         EXPECT_LT(L().GetBonusValue(c.kind), expect);
         // A second catch restarts the time and adds no icon.
@@ -175,12 +191,22 @@ TEST_F(BonusTest, TimedKindsRunForTheirScaledTimeAndRestartOnASecondCatch) {
         Step(5);
         EXPECT_EQ(L().GetBonusValue(c.kind), 0);
         EXPECT_TRUE(L().GetBonusIcons().empty());
-        if (c.kind == 8) { EXPECT_FALSE(ball->IsDefence()); }
-        if (c.kind == 15) { EXPECT_FALSE(ball->IsExplosive()); }
-        if (c.kind == 25) { EXPECT_FALSE(ball->IsCrazy()); }
+        if (c.kind == 8) {
+            EXPECT_FALSE(ball->IsDefence());
+        }
+        if (c.kind == 15) {
+            EXPECT_FALSE(ball->IsExplosive());
+        }
+        if (c.kind == 25) {
+            EXPECT_FALSE(ball->IsCrazy());
+        }
         Step(25);  // the bricks blink back in
-        if (c.kind == 26) { EXPECT_TRUE(!Alive(brick->GetHandle()) || brick->IsVisible()); }
-        if (c.kind == 35) { EXPECT_EQ(flak->GetState(), 1); }
+        if (c.kind == 26) {
+            EXPECT_TRUE(!Alive(brick->GetHandle()) || brick->IsVisible());
+        }
+        if (c.kind == 35) {
+            EXPECT_EQ(flak->GetState(), 1);
+        }
     }
 }
 
@@ -267,7 +293,7 @@ TEST_F(BonusTest, LightningClimbsFromTheBatAndDamagesEachBrickItReaches) {
     cBrick* up1 = Kind(-6, -4, 0, 3);
     cBrick* up2 = Kind(6, 0, 0, 3);
     cBrick* row = Kind(6, -10, 0, 3);  // same row: never reached from low
-    Kind(0, 60, 0, 3);                // too far up
+    Kind(0, 60, 0, 3);                 // too far up
     Step();
     L().OnBonus(e_BonusBrickLightning);
     const auto links = L().GetLightningLinks();

@@ -18,7 +18,7 @@ struct sHitCase {
 TEST_F(BrickTest, HitsDamageByKindOfHitter) {
     Play();
     const sHitCase cases[] = {
-        {"ball", 2, 1, 1, 1}, {"ball", 2, 2, 2, 2},     {"power", 2, 1, 2, 2}, {"bullets", 2, 1, 1, 1},
+        {"ball", 2, 1, 1, 1},  {"ball", 2, 2, 2, 2},      {"power", 2, 1, 2, 2}, {"bullets", 2, 1, 1, 1},
         {"laser", 2, 1, 2, 2}, {"explosion", 5, 1, 2, 0}, {"ball", 0, 3, 1, 0},  {"bullets", 0, 1, 1, 0},
     };
     for (const sHitCase& c : cases) {
@@ -134,8 +134,8 @@ TEST_F(BrickTest, LinkIdMustBeThereInBraces) {
     EXPECT_TRUE(brick.FromString("0,0,0,brick,glaze,0,0,1,1,{12}"));
     EXPECT_EQ(brick.GetLinkId(), 12);
     EXPECT_EQ(brick.ToString().substr(brick.ToString().size() - 5), ",{12}");
-    for (const char* bad : {"0,0,0,brick,glaze,0,0,1,1", "0,0,0,brick,glaze,0,0,1,1,12", "0,0,0,brick,glaze,0,0,1,1,{x}",
-                            "0,0,0,brick,glaze,0,0,1,1,{1},{2}"})
+    for (const char* bad : {"0,0,0,brick,glaze,0,0,1,1", "0,0,0,brick,glaze,0,0,1,1,12",
+                            "0,0,0,brick,glaze,0,0,1,1,{x}", "0,0,0,brick,glaze,0,0,1,1,{1},{2}"})
         EXPECT_FALSE(brick.FromString(bad)) << bad;
 }
 
@@ -172,7 +172,8 @@ TEST_F(BrickTest, BombBrickDropsABombAndBallBrickAFreeBall) {
     EXPECT_EQ(L().GetBallCount(), before + 1);
     cBall* made = nullptr;
     for (cObject* o : L())
-        if (o->GetType() == e_TypeBall && o != ball && o->GetPosition() == vec3(10, 30, 0)) made = static_cast<cBall*>(o);
+        if (o->GetType() == e_TypeBall && o != ball && o->GetPosition() == vec3(10, 30, 0))
+            made = static_cast<cBall*>(o);
     ASSERT_NE(made, nullptr);
     EXPECT_NEAR(made->GetDirection().x, made->GetDirection().y, 1e-5);
     Step();
@@ -274,7 +275,12 @@ TEST_F(BrickTest, JumpRisesAndSinksBack) {
     EXPECT_EQ(Played("brick_jump"), 1);
     brick->Jump(100, 1);  // ignored while jumping
     float top = 0;
-    StepUntil([&] { top = std::max(top, brick->GetPosition().z); return !brick->IsJumping(); }, 200);
+    StepUntil(
+        [&] {
+            top = std::max(top, brick->GetPosition().z);
+            return !brick->IsJumping();
+        },
+        200);
     EXPECT_NEAR(top, 8, 1e-3);
     EXPECT_FALSE(brick->IsJumping());
     EXPECT_FLOAT_EQ(brick->GetPosition().z, 0);

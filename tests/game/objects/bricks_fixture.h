@@ -24,7 +24,8 @@ public:
     // "x,y,0,brick,glaze,colour,prize,strength,kind[,{link}]"
     cBrick* Kind(float x, float y, int kind, float strength = 1, int prize = 0, int link = -1) {
         std::string line = std::to_string(x) + "," + std::to_string(y) + ",0,brick,glaze,16777215," +
-                           std::to_string(prize) + "," + std::to_string(strength) + "," + std::to_string(kind);
+                           std::to_string(prize) + "," + std::to_string(strength) + "," +
+                           std::to_string(kind);
         if (link >= 0) line += ",{" + std::to_string(link) + "}";
         return static_cast<cBrick*>(L().GetObject(L().AddBrick(line)));
     }

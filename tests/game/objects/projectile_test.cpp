@@ -63,7 +63,12 @@ TEST_F(ProjectileTest, MeteorOverEmptyFieldFallsThroughWithoutExplosion) {
     meteor->SetPosition(20, 40, 10);
     const cObject::tHandle h = meteor->GetHandle();
     int explosions = 0;
-    StepUntil([&] { explosions += Count(e_TypeExplosion); return !Alive(h); }, 200);
+    StepUntil(
+        [&] {
+            explosions += Count(e_TypeExplosion);
+            return !Alive(h);
+        },
+        200);
     EXPECT_FALSE(Alive(h));
     EXPECT_EQ(explosions, 0);
 }

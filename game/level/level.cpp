@@ -35,6 +35,7 @@ bool Same(const std::vector<vok::sAabb>& now, const std::vector<vok::sAabb>& bef
           const std::vector<uint8_t>& usedNow, const std::vector<uint8_t>& usedBefore, size_t first) {
     if (now.size() != before.size() || usedNow.size() != usedBefore.size()) return false;
     const size_t n = now.size() - std::min(first, now.size());
+    if (n == 0) return true;  // memcmp must not see the null data of empty lists
     return std::memcmp(now.data() + first, before.data() + first, n * sizeof(vok::sAabb)) == 0 &&
            std::memcmp(usedNow.data() + first, usedBefore.data() + first, n) == 0;
 }

@@ -170,8 +170,3 @@ std::string cGate::ToString() const {
     }
     return line + "}";
 }
-
-void RaiseGateCountdowns(cLevel& level, float x, uint32_t type) {
-    for (cObject* o : level)
-        if (o->GetType() == e_TypeGate) static_cast<cGate*>(o)->RaiseCountdowns(x, type);
-}

@@ -7,7 +7,7 @@
 
 namespace {
 
-// Records what the level asks of the objects that are not part of it yet.
+// Records the capsules, flak orders and shells the robots ask the level for.
 class cRobotLevel : public cImpact {
 public:
     tHandle AddBonus(int kind, const vec3& p, const vec3&, float) override {
@@ -15,7 +15,7 @@ public:
         return 0;
     }
     void CommandFlak(tHandle target, bool) override { m_Flak.push_back(target); }
-    tHandle AddShell(const std::string& base, const std::vector<vec3>& path) override {
+    tHandle AddShell(const std::string& base, const std::vector<vec3>& path, tHandle) override {
         m_Shells.push_back(base);
         m_ShellEnd = path.back();
         return 0;
@@ -135,7 +135,9 @@ TEST_F(RobotTest, GuardLosesItsPartsInOrderShootsBackDiesAndCounts) {
         EXPECT_EQ(guard->GetDamage(), hit + 1);
         EXPECT_FALSE(guard->HasPart(lost[hit])) << hit;
         for (int later = hit + 1; later < 4; ++later) EXPECT_TRUE(guard->HasPart(lost[later])) << hit;
-        if (hit < 3) ASSERT_TRUE(PlayUntil([&] { return guard->GetState() == 1; }, 4)) << hit;
+        if (hit < 3) {
+            ASSERT_TRUE(PlayUntil([&] { return guard->GetState() == 1; }, 4)) << hit;
+        }
     }
     EXPECT_EQ(R().m_Shells.size(), 3u);
     EXPECT_EQ(R().m_Shells[0], "s300");

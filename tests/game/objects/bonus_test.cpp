@@ -158,6 +158,9 @@ TEST_F(BonusTest, TimedKindsRunForTheirScaledTimeAndRestartOnASecondCatch) {
         Play();
         cBrick* brick = Kind(0, 20, 0);
         auto* flak = static_cast<cFlak*>(Kind(-30, 0, 12));
+        // Enough bricks that the flak gives no hint shots, which would win
+        // the level (ending every bonus) before the long timers run out.
+        for (int i = 0; i < cImpact::kHintBricks; ++i) AddBrick(10.f * i, 500);
         Step();
         const float base = L().GetBalance().*c.time;
         const float expect = c.scale > 0 ? base * 1.3f : c.scale < 0 ? base / 1.3f : base;

@@ -696,9 +696,11 @@ void cLevel::RebuildContactBoxes(size_t firstMover) {
         m_MoverGridBoxes[i] = m_MoverBoxes[i];
         if (m_MoverBoxUsed[i] && !m_MoverBroad[i]) m_MoverGridBoxes[i].lo.x = anywhere;
     }
-    if (!m_GridsBuilt || !Same(m_ObstacleBoxes, m_PrevObstacleBoxes, m_ObstacleBoxUsed, m_PrevObstacleUsed, 0))
+    if (!m_GridsBuilt ||
+        !Same(m_ObstacleBoxes, m_PrevObstacleBoxes, m_ObstacleBoxUsed, m_PrevObstacleUsed, 0))
         m_Grid.Build(m_ObstacleBoxes, m_ObstacleBoxUsed);
-    if (!m_GridsBuilt || !Same(m_MoverGridBoxes, m_PrevMoverBoxes, m_MoverBoxUsed, m_PrevMoverUsed, firstMover))
+    if (!m_GridsBuilt ||
+        !Same(m_MoverGridBoxes, m_PrevMoverBoxes, m_MoverBoxUsed, m_PrevMoverUsed, firstMover))
         m_MoverGrid.Build(m_MoverGridBoxes, m_MoverBoxUsed);
     m_GridsBuilt = true;
     m_ContactsDirty = false;

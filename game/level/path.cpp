@@ -6,7 +6,8 @@
 #include "game/level/level.h"
 #include "game/objects/projectile.h"
 
-cLevel::tHandle cLevel::AddShell(const std::string& baseName, const std::vector<vec3>& path, tHandle shooter) {
+cLevel::tHandle cLevel::AddShell(const std::string& baseName, const std::vector<vec3>& path,
+                                 tHandle shooter) {
     if (path.size() < 2) return 0;
     auto* shell = new cShell(this, shooter);
     shell->SetBase(baseName);

@@ -77,7 +77,8 @@ void cGate::Tick() {
             m_SmokeClock += kTickTime;
             if (m_SmokeClock >= 1.0f) m_SmokeClock = 0;
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -41,7 +41,8 @@ cRobot::cRobot(cLevel* level) : cObject(level) {
 void cRobot::SetBase(const std::string& baseName, const std::string& bodyName) {
     m_BaseName = baseName;
     FindParts();
-    if (!AssignBody(m_Body, bodyName)) LogWarning("cRobot", "SetBase: body with name '%s' not found\n", bodyName.c_str());
+    if (!AssignBody(m_Body, bodyName))
+        LogWarning("cRobot", "SetBase: body with name '%s' not found\n", bodyName.c_str());
 }
 
 void cRobot::FindParts() {

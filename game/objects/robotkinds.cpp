@@ -13,7 +13,9 @@ constexpr float kTickTime = 1.f / 30.f;
 // The repair sounds take turns across all repairers.
 bool g_RepairTurn = false;
 
-bool IsHitByShot(cObject* other) { return other->GetType() == e_TypeBall || other->GetType() == e_TypeBullets; }
+bool IsHitByShot(cObject* other) {
+    return other->GetType() == e_TypeBall || other->GetType() == e_TypeBullets;
+}
 
 vec3 HitPoint(const cRobot& robot, cObject* other) {
     const vec3 p = other->GetPosition();
@@ -99,7 +101,8 @@ void cGuard::OnCollide(cObject* other) {
 void cGuard::ShootAt(const vec3& p) {
     if (!m_Owner) return;
     std::vector<vec3> path;
-    if (m_Owner->MakeLightningPath(&path, GetRenderPosition(), p, -1)) m_Owner->AddShell("s300", path, GetHandle());
+    if (m_Owner->MakeLightningPath(&path, GetRenderPosition(), p, -1))
+        m_Owner->AddShell("s300", path, GetHandle());
 }
 
 // Kamikaze.

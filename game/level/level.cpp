@@ -13,7 +13,9 @@
 #include "game/objects/ball.h"
 #include "game/objects/bat.h"
 #include "game/objects/brick.h"
+#include "game/objects/brick_kinds.h"
 #include "game/objects/gate.h"
+#include "game/objects/projectile_bat.h"
 #include "game/objects/robot.h"
 
 namespace {
@@ -35,6 +37,7 @@ bool Same(const std::vector<vok::sAabb>& now, const std::vector<vok::sAabb>& bef
           const std::vector<uint8_t>& usedNow, const std::vector<uint8_t>& usedBefore, size_t first) {
     if (now.size() != before.size() || usedNow.size() != usedBefore.size()) return false;
     const size_t n = now.size() - std::min(first, now.size());
+    if (n == 0) return true;  // memcmp must not see the null data of empty lists
     return std::memcmp(now.data() + first, before.data() + first, n * sizeof(vok::sAabb)) == 0 &&
            std::memcmp(usedNow.data() + first, usedBefore.data() + first, n) == 0;
 }
@@ -88,10 +91,6 @@ void cLevel::Update(float dt) {
     FlushRemovals();
 }
 
-void cLevel::UpdateBonusTimers(float dt) {
-    for (int kind : kTimedBonuses) CountDownBonus(BonusTimer(kind), kind, dt);
-}
-
 void cLevel::SteerWithKeys(float dt) {
     cBat* bat = GetBat();
     if (!bat) return;
@@ -131,7 +130,10 @@ void cLevel::OnFocus() {
     m_Host->PlayMusic(m_Music, 1);
 }
 
-void cLevel::OnFocusLost() { m_Host->StopMusic("music001", 1); }
+void cLevel::OnFocusLost() {
+    m_Host->StopMusic("music001", 1);
+    ClearBonusIcons();
+}
 
 void cLevel::OnInput(int kind, int code) {
     TrackInput(kind, code);
@@ -171,16 +173,6 @@ void cLevel::FireBat(bool on) {
     bat->FireGun(true);
     bat->FireLaser();
     bat->FireCannon();
-}
-
-bool cLevel::OnBonus(int) { return false; }
-
-bool cLevel::OnBonusEnd(int kind) {
-    if (kind == 0) {
-        m_BonusTimers.fill(0);
-        return true;
-    }
-    return false;
 }
 
 float& cLevel::BonusTimer(int kind) {
@@ -249,7 +241,7 @@ cLevel::tHandle cLevel::PickRandomBrick() {
 }
 
 cLevel::tHandle cLevel::AddBat(const std::string& baseName) {
-    auto* bat = new cBat(this);
+    auto* bat = new cArmedBat(this);
     bat->SetBase(baseName, baseName);
     bat->SetPosition(0, GetBottom(), 0);
     if (IsObject(m_FieldWall)) {
@@ -292,7 +284,7 @@ cLevel::tHandle cLevel::AddBall(const std::string& mode) {
     return ball->GetHandle();
 }
 
-cBrick* cLevel::MakeBrick(int) { return new cBrick(this); }
+cBrick* cLevel::MakeBrick(int kind) { return MakeBrickOfKind(this, kind); }
 
 cLevel::tHandle cLevel::AddBrick(const std::string& line) {
     const std::vector<std::string> pieces = SplitPieces(line, ',');
@@ -407,6 +399,7 @@ void cLevel::Clear() {
     m_BossCount = 0;
     m_BatMinX = m_BatMaxX = 0;
     m_DestroyedBricks.clear();
+    ClearBonusEffects();
     OnBonusEnd(0);
     m_Tip.clear();
 }
@@ -427,8 +420,18 @@ bool cLevel::OnObjectDestroyed(cObject* object) {
     return true;
 }
 
+void cLevel::FreezeRobots(bool on) {
+    for (cObject* o : m_Objects)
+        if (o->IsType(e_FamilyRobot)) static_cast<cRobot*>(o)->SetFrozen(on);
+}
+
+void cLevel::RaiseGateCountdowns(float seconds, uint32_t type) {
+    for (cObject* o : m_Objects)
+        if (o->GetType() == e_TypeGate) static_cast<cGate*>(o)->RaiseCountdowns(seconds, type);
+}
+
 bool cLevel::OnStateChange(int, int newState) {
-    if (newState == e_LevelLostLife) RaiseGateCountdowns(*this, GetBalance().fTimeDestroyRobots, e_TypeRobot);
+    if (newState == e_LevelLostLife) RaiseGateCountdowns(GetBalance().fTimeDestroyRobots, e_FamilyRobot);
     if (newState != e_LevelFinish) return true;
     if (cBat* bat = GetBat()) bat->ReleaseBalls();
     for (cObject* o : m_Objects)
@@ -693,9 +696,11 @@ void cLevel::RebuildContactBoxes(size_t firstMover) {
         m_MoverGridBoxes[i] = m_MoverBoxes[i];
         if (m_MoverBoxUsed[i] && !m_MoverBroad[i]) m_MoverGridBoxes[i].lo.x = anywhere;
     }
-    if (!m_GridsBuilt || !Same(m_ObstacleBoxes, m_PrevObstacleBoxes, m_ObstacleBoxUsed, m_PrevObstacleUsed, 0))
+    if (!m_GridsBuilt ||
+        !Same(m_ObstacleBoxes, m_PrevObstacleBoxes, m_ObstacleBoxUsed, m_PrevObstacleUsed, 0))
         m_Grid.Build(m_ObstacleBoxes, m_ObstacleBoxUsed);
-    if (!m_GridsBuilt || !Same(m_MoverGridBoxes, m_PrevMoverBoxes, m_MoverBoxUsed, m_PrevMoverUsed, firstMover))
+    if (!m_GridsBuilt ||
+        !Same(m_MoverGridBoxes, m_PrevMoverBoxes, m_MoverBoxUsed, m_PrevMoverUsed, firstMover))
         m_MoverGrid.Build(m_MoverGridBoxes, m_MoverBoxUsed);
     m_GridsBuilt = true;
     m_ContactsDirty = false;

@@ -133,18 +133,16 @@ public:
     virtual int SetScene(const std::string& name);
     virtual int SetBackground(const std::string& name);
     virtual tHandle AddRobot(const std::string& /*parameter*/) { return 0; }
-    // A falling bonus capsule of `kind` at p heading along dir (speed < 0:
-    // the capsule's own); 0 until the capsules exist.
-    virtual tHandle AddBonus(int /*kind*/, const vec3& /*p*/, const vec3& /*dir*/, float /*speed*/) { return 0; }
-    // A shell with the mesh `baseName` flying along `path`; 0 until shells
-    // exist.
-    virtual tHandle AddShell(const std::string& /*baseName*/, const std::vector<vec3>& /*path*/) { return 0; }
-    // Orders the flak whose turn it is (rotate) to fire at `target`; nothing
-    // until the flaks exist.
-    virtual void CommandFlak(tHandle /*target*/, bool /*rotate*/) {}
-    // Appends the points of a lightning path from `from` to `to`: variant 0
-    // an arc, 1 a zigzag, -1 one of the two at random. False without a list
-    // or for another variant.
+    // A falling bonus capsule of `kind` at p heading along dir; speed < 0
+    // keeps the capsule's own start speed.
+    virtual tHandle AddBonus(int kind, const vec3& p, const vec3& dir, float speed);
+    // A shell with the mesh `baseName` flying along `path` (at least two
+    // points) and blowing up at its end; `shooter` is never hit by it. 0
+    // without a usable path.
+    virtual tHandle AddShell(const std::string& baseName, const std::vector<vec3>& path, tHandle shooter = 0);
+    // Appends the points of a flight path from `from` to `to`: variant 0 an
+    // arc, 1 a zigzag, -1 one of the two at random. False without a list or
+    // for another variant.
     virtual bool MakeLightningPath(std::vector<vec3>* points, const vec3& from, const vec3& to, int variant);
     void MakeArcPath(std::vector<vec3>* points, const vec3& from, const vec3& to);
     void MakeZigzagPath(std::vector<vec3>* points, const vec3& from, const vec3& to);
@@ -181,6 +179,53 @@ public:
     // Has a collision group, strength not 0, and is neither a gate nor a flak.
     virtual bool CountsForCompletion(cObject* object);
     virtual void CountDownBonus(float& timer, int kind, float dt);
+
+    // ---- Bonus effects (impact_bonus_level.cpp) ----
+    // The Defence factor of timed bonuses: 1 + 0.075 x Defence level.
+    float GetDefenceFactor() const;
+    // Starts or restarts a timer with `duration`; the icon is shown only
+    // when the timer was off.
+    void StartBonusTimer(float& timer, int kind, float duration);
+    // Adds the kind's icon to the bonus list (its value is read back with
+    // GetBonusValue, never through a pointer).
+    virtual void ShowBonus(int kind);
+    // The running timer or the bat's ammunition behind a bonus icon; 0 once
+    // the bonus is over or its bat is gone.
+    virtual float GetBonusValue(int kind);
+    // The kinds of the icons whose bonus still runs, oldest first.
+    std::vector<int> GetBonusIcons();
+    void ClearBonusIcons() { m_BonusIcons.clear(); }
+    std::string GetBonusName(int kind) const;
+    // The kind's text as a catch shows it (kind 10 with its points).
+    std::string GetBonusText(int kind) const;
+    virtual void StartLightning();
+    virtual void ClearLightning();
+    virtual void UpdateBombing(float dt);
+    virtual void UpdateLightning(float dt);
+    virtual void UpdateMeteors(float dt);
+    virtual void ExtendLightning(tHandle brick, std::vector<tHandle>& candidates, float delay);
+    bool IsLightningTarget(tHandle handle) const;
+    struct sLightningLink {
+        tHandle from = 0, to = 0;
+        float timer = 0;
+        int beam = -1;
+    };
+    const std::vector<sLightningLink>& GetLightningLinks() const { return m_Lightning; }
+    // Queues a shell of a flak turret at `target`; with `rotate` the turret
+    // whose turn it is, else any free one.
+    virtual void CommandFlak(tHandle target, bool rotate);
+    // The view the meteors come from: eye, unit view direction, up and
+    // right. Without a scene camera, straight down onto the field from 100
+    // units in front of it.
+    virtual bool GetCameraView(vec3* eye, vec3* view, vec3* up, vec3* right);
+    // Clears the flak queue and turn, the lightning and the icons.
+    void ClearBonusEffects();
+    // Freezes or thaws every robot present (robots made later are not
+    // affected).
+    virtual void FreezeRobots(bool on);
+    // Every gate holds back its robots of `type` (every kind for
+    // e_FamilyRobot): `seconds` longer, or for 0 at least a full period.
+    virtual void RaiseGateCountdowns(float seconds, uint32_t type);
 
     // Whether a key (scan code) or mouse button is held, as far as the
     // level's input events tell.
@@ -231,8 +276,8 @@ protected:
     virtual tHandle CreateGroup(int anim, const std::vector<vec3>& points, float time, int reserved);
     // The fire action: release held balls and fire the weapons.
     void FireBat(bool on);
-    // The class of a brick line's kind code; the plain brick until the
-    // other kinds exist.
+    // The class of a brick line's kind code (brick_kinds.h); the plain
+    // brick for unknown codes.
     virtual cBrick* MakeBrick(int kind);
     // The boss of a boss token, and its strength; none until bosses exist.
     virtual cObject* MakeBoss(const std::string& /*token*/) { return nullptr; }
@@ -282,6 +327,12 @@ private:
     std::vector<tHandle> m_Movers;
     std::vector<tHandle> m_Obstacles;
     bool m_GroupsHaveGaps = false;
+
+    // Bonus effects.
+    float m_BombClock = 0, m_MeteorClock = 0;
+    int m_FlakTurn = 0;
+    std::vector<sLightningLink> m_Lightning;
+    std::vector<int> m_BonusIcons;
 
     std::vector<tHandle> m_RemovalQueue;
     std::vector<uint8_t> m_Queued;  // per handle: in the removal queue

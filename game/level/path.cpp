@@ -1,9 +1,20 @@
 // Lightning paths: the flight paths of the shells that guards and flak
-// turrets shoot.
+// turrets shoot, and the shells that follow them.
 #include <cmath>
 
 #include "game/app/random.h"
 #include "game/level/level.h"
+#include "game/objects/projectile.h"
+
+cLevel::tHandle cLevel::AddShell(const std::string& baseName, const std::vector<vec3>& path,
+                                 tHandle shooter) {
+    if (path.size() < 2) return 0;
+    auto* shell = new cShell(this, shooter);
+    shell->SetBase(baseName);
+    shell->SetPath(path, 0);
+    shell->SetRadius(GetBalance().fRadiusCannon);
+    return shell->GetHandle();
+}
 
 bool cLevel::MakeLightningPath(std::vector<vec3>* points, const vec3& from, const vec3& to, int variant) {
     if (!points || variant < -1 || variant > 1) return false;

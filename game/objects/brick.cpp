@@ -7,6 +7,8 @@
 #include "game/level/level.h"
 #include "game/level/lvs.h"
 #include "game/objects/ball.h"
+#include "game/objects/bullets.h"
+#include "game/objects/laser.h"
 
 namespace {
 
@@ -47,13 +49,44 @@ void cBrick::Tick() {
         }
     }
     if (GetState() == 0) SetState(1);
-    if (GetState() == 2 && m_Owner) {
+    if (GetState() == 2 && m_Owner && IsDoneDying()) {
         m_Owner->OnObjectDestroyed(this);
         Remove();
     }
 }
 
-void cBrick::Update(float) {}
+void cBrick::Update(float dt) {
+    const int step = m_JumpTween.Advance(dt);
+    if (step == 2 && m_JumpTween.target > m_JumpTween.start) m_JumpTween.SetTarget(m_JumpTween.start);
+    if (step != 0) {
+        const vec3 p = GetPosition();
+        SetPosition(p.x, p.y, m_JumpTween.current);
+    }
+}
+
+void cBrick::Jump(float height, float rate) {
+    if (IsJumping()) return;
+    const float z = GetPosition().z;
+    m_JumpTween.rate = rate;
+    m_JumpTween.Reset(z);
+    m_JumpTween.SetTarget(z + height);
+    if (m_Owner) m_Owner->PlaySound("brick_jump");
+}
+
+float cBrick::ExplosionRadius() const {
+    float r = 0;
+    for (int i = 0; i < m_Body.GetBoundCount(); ++i) {
+        const vec3 s = m_Body.GetBound(i)->GetSize();
+        r = std::fmax(r, std::fmax(s.x, s.y) / 2);
+    }
+    return r + 2;
+}
+
+float cBrick::GetHalfExtent() const {
+    if (m_Body.GetBoundCount() == 0) return 1;
+    const vec3 s = m_Body.GetBound(0)->GetSize();
+    return std::fmax(s.x, std::fmax(s.y, s.z)) / 2;
+}
 
 bool cBrick::CanCollide(cObject* other) { return GetState() != 2 && !other->IsType(e_FamilyRobot); }
 
@@ -61,25 +94,33 @@ void cBrick::OnCollide(cObject* other) {
     if (GetState() == 2) return;
     const uint32_t type = other->GetType();
     bool damaging = false;
+    const float strength = GetStrength();
     if (type == e_TypeBall) {
         auto* ball = static_cast<cBall*>(other);
         m_HitDirection = ball->GetDirection();
-        if (m_Strength == 0 && !ball->IsDefence()) return;
-        Damage(ball->IsDefence() ? m_Strength - m_Damage : 1.f);
+        if (strength == 0 && !ball->IsDefence()) return;
+        // A power ball takes what is left; a locked brick has nothing left.
+        Damage(ball->IsDefence() ? strength - m_Damage : 1.f);
         damaging = true;
     } else if (type == e_TypeExplosion || other->IsType(e_FamilyShell)) {
         SetState(2);
     } else if (type == e_TypeBullets) {
-        if (m_Strength == 0) return;
+        if (strength == 0) return;
+        m_HitDirection = static_cast<cBullets*>(other)->GetDirection();
         Damage(1);
         damaging = true;
+    } else if (type == e_TypeLaser) {
+        if (strength == 0) return;
+        Damage(static_cast<cLaser*>(other)->GetPower());
+        damaging = true;
     }
-    if (damaging && m_Strength > m_Damage && m_Owner) m_Owner->PlaySound("ball_brick");
+    if (damaging && GetState() != 2 && m_Strength > m_Damage && m_Owner) m_Owner->PlaySound("ball_brick");
 }
 
 bool cBrick::OnStateChange(int, int newState) {
     if (newState != 2) return true;
     if (GetCollisionGroup() == e_GroupNone) return false;
+    DropPrize();
     SpawnRemains();
     if (m_Owner) {
         m_Owner->AddScore(m_Owner->GetBalance().nScoreBrick);
@@ -117,8 +158,22 @@ bool cBrick::FromString(const std::string& line) {
     return true;
 }
 
+void cBrick::DropPrize() {
+    if (m_Prize == 0 || !m_Owner) return;
+    vec3 d = m_HitDirection;
+    if (m_Owner->GetGameType() == 2) {
+        d.y = -0.4f;
+        d = Normalize(d);
+    }
+    m_Owner->AddBonus(m_Prize, GetPosition(), d, -1);
+}
+
 void cBrick::SetStrength(float s) {
     if (s < 0 || s == m_Strength) return;
+    if (!(s <= kMaxStrength)) {
+        LogWarning("cBrick", "SetStrength: strength %.0f out of range\n", s);
+        return;
+    }
     m_Strength = s;
     m_MeshCount = static_cast<int>(std::floor(s)) + 1;
 }

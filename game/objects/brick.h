@@ -1,15 +1,17 @@
 // The plain brick: an obstacle made from a brick line of a level. It has
-// hit points (strength) and damage; balls damage it one point per hit (a
-// power ball destroys it at once), explosions and shells destroy it; a brick
-// of strength 0 cannot be damaged. A destroyed brick scores, reports itself
-// to the level and is removed at its next Tick.
+// hit points (strength) and damage; balls and bullets damage it one point
+// per hit (a power ball destroys it at once), a laser by its power,
+// explosions and shells destroy it; a brick of strength 0 cannot be damaged.
+// A destroyed brick drops its prize capsule, scores, plays one of the death
+// sounds, reports itself to the level and is removed at its next Tick.
 //
 // States: -1 created, 0 started, 1 standing, 2 destroyed. The brick kinds
-// derive from this class and change one rule each.
+// (brick_kinds.h) derive from this class and change one rule each.
 #pragma once
 
 #include <string>
 
+#include "engine/core/tween.h"
 #include "engine/physics/body.h"
 #include "game/objects/object.h"
 
@@ -29,7 +31,10 @@ public:
     std::string ToString() const override;
     bool FromString(const std::string& line) override;
 
+    // Strengths above kMaxStrength are refused with a warning.
+    static constexpr float kMaxStrength = 10000;
     void SetStrength(float s);
+    // What balls and the completion count see (a locked brick reads 0).
     virtual float GetStrength() const { return m_Strength; }
     virtual void SetDamage(float d);
     float GetDamage() const { return m_Damage; }
@@ -57,11 +62,24 @@ public:
     void SetVisible(bool on);
     bool IsVisible() const { return m_VisibleNow; }
     const vec3& GetHitDirection() const { return m_HitDirection; }
+    // Rises by `height` out of the field plane at `rate` units per second
+    // and sinks back; ignored while a jump runs.
+    void Jump(float height, float rate);
+    bool IsJumping() const { return m_JumpTween.IsRunning(); }
+    // The largest half x or y extent of the bounds + 2.
+    float ExplosionRadius() const;
+    // Half the largest extent of bound 0 (1 without bounds).
+    float GetHalfExtent() const;
+    const vok::cBody& GetBody() const { return m_Body; }
+    const std::string& GetMeshSet() const { return m_MeshSet; }
 
 protected:
-    // What a destroyed brick leaves behind (the prize capsule, debris); the
-    // bonuses and effects come with their own objects.
+    // What a destroyed brick leaves behind besides its prize capsule.
     virtual void SpawnRemains() {}
+    // Whether a destroyed brick may report itself and go at this Tick.
+    virtual bool IsDoneDying() { return true; }
+    void SetHitDirection(const vec3& d) { m_HitDirection = d; }
+    void DropPrize();
 
 private:
     float m_Strength = 0;
@@ -76,6 +94,7 @@ private:
     int m_MeshCount = 0;
     vec3 m_HitDirection{0, 1, 0};
     vok::cBody m_Body;
+    vok::cTween m_JumpTween;
 };
 
 // Fills `body` with a copy of the registered body `name`; false when there

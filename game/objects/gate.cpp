@@ -77,7 +77,8 @@ void cGate::Tick() {
             m_SmokeClock += kTickTime;
             if (m_SmokeClock >= 1.0f) m_SmokeClock = 0;
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -169,9 +170,4 @@ std::string cGate::ToString() const {
         line += number;
     }
     return line + "}";
-}
-
-void RaiseGateCountdowns(cLevel& level, float x, uint32_t type) {
-    for (cObject* o : level)
-        if (o->GetType() == e_TypeGate) static_cast<cGate*>(o)->RaiseCountdowns(x, type);
 }

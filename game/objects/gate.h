@@ -61,6 +61,3 @@ private:
     float m_SmokeClock = 0;
     float m_DoorClock = 0;
 };
-
-// RaiseCountdowns on every gate of the level.
-void RaiseGateCountdowns(cLevel& level, float x, uint32_t type);

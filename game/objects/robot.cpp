@@ -8,6 +8,7 @@
 #include "game/app/random.h"
 #include "game/level/level.h"
 #include "game/objects/ball.h"
+#include "game/objects/bonus.h"
 #include "game/objects/brick.h"
 #include "game/objects/gate.h"
 
@@ -40,7 +41,8 @@ cRobot::cRobot(cLevel* level) : cObject(level) {
 void cRobot::SetBase(const std::string& baseName, const std::string& bodyName) {
     m_BaseName = baseName;
     FindParts();
-    if (!AssignBody(m_Body, bodyName)) LogWarning("cRobot", "SetBase: body with name '%s' not found\n", bodyName.c_str());
+    if (!AssignBody(m_Body, bodyName))
+        LogWarning("cRobot", "SetBase: body with name '%s' not found\n", bodyName.c_str());
 }
 
 void cRobot::FindParts() {
@@ -418,7 +420,7 @@ bool cWalkingRobot::OnStateChange(int oldState, int newState) {
 void CountRobotKill(cLevel& level, cRobot* robot) {
     const int state = level.GetState();
     if (!robot || !robot->IsScored() || state == e_LevelLostLife || state == e_LevelFinish) return;
-    RaiseGateCountdowns(level, 0, robot->GetType());
+    level.RaiseGateCountdowns(0, robot->GetType());
     ++level.GetHost().GetCounts().robotsDestroyed;
     level.IncRobotKills();
     if (level.GetRobotKills() >= static_cast<int>(level.GetBalance().nDeadRobots)) {
@@ -430,7 +432,7 @@ void CountRobotKill(cLevel& level, cRobot* robot) {
 void TurnRobotsIntoBonuses(cLevel& level) {
     for (cObject* o : level) {
         if (!o->IsType(e_FamilyRobot) || o->GetState() == 2) continue;
-        level.AddBonus(10, o->GetPosition(), {0, -1, 0}, -1);
+        level.AddBonus(e_BonusScore, o->GetPosition(), {0, -1, 0}, -1);
         static_cast<cRobot*>(o)->SetScored(false);
         o->SetState(2);
     }

@@ -3,19 +3,19 @@
 #include <vector>
 
 #include "game/level/level.h"
+#include "game/objects/bonus.h"
 #include "game/objects/brick.h"
 
 namespace {
 
 constexpr float kTickTime = 1.f / 30.f;
-constexpr int kBonusRobotScore = 13;
-constexpr int kBonusEvilGuard = 21;
-constexpr int kBonusScore = 10;
 
 // The repair sounds take turns across all repairers.
 bool g_RepairTurn = false;
 
-bool IsHitByShot(cObject* other) { return other->GetType() == e_TypeBall || other->GetType() == e_TypeBullets; }
+bool IsHitByShot(cObject* other) {
+    return other->GetType() == e_TypeBall || other->GetType() == e_TypeBullets;
+}
 
 vec3 HitPoint(const cRobot& robot, cObject* other) {
     const vec3 p = other->GetPosition();
@@ -65,14 +65,14 @@ void cGuard::Tick() {
 
 void cGuard::TickActive() {
     const cBalance& b = m_Owner->GetBalance();
-    if (m_Owner->IsBonusRunning(kBonusRobotScore)) {
+    if (m_Owner->IsBonusRunning(e_BonusRobotScore)) {
         m_DropClock += kTickTime;
         if (m_DropClock >= b.fTimeRobotScoreDelta) {
-            m_Owner->AddBonus(kBonusScore, GetPosition(), {0, -1, 0}, 0);
+            m_Owner->AddBonus(e_BonusScore, GetPosition(), {0, -1, 0}, 0);
             m_DropClock = 0;
         }
     }
-    if (m_Owner->IsBonusRunning(kBonusEvilGuard)) {
+    if (m_Owner->IsBonusRunning(e_BonusEvilGuard)) {
         m_ShotClock += kTickTime;
         if (m_ShotClock >= b.fTimeEvilGuardDelta) {
             m_Target = m_Owner->GetBatHandle();
@@ -101,7 +101,8 @@ void cGuard::OnCollide(cObject* other) {
 void cGuard::ShootAt(const vec3& p) {
     if (!m_Owner) return;
     std::vector<vec3> path;
-    if (m_Owner->MakeLightningPath(&path, GetRenderPosition(), p, -1)) m_Owner->AddShell("s300", path);
+    if (m_Owner->MakeLightningPath(&path, GetRenderPosition(), p, -1))
+        m_Owner->AddShell("s300", path, GetHandle());
 }
 
 // Kamikaze.

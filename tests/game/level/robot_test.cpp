@@ -7,7 +7,7 @@
 
 namespace {
 
-// Records what the level asks of the objects that are not part of it yet.
+// Records the capsules, flak orders and shells the robots ask the level for.
 class cRobotLevel : public cImpact {
 public:
     tHandle AddBonus(int kind, const vec3& p, const vec3&, float) override {
@@ -15,7 +15,7 @@ public:
         return 0;
     }
     void CommandFlak(tHandle target, bool) override { m_Flak.push_back(target); }
-    tHandle AddShell(const std::string& base, const std::vector<vec3>& path) override {
+    tHandle AddShell(const std::string& base, const std::vector<vec3>& path, tHandle) override {
         m_Shells.push_back(base);
         m_ShellEnd = path.back();
         return 0;

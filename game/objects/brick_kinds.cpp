@@ -1,0 +1,358 @@
+#include "game/objects/brick_kinds.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "game/level/level.h"
+#include "game/level/lvs.h"
+#include "game/objects/ball.h"
+#include "game/objects/flak.h"
+#include "game/objects/projectile.h"
+
+namespace {
+
+constexpr float kTickTime = 1.f / 30.f;
+
+cBall* LiveBall(cLevel* level, cObject::tHandle h) {
+    if (!level || !level->IsObject(h)) return nullptr;
+    cObject* o = level->GetObject(h);
+    return o->GetType() == e_TypeBall ? static_cast<cBall*>(o) : nullptr;
+}
+
+void ReleaseBall(cLevel* level, cObject::tHandle h) {
+    if (cBall* ball = LiveBall(level, h)) ball->SetState(1);
+}
+
+// Reads "{%i}"; false for anything else.
+bool ReadLinkId(const std::string& piece, int* id) {
+    int n = 0, used = 0;
+    if (std::sscanf(piece.c_str(), "{%i}%n", &n, &used) != 1 || used != static_cast<int>(piece.size()))
+        return false;
+    *id = n;
+    return true;
+}
+
+}  // namespace
+
+cBrick* MakeBrickOfKind(cLevel* level, int kind) {
+    switch (kind) {
+        case 1:
+            return new cLockBrick(level);
+        case 2:
+            return new cKeyBrick(level);
+        case 3:
+            return new cExplBrick(level);
+        case 4:
+            return new cBombBrick(level);
+        case 5:
+            return new cOneWayBrick(level);
+        case 6:
+            return new cBallBrick(level);
+        case 7:
+            return new cBallFactory(level);
+        // 8, the robot gate, belongs to the standard mode (cImpact::MakeBrick).
+        case 9:
+            return new cMagnetto(level);
+        case 10:
+            return new cTransmitter(level);
+        case 11:
+            return new cReceiver(level);
+        case 12:
+            return new cFlak(level);
+        default:
+            return new cBrick(level);
+    }
+}
+
+// ---- link ids ----
+
+bool cLinkedBrick::FromString(const std::string& line) {
+    if (!cBrick::FromString(line)) return false;
+    const std::vector<std::string> pieces = SplitPieces(line, ',');
+    return pieces.size() == 10 && ReadLinkId(pieces[9], &m_LinkId);
+}
+
+std::string cLinkedBrick::ToString() const {
+    char id[32];
+    std::snprintf(id, sizeof id, ",{%i}", m_LinkId);
+    return cBrick::ToString() + id;
+}
+
+// ---- lock and key ----
+
+bool cLockBrick::OnStateChange(int oldState, int newState) {
+    if (!cBrick::OnStateChange(oldState, newState)) return false;
+    // It entered the completion count locked (reading strength 0); it
+    // leaves it the same way, whether unlocked since or not.
+    if (newState == 2) m_Locked = true;
+    return true;
+}
+
+void cKeyBrick::SpawnRemains() {
+    if (!m_Owner) return;
+    for (cObject* o : *m_Owner)
+        if (o->GetType() == e_TypeLockBrick) static_cast<cLockBrick*>(o)->Unlock();
+}
+
+// ---- explosive ----
+
+bool cExplBrick::IsDoneDying() {
+    m_Clock += kTickTime;
+    if (m_Clock < kDelay - 1e-4f) return false;
+    if (m_Owner) MakeExplosion(m_Owner, GetPosition(), ExplosionRadius());
+    return true;
+}
+
+// ---- bomb ----
+
+void cBombBrick::SpawnRemains() {
+    if (!m_Owner) return;
+    auto* bomb = new cBomb(m_Owner, 0);
+    bomb->SetPosition(GetPosition());
+}
+
+// ---- ball brick ----
+
+void cBallBrick::SpawnRemains() {
+    if (!m_Owner) return;
+    cBall* ball = LiveBall(m_Owner, m_Owner->AddBall(""));
+    if (!ball) return;
+    ball->SetPosition(GetPosition());
+    ball->SetDirection(cBall::LimitAngle(GetHitDirection()));
+}
+
+// ---- one-way ----
+
+bool cOneWayBrick::FromString(const std::string& line) {
+    const bool ok = cBrick::FromString(line);
+    SetStrength(0);
+    SetDamage(0);
+    return ok;
+}
+
+void cOneWayBrick::OnCollide(cObject* other) {
+    if (GetState() != 1 || other->GetType() != e_TypeBall || other->GetState() != 1) {
+        cBrick::OnCollide(other);
+        return;
+    }
+    // Where the ball was, seen from the brick with its rotation undone.
+    const vec3 from = other->GetPrevious().Translation() - GetPosition();
+    const vec3 local = TransformVector(from, mat4::RotationZ(-GetRotation()));
+    if (local.y >= 0 || std::fabs(local.y) <= std::fabs(local.x)) {
+        cBrick::OnCollide(other);
+        return;
+    }
+    m_Ball = other->GetHandle();
+    m_Exit = Normalize(TransformVector({0, 1, 0}, GetWorld()));
+    other->SetState(3);
+    SetState(5);
+}
+
+bool cOneWayBrick::OnStateChange(int oldState, int newState) {
+    if (!cBrick::OnStateChange(oldState, newState)) return false;
+    if (newState == 5 || newState == 4) {
+        if (m_Owner) m_Owner->PlaySound("gate");
+        m_Stored = GetWorld();
+        m_Clock = 0;
+    }
+    if (newState == 3) m_Clock = 0;
+    if (newState == 2) ReleaseBall(m_Owner, m_Ball);
+    return true;
+}
+
+void cOneWayBrick::CarryBall() {
+    cBall* ball = LiveBall(m_Owner, m_Ball);
+    if (!ball) return;
+    // Moving with a group: the ball rides along and the exit turns too.
+    if (!(GetWorld() == m_Stored)) {
+        const vec3 offset = ball->GetPosition() - m_Stored.Translation();
+        const mat4 turn = m_Stored.Inverse() * GetWorld();
+        ball->SetPosition(GetPosition() + TransformVector(offset, turn));
+        m_Exit = Normalize(TransformVector(m_Exit, turn));
+        m_Stored = GetWorld();
+    }
+}
+
+void cOneWayBrick::Shoot() {
+    cBall* ball = LiveBall(m_Owner, m_Ball);
+    if (!ball) return;
+    const vok::cBody& body = GetBody();
+    const float extent = body.GetBoundCount() > 0 ? body.GetBound(0)->GetSize().y : 2.f;
+    ball->SetDirection(m_Exit);
+    ball->SetPosition(ball->GetPosition() + m_Exit * (extent / kShootTime * kTickTime));
+}
+
+void cOneWayBrick::Tick() {
+    const int state = GetState();
+    if (state == 5 || state == 3) CarryBall();
+    if (state == 5) {
+        // The opening clip has played.
+        SetState(3);
+    } else if (state == 3) {
+        Shoot();
+        m_Clock += kTickTime;
+        if (m_Clock >= kShootTime - 1e-4f) {
+            ReleaseBall(m_Owner, m_Ball);
+            SetState(4);
+        }
+    } else if (state == 4) {
+        m_Ball = 0;
+        SetState(1);
+    }
+    cBrick::Tick();
+}
+
+// ---- ball factory ----
+
+cBallFactory::cBallFactory(cLevel* level) : cBrick(level) {
+    m_Cooldown.rate = 2;
+    m_Cooldown.Reset(0);
+    vok::cBodyManager* bodies = vok::GetBodies();
+    if (bodies && bodies->Find("ball") != 0) {
+        const vok::cBody* ball = bodies->Get("ball");
+        const int normal = ball->FindBound("normal");
+        const vok::cBound* b = ball->GetBound(normal >= 0 ? normal : 0);
+        if (b->GetType() == vok::e_BoundSphere)
+            m_BallRadius = static_cast<const vok::cSphere*>(b)->GetRadius();
+    }
+}
+
+void cBallFactory::Update(float dt) {
+    cBrick::Update(dt);
+    m_Cooldown.Advance(dt);
+}
+
+void cBallFactory::OnCollide(cObject* other) {
+    if (m_Cooldown.IsRunning() || GetState() == 2) return;
+    cBrick::OnCollide(other);
+    const uint32_t type = other->GetType();
+    vec3 d;
+    if (type == e_TypeBall)
+        d = static_cast<cBall*>(other)->GetDirection();
+    else if (type == e_TypeBullets)
+        d = GetHitDirection();
+    if (!m_Owner || (type != e_TypeBall && type != e_TypeBullets) || d.LengthSq() == 0) return;
+    cBall* ball = LiveBall(m_Owner, m_Owner->AddBall(""));
+    if (!ball) return;
+    ball->SetPosition(GetPosition() + d * (GetHalfExtent() + m_BallRadius));
+    ball->SetDirection(d);
+    m_Cooldown.Reset(2 * m_BallRadius);
+    m_Cooldown.SetTarget(0);
+}
+
+// ---- magnet ----
+
+bool cMagnetto::FromString(const std::string& line) {
+    const bool ok = cBrick::FromString(line);
+    SetStrength(0);
+    SetDamage(0);
+    return ok;
+}
+
+bool cMagnetto::OnStateChange(int oldState, int newState) {
+    return newState != 2 && cBrick::OnStateChange(oldState, newState);
+}
+
+void cMagnetto::Tick() {
+    cBrick::Tick();
+    if (GetState() != 1 || !m_Owner) return;
+    const cBalance& gb = m_Owner->GetBalance();
+    bool bent = false;
+    for (cObject* o : *m_Owner) {
+        if (o->GetType() != e_TypeBall || o->GetState() != 1) continue;
+        const vec3 to = GetPosition() - o->GetPosition();
+        if (to.Length() >= gb.fDistMagnetto) continue;
+        auto* ball = static_cast<cBall*>(o);
+        ball->SetDirection(Normalize(ball->GetDirection() + Normalize(to) * (gb.fSpeedMagnettoForce / 30)));
+        bent = true;
+    }
+    if (bent && !m_Bending) m_Owner->PlaySound("magnetto");
+    m_Bending = bent;
+}
+
+// ---- transmitter and receiver ----
+
+bool cTransmitter::FromString(const std::string& line) {
+    const bool ok = cLinkedBrick::FromString(line);
+    SetStrength(0);
+    SetDamage(0);
+    return ok;
+}
+
+bool cTransmitter::OnStateChange(int oldState, int newState) {
+    if (newState == 2 || !cBrick::OnStateChange(oldState, newState)) return false;
+    if (newState == 3) {
+        m_Clock = 0;
+        m_Last = GetPosition();
+        if (m_Owner) m_Owner->PlaySound("teleport");
+    }
+    return true;
+}
+
+void cTransmitter::OnCollide(cObject* other) {
+    if (GetState() == 1 && other->GetType() == e_TypeBall && other->GetState() == 1) {
+        auto* ball = static_cast<cBall*>(other);
+        const vec3 d = ball->GetDirection();
+        ball->SetDirection(Normalize(vec3(d.x + 0.1f, d.y + 0.1f, d.z)));
+        ball->SetState(3);
+        m_Ball = ball->GetHandle();
+        SetState(3);
+        return;
+    }
+    cBrick::OnCollide(other);
+}
+
+void cTransmitter::Tick() {
+    cBrick::Tick();
+    if (GetState() != 3 || !m_Owner) return;
+    if (cBall* ball = LiveBall(m_Owner, m_Ball))
+        ball->SetPosition(ball->GetPosition() + GetPosition() - m_Last);
+    m_Last = GetPosition();
+    m_Clock += kTickTime;
+    if (m_Clock < kHoldTime - 1e-4f) return;
+    SetState(1);
+    for (cObject* o : *m_Owner) {
+        if (o->GetType() != e_TypeReceiver || static_cast<cReceiver*>(o)->GetLinkId() != GetLinkId())
+            continue;
+        if (LiveBall(m_Owner, m_Ball)) static_cast<cReceiver*>(o)->Receive(m_Ball);
+        break;
+    }
+    m_Ball = 0;
+}
+
+bool cReceiver::FromString(const std::string& line) {
+    const bool ok = cLinkedBrick::FromString(line);
+    SetStrength(0);
+    SetDamage(0);
+    return ok;
+}
+
+bool cReceiver::OnStateChange(int oldState, int newState) {
+    if (newState == 2 || !cBrick::OnStateChange(oldState, newState)) return false;
+    if (newState == 3) {
+        m_Clock = 0;
+        if (m_Owner) m_Owner->PlaySound("teleport");
+    }
+    return true;
+}
+
+void cReceiver::Receive(tHandle ball) {
+    cBall* b = LiveBall(m_Owner, ball);
+    if (!b) return;
+    // A ball still held here from before goes first.
+    if (m_Ball != ball) ReleaseBall(m_Owner, m_Ball);
+    b->SetPosition(GetPosition());
+    m_Ball = ball;
+    SetState(3);
+    m_Clock = 0;
+}
+
+void cReceiver::Tick() {
+    cBrick::Tick();
+    if (GetState() != 3) return;
+    m_Clock += kTickTime;
+    if (m_Clock < kReleaseTime - 1e-4f) return;
+    SetState(1);
+    ReleaseBall(m_Owner, m_Ball);
+    m_Ball = 0;
+}

@@ -1,0 +1,363 @@
+#include "game/objects/projectile.h"
+
+#include <cmath>
+
+#include "game/app/random.h"
+#include "game/level/level.h"
+#include "game/objects/bonus.h"
+
+namespace {
+
+constexpr float kTickTime = 1.f / 30.f;
+constexpr float kHomingStep = 0.06f;
+
+// The explosion sounds take turns across all explosions.
+int g_ExplosionTurn = 0;
+
+bool Hittable(cObject* o) {
+    return o->GetState() != 2 &&
+           (o->IsType(e_FamilyBrick) || o->IsType(e_FamilyRobot) || o->GetType() == e_TypeBat);
+}
+
+// Stand-in sizes of the projectiles' bodies (sphere radii).
+float StandInRadius(const std::string& name) {
+    if (name == "bomb") return 1;
+    if (name == "meteor") return 1.5f;
+    if (name == "core") return 1;
+    return 0.5f;
+}
+
+}  // namespace
+
+// ---- cExplosion ----
+
+cExplosion::cExplosion(cLevel* level, float radius) : cObject(level), m_Radius(radius) {
+    new vok::cSphere("", &m_Body, radius);
+}
+
+cExplosion* MakeExplosion(cLevel* level, const vec3& p, float radius) {
+    auto* e = new cExplosion(level, radius);
+    e->SetPosition(p);
+    return e;
+}
+
+void cExplosion::Tick() {
+    if (GetState() == 2) {
+        static const char* sounds[3] = {"explosion0", "explosion1", "explosion2"};
+        if (m_Owner) {
+            m_Owner->PlaySound(sounds[g_ExplosionTurn]);
+            m_Owner->OnObjectDestroyed(this);
+        }
+        g_ExplosionTurn = (g_ExplosionTurn + 1) % 3;
+        Remove();
+        return;
+    }
+    if (GetState() == 1) {
+        Blast();
+        SetState(2);
+        return;
+    }
+    cObject::Tick();
+    if (GetState() == 0) SetState(1);
+}
+
+void cExplosion::Blast() {
+    if (!m_Owner) return;
+    CommitMotion();
+    for (cObject* o : *m_Owner) {
+        if (o == this || !Hittable(o) || o->GetBoundCount() == 0) continue;
+        if (TestCollision(nullptr, nullptr, nullptr, o)) o->OnCollide(this);
+    }
+}
+
+// ---- cShellBase ----
+
+cShellBase::cShellBase(cLevel* level, tHandle owner) : cObject(level), m_Shooter(owner) {}
+
+void cShellBase::SetBase(const std::string& name) { SetBase(name, name, name); }
+
+void cShellBase::SetBase(const std::string& mesh, const std::string& body, const std::string& material) {
+    m_Mesh = mesh;
+    m_Material = material;
+    const float r = StandInRadius(body);
+    AssignBodyOr(m_Body, body, true, {r, r, r});
+}
+
+void cShellBase::EndSelf() {
+    if (m_Owner) m_Owner->OnObjectDestroyed(this);
+    Remove();
+}
+
+float cShellBase::GetFirstBoundHeight() const {
+    if (m_Body.GetBoundCount() == 0) return 1;
+    return m_Body.GetBound(0)->GetSize().y;
+}
+
+// ---- cShell ----
+
+cShell::cShell(cLevel* level, tHandle owner) : cShellBase(level, owner) { CreateTrail(); }
+
+void cShell::Tick() {
+    cObject::Tick();
+    if (GetState() == 0) {
+        SetState(1);
+        if (m_Owner) m_Owner->PlaySound("s300");
+    }
+    if (GetState() == 1) {
+        if (HasPath())
+            SetFlightDirection(Normalize(PathTangent(m_Elapsed)));
+        else if (m_Elapsed >= kHomingStep)
+            Home();
+    }
+    if (GetState() == 2) {
+        if (m_Owner) MakeExplosion(m_Owner, GetPosition(), 1.5f * m_Radius);
+        EndSelf();
+    }
+}
+
+void cShell::Home() {
+    if (!m_Owner || !m_Owner->IsObject(m_Target)) {
+        SetState(2);
+        return;
+    }
+    cObject* target = m_Owner->GetObject(m_Target);
+    const vec3 v = target->GetPosition() - GetPosition();
+    if (v.Length() < 3) {
+        SetState(2);
+        target->OnCollide(this);
+        return;
+    }
+    const vec3 d = m_Direction;
+    SetFlightDirection(Normalize(d + (Normalize(v) - d) * (0.25f * m_Elapsed / kHomingStep)));
+    m_Elapsed = 0;
+}
+
+void cShell::Update(float dt) {
+    if (GetState() == 1) {
+        m_Elapsed += dt;
+        if (HasPath()) {
+            if (m_Elapsed > GetPathTime()) {
+                m_Keys.clear();
+                if (m_Target)
+                    m_Elapsed = 0;
+                else
+                    SetState(2);
+            } else {
+                SetPosition(PathPoint(m_Elapsed));
+            }
+        } else {
+            Move(m_Direction * (m_Speed * dt));
+        }
+    }
+    m_Render = m_Orientation * GetWorld();
+}
+
+void cShell::SetPath(const std::vector<vec3>& points, float speed) {
+    m_Keys.clear();
+    if (speed != 0) m_Speed = speed;
+    if (points.size() < 2) return;
+    float length = 0;
+    for (size_t i = 1; i < points.size(); ++i) length += Distance(points[i], points[i - 1]);
+    if (length == 0) return;
+    const float total = length / (m_Speed != 0 ? m_Speed : kDefaultSpeed);
+    float run = 0;
+    m_Keys.push_back({0, points[0]});
+    for (size_t i = 1; i < points.size(); ++i) {
+        run += Distance(points[i], points[i - 1]);
+        m_Keys.push_back({total * run / length, points[i]});
+    }
+    SetPosition(PathPoint(0));
+    SetFlightDirection(Normalize(PathTangent(0)));
+}
+
+namespace {
+
+vec3 CatmullRom(const vec3& p0, const vec3& p1, const vec3& p2, const vec3& p3, float u) {
+    const float u2 = u * u, u3 = u2 * u;
+    return (p1 * 2 + (p2 - p0) * u + (p0 * 2 - p1 * 5 + p2 * 4 - p3) * u2 +
+            (p1 * 3 - p0 - p2 * 3 + p3) * u3) *
+           0.5f;
+}
+
+vec3 CatmullRomSlope(const vec3& p0, const vec3& p1, const vec3& p2, const vec3& p3, float u) {
+    return ((p2 - p0) + (p0 * 2 - p1 * 5 + p2 * 4 - p3) * (2 * u) +
+            (p1 * 3 - p0 - p2 * 3 + p3) * (3 * u * u)) *
+           0.5f;
+}
+
+}  // namespace
+
+vec3 cShell::PathPoint(float t) const {
+    if (m_Keys.empty()) return GetPosition();
+    if (m_Keys.size() == 1 || t <= 0) return m_Keys.front().point;
+    size_t i = 0;
+    while (i + 2 < m_Keys.size() && t > m_Keys[i + 1].time) ++i;
+    const float span = m_Keys[i + 1].time - m_Keys[i].time;
+    const float u = span > 0 ? std::fmin(1.f, (t - m_Keys[i].time) / span) : 1.f;
+    const vec3& p0 = m_Keys[i > 0 ? i - 1 : i].point;
+    const vec3& p3 = m_Keys[i + 2 < m_Keys.size() ? i + 2 : i + 1].point;
+    return CatmullRom(p0, m_Keys[i].point, m_Keys[i + 1].point, p3, u);
+}
+
+vec3 cShell::PathTangent(float t) const {
+    if (m_Keys.size() < 2) return m_Direction;
+    size_t i = 0;
+    while (i + 2 < m_Keys.size() && t > m_Keys[i + 1].time) ++i;
+    const float span = m_Keys[i + 1].time - m_Keys[i].time;
+    const float u = span > 0 ? std::fmax(0.f, std::fmin(1.f, (t - m_Keys[i].time) / span)) : 0.f;
+    const vec3& p0 = m_Keys[i > 0 ? i - 1 : i].point;
+    const vec3& p3 = m_Keys[i + 2 < m_Keys.size() ? i + 2 : i + 1].point;
+    return CatmullRomSlope(p0, m_Keys[i].point, m_Keys[i + 1].point, p3, u);
+}
+
+void cShell::SetTarget(tHandle target, float speed) {
+    if (speed != 0) m_Speed = speed;
+    if (m_Owner && m_Owner->IsObject(target)) m_Target = target;
+}
+
+void cShell::SetFlightDirection(const vec3& v) {
+    m_Direction = v;
+    const float flat = std::sqrt(v.x * v.x + v.y * v.y);
+    const float s = v.x > 0 ? 1.f : -1.f;
+    const vec3 axis = Normalize(Cross({0, 0, 1}, v));
+    m_Orientation = mat4::RotationZ(std::atan2(v.y, v.x));
+    if (axis.LengthSq() > 0)
+        m_Orientation = m_Orientation * mat4::RotationAxis(axis, s * std::atan2(v.z, flat));
+}
+
+// ---- cBomb ----
+
+cBomb::cBomb(cLevel* level, tHandle owner) : cShellBase(level, owner) {
+    SetBase("bomb");
+    CreateTrail();
+    SetCollisionGroup(e_GroupMover);
+}
+
+void cBomb::Tick() {
+    cObject::Tick();
+    if (GetState() == 0) {
+        if (m_Owner) m_Owner->PlaySound("bomb");
+        SetState(1);
+    }
+    if (GetState() == 2) EndSelf();
+}
+
+void cBomb::Update(float dt) {
+    if (GetState() != 1) return;
+    Move(vec3(0, -1, 0) * (m_FallSpeed * dt));
+    m_FallSpeed += 10 * dt;
+    m_ContactTimer += dt;
+    if (m_ContactTimer >= kRetestTime && m_Tested) {
+        m_Tested = false;
+        m_ContactTimer = 0;
+    }
+    if (m_Owner && GetPosition().y < m_Owner->GetDeathLine()) SetState(2);
+}
+
+bool cBomb::CanCollide(cObject* other) {
+    if (m_ContactTimer < kRetestTime || other->GetHandle() == m_Shooter) return false;
+    const uint32_t type = other->GetType();
+    if (type == e_TypeGate || type == e_TypeFlak) return false;
+    return other->IsType(e_FamilyBrick) || other->IsType(e_FamilyRobot) || type == e_TypeBat;
+}
+
+bool cBomb::TestCollision(float* distance, int* myBound, int* otherBound, cObject* other) {
+    m_Tested = true;
+    // Tested in the play plane.
+    const float z = m_World[14], zp = m_Previous[14];
+    m_World[14] = m_Previous[14] = 0;
+    const bool hit = cObject::TestCollision(distance, myBound, otherBound, other);
+    m_World[14] = z;
+    m_Previous[14] = zp;
+    return hit;
+}
+
+void cBomb::OnCollide(cObject* other) {
+    if (GetState() == 2) return;
+    const vec3 p = GetPosition();
+    if (m_Owner) MakeExplosion(m_Owner, {p.x, p.y, 0}, GetFirstBoundHeight());
+    if (other->GetType() == e_TypeBat) SetState(2);
+}
+
+// ---- cMeteor ----
+
+cMeteor::cMeteor(cLevel* level) : cShellBase(level, 0) {
+    SetBase("meteor");
+    CreateTrail();
+    const float x = Random(-1, 1), y = Random(-1, 1), z = Random(-1, 1);
+    m_SpinAxis = Normalize(vec3(x, y, z));
+}
+
+void cMeteor::Tick() {
+    cObject::Tick();
+    if (GetState() == 0) SetState(1);
+    if (GetState() == 2) EndSelf();
+}
+
+void cMeteor::Update(float dt) {
+    if (GetState() != 1) return;
+    Move(m_Direction * (kSpeed * dt));
+    m_Spin += 0.08f;
+    if (!m_Tested && GetPosition().z <= 0 && GetCollisionGroup() == e_GroupNone)
+        SetCollisionGroup(e_GroupMover);
+    if (m_Tested && GetCollisionGroup() != e_GroupNone) SetCollisionGroup(e_GroupNone);
+    if (GetPosition().z <= kFloor) SetState(2);
+}
+
+bool cMeteor::CanCollide(cObject* other) {
+    return other->IsType(e_FamilyBrick) || other->IsType(e_FamilyRobot);
+}
+
+bool cMeteor::TestCollision(float* distance, int* myBound, int* otherBound, cObject* other) {
+    m_Tested = true;
+    const float z = m_World[14];
+    m_World[14] = 0;
+    CommitMotion();
+    const bool hit = cObject::TestCollision(distance, myBound, otherBound, other);
+    if (!hit) m_World[14] = z;
+    return hit;
+}
+
+void cMeteor::OnCollide(cObject*) {
+    if (GetState() == 2) return;
+    if (m_Owner) MakeExplosion(m_Owner, GetPosition(), GetFirstBoundHeight());
+    SetState(2);
+}
+
+// ---- cCannonBall ----
+
+cCannonBall::cCannonBall(cLevel* level) : cShellBase(level, 0) { SetBase("core"); }
+
+void cCannonBall::Tick() {
+    cObject::Tick();
+    if (GetState() == 0) {
+        m_Start = GetPosition();
+        m_Target.z = m_Start.z;
+        if (m_Owner) m_Owner->PlaySound("cannon");
+        SetState(1);
+    }
+    if (GetState() == 2) {
+        const vec3 p = GetPosition();
+        if (m_Owner) MakeExplosion(m_Owner, {p.x, p.y, 0}, m_Owner->GetBalance().fRadiusCannon);
+        EndSelf();
+    }
+}
+
+void cCannonBall::Update(float dt) {
+    if (GetState() != 1) return;
+    m_Time += dt;
+    if (m_Target.z > GetPosition().z) {
+        SetState(2);
+        return;
+    }
+    const float h = Distance(m_Target, m_Start) / 2;
+    const float f = m_Time / kFlightTime;
+    if (h > 1.1920929e-7f && f <= 1) {
+        vec3 p = m_Start + (m_Target - m_Start) * f;
+        const float s = 2 * f - 1;
+        p.z = m_Start.z + kHeight - kHeight * s * s;
+        SetPosition(p);
+    } else {
+        SetState(2);
+    }
+}

@@ -18,7 +18,7 @@ namespace {
 constexpr float kTick = 1.f / 30.f;
 
 std::string BrickLine(float x, float y) {
-    return std::to_string(x) + "," + std::to_string(y) + ",0,brick,glaze,16777215,0,100000,0";
+    return std::to_string(x) + "," + std::to_string(y) + ",0,brick,glaze,16777215,0,10000,0";
 }
 
 // columns x rows bricks of 6 x 3 from the top of the field down, and `balls`

@@ -55,17 +55,6 @@ mat4 mat4::Ortho(float l, float rt, float b, float t, float n, float f) {
     return r;
 }
 
-mat4 mat4::operator*(const mat4& b) const {
-    mat4 r;
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) {
-            float s = 0;
-            for (int k = 0; k < 4; ++k) s += m[i * 4 + k] * b.m[k * 4 + j];
-            r.m[i * 4 + j] = s;
-        }
-    return r;
-}
-
 mat4 mat4::Transposed() const {
     mat4 r;
     for (int i = 0; i < 4; ++i)

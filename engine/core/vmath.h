@@ -77,6 +77,9 @@ struct mat4 {
     float m[16];
 
     mat4() { SetIdentity(); }
+    // For results that are written in full at once.
+    enum eNoInit { kNoInit };
+    explicit mat4(eNoInit) {}
     float& operator[](int i) { return m[i]; }
     float operator[](int i) const { return m[i]; }
     float& at(int row, int col) { return m[row * 4 + col]; }
@@ -100,7 +103,15 @@ struct mat4 {
     static mat4 Perspective(float fovY, float aspect, float zNear, float zFar);
     static mat4 Ortho(float left, float right, float bottom, float top, float zNear, float zFar);
 
-    mat4 operator*(const mat4& b) const;
+    // Inline: the contact pass multiplies matrices for every bound it boxes.
+    mat4 operator*(const mat4& b) const {
+        mat4 r(kNoInit);
+        for (int i = 0; i < 4; ++i) {
+            const float a0 = m[i * 4], a1 = m[i * 4 + 1], a2 = m[i * 4 + 2], a3 = m[i * 4 + 3];
+            for (int j = 0; j < 4; ++j) r.m[i * 4 + j] = a0 * b.m[j] + a1 * b.m[4 + j] + a2 * b.m[8 + j] + a3 * b.m[12 + j];
+        }
+        return r;
+    }
     mat4& operator*=(const mat4& b) { return *this = *this * b; }
     bool operator==(const mat4& o) const {
         for (int i = 0; i < 16; ++i)

@@ -12,6 +12,7 @@
 
 #include "engine/render/render.h"
 #include "engine/render/sdl_window.h"
+#include "support/shot.h"
 
 namespace vok::test {
 
@@ -31,20 +32,9 @@ struct sMeshVertex {
     float u, v;
 };
 
-struct sRGB {
-    int r = 0, g = 0, b = 0;
-};
-
-// A picture read back from the device: rows bottom-up as the device gives them.
-struct sShot {
-    int width = 0, height = 0;
-    std::unique_ptr<uint8_t[]> rgb;
-    // (x, y) from the top-left corner of the client area.
-    sRGB At(int x, int y) const;
-};
-
-// Writes a bottom-up RGB picture as a normal (top row first) PNG file.
-bool WritePng(const std::string& path, const sShot& shot);
+using testsupport::sRGB;
+using testsupport::sShot;
+using testsupport::WritePng;
 
 class RenderTest : public ::testing::Test {
 protected:

@@ -155,11 +155,12 @@ private:
     }
 
     bool TriObject(const sChunk& tri) {
+        size_t points = 0;
         return Children(tri.Payload(), tri, [&](const sChunk& c) {
             size_t n = 0;
             switch (c.id) {
                 case kPoints:
-                    return Array(c, 12, &n);
+                    return Array(c, 12, &points);
                 case kPointFlags:
                     return Array(c, 2, &n);
                 case kTexels:
@@ -167,16 +168,22 @@ private:
                 case kMeshMatrix:
                     return Fixed(c, 48);
                 case kFaces:
-                    return Faces(c);
+                    return Faces(c, points);
                 default:
                     return true;
             }
         });
     }
 
-    bool Faces(const sChunk& faces) {
+    // lib3ds works out each face's normal from its corners while it reads,
+    // so a corner past the point list must never reach it.
+    bool Faces(const sChunk& faces, size_t points) {
         size_t count = 0;
         if (!Array(faces, 8, &count)) return false;
+        for (size_t f = 0; f < count; ++f)
+            for (size_t k = 0; k < 3; ++k)
+                if (Word(faces.Payload() + 2 + f * 8 + k * 2) >= points)
+                    return Fail("a face names a vertex that does not exist");
         return Children(faces.Payload() + 2 + count * 8, faces, [&](const sChunk& c) {
             if (c.id == kSmoothing) return Fixed(c, count * 4);
             if (c.id == kFaceMaterial) return FaceMaterial(c, count);

@@ -58,6 +58,9 @@ struct Program : ::testing::Test {
             "PATH=/usr/bin:/bin",  std::string("SDL_VIDEODRIVER=") + (video ? video : "offscreen"),
             "ALSOFT_DRIVERS=null",
         };
+        // A sanitizer build passes its settings on to the program.
+        for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+            if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
         args.insert(args.begin(), "./kolbax2");
         std::vector<char*> argv, envp;
         for (auto& a : args) argv.push_back(a.data());

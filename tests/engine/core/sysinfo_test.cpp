@@ -4,8 +4,10 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <cstring>
 #include <map>
 #include <sstream>
 #include <string>
@@ -46,8 +48,10 @@ std::vector<uint32_t> VendorLeaf(uint32_t highest) {
     return {highest, Chars("Test"), Chars("orAB"), Chars("Vend")};
 }
 
-// A brand leaf holding 16 characters.
-std::vector<uint32_t> BrandLeaf(const char* s) {
+// A brand leaf holding 16 characters; shorter texts are padded with zeros.
+std::vector<uint32_t> BrandLeaf(const char* text) {
+    char s[16] = {};
+    std::memcpy(s, text, std::min(std::strlen(text), sizeof s));
     return {Chars(s), Chars(s + 4), Chars(s + 8), Chars(s + 12)};
 }
 

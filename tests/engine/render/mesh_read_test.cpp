@@ -191,7 +191,7 @@ TEST_F(MeshRead, DamagedModelFilesAreRefusedOrMendedWithAWarning) {
         const char* warning;
     } cases[] = {
         {"a face names a vertex past the end", [&](tBytes& b) { test::PutWord(b, faces + 8 + 8 + 2, 4000); },
-         0, 1, "name missing vertices"},
+         2, 0, "names a vertex that does not exist"},
         {"cut in half", [](tBytes& b) { b.resize(b.size() / 2); }, 2, 0, "CreateDatabase3ds failed"},
         {"point count beyond the chunk", [&](tBytes& b) { test::PutWord(b, points + 6, 60000); }, 2, 0,
          "array longer"},

@@ -6,6 +6,7 @@
 #include "game/app/random.h"
 #include "game/level/level.h"
 #include "game/objects/bat.h"
+#include "game/objects/bonus.h"
 #include "game/objects/brick.h"
 
 namespace {
@@ -46,18 +47,54 @@ void cBall::Tick() {
     if (GetState() == 1) {
         m_SpinAngle -= 0.0025f;
         if (m_SpinAngle <= -720) m_SpinAngle = 0;
+        if (m_Owner && m_Owner->IsBonusRunning(e_BonusBatAttraction)) PullTowardsBat();
         if (m_Blinking && m_Owner) {
             const float T = m_Owner->GetBalance().fTimeBlinkBallDelta;
             if (m_BlinkClock >= T - kTickTime && m_BlinkClock < T) m_Owner->PlaySound("ball_blinking");
             m_BlinkClock += kTickTime;
             if (m_BlinkClock >= 2 * T) m_BlinkClock = 0;
         }
+        if (m_Owner && m_Owner->IsBonusRunning(e_BonusJumpingBricks) && m_Speed > 0) MakeBricksJump();
     }
     if (GetState() == 2 && m_Owner) {
         m_Owner->OnObjectDestroyed(this);
         Remove();
     }
     m_LockCooldown = std::fmax(0.f, m_LockCooldown - kTickTime);
+}
+
+// A falling ball near the bottom line bends towards the bat.
+void cBall::PullTowardsBat() {
+    cBat* bat = m_Owner->GetBat();
+    const float y = GetPosition().y, bottom = m_Owner->GetBottom();
+    const cBalance& balance = m_Owner->GetBalance();
+    if (!bat || m_Direction.y >= 0 || y <= bottom || y >= bottom + balance.fDistBatAttraction) return;
+    const vec3 pull = Normalize(bat->GetPosition() - GetPosition()) * balance.fFactorBatAttraction;
+    m_Pending = Normalize(m_Direction + pull);
+}
+
+// Ten times a second, bricks that the ball would reach before it could rise
+// above them jump out of its way.
+void cBall::MakeBricksJump() {
+    m_JumpScanClock += kTickTime;
+    if (m_JumpScanClock <= 0.1f) return;
+    m_JumpScanClock = 0;
+    const vec3 p = GetPosition(), dir = Normalize(m_Direction);
+    for (cObject* o = m_Owner->FindFirst(e_TypeBrick); o != m_Owner->GetNullObject(); o = m_Owner->FindNext()) {
+        cBrick* brick = static_cast<cBrick*>(o);
+        if (!o->GetCollisionGroup() || o->GetState() == 2 || !m_Owner->CountsForCompletion(o) || brick->IsJumping() ||
+            o->GetBoundCount() == 0)
+            continue;
+        const vec3 to = o->GetPosition() - p;
+        const float ahead = Dot(to, dir);
+        if (ahead <= 0) continue;
+        const vec3 size = o->GetBound(0)->GetSize();
+        const float r = 0.5f * std::fmax(size.x, std::fmax(size.y, size.z));
+        const float off2 = to.LengthSq() - ahead * ahead;
+        if (off2 > r * r) continue;
+        const float d = ahead - std::sqrt(r * r - off2);
+        if (d >= 0 && (size.z * 0.5f + 7) / 30 >= d / m_Speed) brick->Jump(r + 7, r + 7);  // over 30 frames
+    }
 }
 
 void cBall::Update(float dt) {

@@ -73,6 +73,8 @@ public:
     float GetBlinkClock() const { return m_BlinkClock; }
 
 private:
+    void PullTowardsBat();
+    void MakeBricksJump();
     // Normal and remaining distance of the contact with `other` (its bound
     // `only` when given, else the first bound that meets).
     bool ContactGeometry(cObject* other, int only, vec3* normal, float* remaining, vec3* entry);
@@ -89,6 +91,7 @@ private:
     bool m_Crazy = false;
     bool m_Blinking = false;
     float m_BlinkClock = 0;
+    float m_JumpScanClock = 0;  // time since the last look for bricks to jump
     bool m_Drunk = false;
     float m_DrunkClock = 0;
     vec3 m_Direction{0, 1, 0};

@@ -373,3 +373,34 @@ TEST_F(BonusTest, ReflectorsSitBelowTheBatAndGoAfterOneBall) {
 }
 
 }  // namespace
+
+namespace {
+
+// The two kinds whose effect lives in the ball: while their timers run,
+// falling balls bend towards the bat, and bricks in a ball's path jump away.
+TEST_F(BonusTest, AttractionBendsFallingBallsTowardsTheBat) {
+    Play();
+    cBat* bat = Bat();
+    const vec3 start = bat->GetPosition() + vec3(-15, 10, 0);
+    cBall* ball = FlyingBall(start, {0, -1, 0});
+    Step();
+    EXPECT_FLOAT_EQ(ball->GetDirection().x, 0);  // no timer, no pull
+    ASSERT_TRUE(L().OnBonus(e_BonusBatAttraction));
+    ball->SetPosition(start.x, start.y, start.z);
+    ball->SetDirection(0, -1, 0);
+    Step(2);
+    EXPECT_GT(ball->GetDirection().x, 0.01f);  // towards the bat on its right
+}
+
+TEST_F(BonusTest, JumpingBricksLeapOutOfTheBallsPath) {
+    Play();
+    cBrick* ahead = Kind(0, 20, 0);
+    cBrick* aside = Kind(40, 20, 0);
+    cBall* ball = FlyingBall({0, 10, 0}, {0, 1, 0});
+    ball->SetSpeed(40);
+    ASSERT_TRUE(L().OnBonus(e_BonusJumpingBricks));
+    EXPECT_TRUE(StepUntil([&] { return ahead->IsJumping(); }, 10));
+    EXPECT_FALSE(aside->IsJumping());
+}
+
+}  // namespace

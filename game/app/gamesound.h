@@ -5,10 +5,11 @@
 // interface.
 #pragma once
 
+#include "game/app/gamesoundnames.h"
+
 #include <string>
 #include <vector>
 
-constexpr int kGameSoundCount = 59;
 
 // The name of entry k; "" outside 0..58.
 const char* GetGameSoundName(int index);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "bench_device.h"
 #include "engine/core/paths.h"
 #include "engine/render/buffers.h"
 #include "engine/render/material.h"
@@ -30,19 +31,8 @@ void DrawField(const cMesh& brick, const cMesh& ball, const cMaterial& skin, int
 }
 
 void BM_LevelOfMeshes(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     cSdlWindow window;
-    if (!window.Create("mesh bench", 800, 600, true, sBufferFormat())) {
-        state.SkipWithError("no window with GL");
-        return;
-    }
-    CreateRender();
-    if (theRender->Init(window, sBufferFormat()) != e_RenderOk) {
-        state.SkipWithError("no render device");
-        DestroyRender();
-        return;
-    }
-    CreateBufferManager();
+    if (!OpenBenchDevice(window, state, "mesh bench")) return;
     CreateTextureManager();
     CreateMaterialManager();
     CreateSceneManager();

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench_device.h"
 #include "engine/render/buffers.h"
 #include "engine/render/render.h"
 #include "engine/render/sdl_window.h"
@@ -75,19 +76,8 @@ cDeviceTexture* MakeChecker() {
 }
 
 void BM_TexturedLitMeshes(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     cSdlWindow window;
-    if (!window.Create("render bench", 800, 600, true, sBufferFormat())) {
-        state.SkipWithError("no window with GL");
-        return;
-    }
-    CreateRender();
-    if (theRender->Init(window, sBufferFormat()) != e_RenderOk) {
-        state.SkipWithError("no render device");
-        DestroyRender();
-        return;
-    }
-    CreateBufferManager();
+    if (!OpenBenchDevice(window, state, "render bench")) return;
     const int count = static_cast<int>(state.range(0));
     const sMesh torus = MakeTorus(32, 32, 1.0f, 0.35f);
     cDeviceTexture* texture = MakeChecker();

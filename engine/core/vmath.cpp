@@ -18,6 +18,23 @@ mat4 mat4::RotationAxis(const vec3& axis, float angle) {
     return r;
 }
 
+namespace {
+// Rows i and j of an identity take (c, s) and (-s, c).
+mat4 PlaneRotation(int i, int j, float a) {
+    const float c = std::cos(a), s = std::sin(a);
+    mat4 r;
+    r.m[i * 4 + i] = c;
+    r.m[i * 4 + j] = s;
+    r.m[j * 4 + i] = -s;
+    r.m[j * 4 + j] = c;
+    return r;
+}
+}  // namespace
+
+mat4 mat4::RotationX(float a) { return PlaneRotation(1, 2, a); }
+mat4 mat4::RotationY(float a) { return PlaneRotation(2, 0, a); }
+mat4 mat4::RotationZ(float a) { return PlaneRotation(0, 1, a); }
+
 mat4 mat4::LookAt(const vec3& eye, const vec3& target, const vec3& up) {
     const vec3 f = Normalize(target - eye);
     const vec3 s = Normalize(Cross(f, up));
@@ -97,6 +114,26 @@ mat4 mat4::Inverse() const {
     if (std::fabs(det) < kEpsilon) return mat4();
     const float inv = 1.f / det;
     for (float& v : r.m) v *= inv;
+    return r;
+}
+
+mat4 mat4::LinearInverse() const {
+    const float* a = m;
+    mat4 r;
+    r.m[0] = a[5] * a[10] - a[9] * a[6];
+    r.m[4] = -a[4] * a[10] + a[8] * a[6];
+    r.m[8] = a[4] * a[9] - a[8] * a[5];
+    r.m[1] = -a[1] * a[10] + a[9] * a[2];
+    r.m[5] = a[0] * a[10] - a[8] * a[2];
+    r.m[9] = -a[0] * a[9] + a[8] * a[1];
+    r.m[2] = a[1] * a[6] - a[5] * a[2];
+    r.m[6] = -a[0] * a[6] + a[4] * a[2];
+    r.m[10] = a[0] * a[5] - a[4] * a[1];
+    const float det = a[0] * r.m[0] + a[1] * r.m[4] + a[2] * r.m[8];
+    if (std::fabs(det) < kEpsilon) return mat4();
+    const float inv = 1.f / det;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) r.m[i * 4 + j] *= inv;
     return r;
 }
 

@@ -95,9 +95,10 @@ struct mat4 {
     static mat4 Translate(const vec3& t) { mat4 r; r.SetTranslation(t); return r; }
     static mat4 Scale(const vec3& s) { mat4 r; r.m[0] = s.x; r.m[5] = s.y; r.m[10] = s.z; return r; }
     static mat4 RotationAxis(const vec3& axis, float angle);
-    static mat4 RotationX(float a) { return RotationAxis({1, 0, 0}, a); }
-    static mat4 RotationY(float a) { return RotationAxis({0, 1, 0}, a); }
-    static mat4 RotationZ(float a) { return RotationAxis({0, 0, 1}, a); }
+    // About one axis: the same turn as RotationAxis, with exact zeros and ones.
+    static mat4 RotationX(float a);
+    static mat4 RotationY(float a);
+    static mat4 RotationZ(float a);
     // Right-handed view and projection, depth -1..1.
     static mat4 LookAt(const vec3& eye, const vec3& target, const vec3& up);
     static mat4 Perspective(float fovY, float aspect, float zNear, float zFar);
@@ -122,6 +123,9 @@ struct mat4 {
     float Determinant() const;
     // General cofactor inverse; a (nearly) singular matrix inverts to the identity.
     mat4 Inverse() const;
+    // The inverse of the upper-left 3 x 3 part (rotation and scale) with no
+    // translation; a (nearly) singular part inverts to the identity.
+    mat4 LinearInverse() const;
     mat4 Transposed() const;
 };
 

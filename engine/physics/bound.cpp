@@ -12,18 +12,32 @@ namespace {
 constexpr float kFloatMax = 3.4028235e38f;
 
 // The inverse of the rotation and scale part of M.
-mat4 RotationInverse(const mat4& M) {
-    mat4 r = M;
-    r[12] = r[13] = r[14] = 0;
-    r[15] = 1;
-    return r.Inverse();
-}
+mat4 RotationInverse(const mat4& M) { return M.LinearInverse(); }
 
 vec3 LocalCoords(const vec3& p, const mat4& M) {
     return TransformVector(p - M.Translation(), RotationInverse(M));
 }
 
 float MinEdge(const vec3& s) { return std::min(s.x, std::min(s.y, s.z)); }
+
+// Can the world box [lo, hi] meet the box of size s at M? Answered from the
+// world box around the turned box, so false only when they are clearly apart;
+// the exact tests decide the rest. A (nearly) flat M, which the exact tests
+// treat as no turn at all, always gets "maybe".
+bool MayMeetBox(const vec3& lo, const vec3& hi, const mat4& M, const vec3& s) {
+    const float* m = M.m;
+    const float det = m[0] * (m[5] * m[10] - m[9] * m[6]) - m[1] * (m[4] * m[10] - m[8] * m[6]) +
+                      m[2] * (m[4] * m[9] - m[8] * m[5]);
+    if (!(std::fabs(det) >= 2 * kEpsilon)) return true;
+    const vec3 h(std::fabs(s.x) / 2, std::fabs(s.y) / 2, std::fabs(s.z) / 2);
+    for (int a = 0; a < 3; ++a) {
+        const float ext = std::fabs(m[a]) * h.x + std::fabs(m[4 + a]) * h.y + std::fabs(m[8 + a]) * h.z;
+        const float c = m[12 + a];
+        const float slack = 1e-4f * (1 + ext + std::fabs(c));
+        if (lo[a] > c + ext + slack || hi[a] < c - ext - slack) return false;
+    }
+    return true;
+}
 
 bool RaySphere(const vec3& o, const vec3& v, const vec3& c, float r, float& t0, float& t1) {
     const vec3 L = o - c;
@@ -78,10 +92,9 @@ bool StaticTest(const cBound& A, const mat4& MA, const cBound& B, const mat4& MB
         return DistSq(pA, pB) <= r * r;
     }
     if (ka == e_BoundSphere && kb == e_BoundBox) {
-        const float rA = static_cast<const cSphere&>(A).GetRadius();
-        const vec3 sB = B.GetSize();
-        const float reach = rA + sB.Length() / 2;
-        return DistSq(pA, pB) <= reach * reach && SphereInBox(pA, rA, MB, sB);
+        // The box's own frame decides (a stretched box reaches farther than
+        // its edges say).
+        return SphereInBox(pA, static_cast<const cSphere&>(A).GetRadius(), MB, B.GetSize());
     }
     if (ka == e_BoundBox && kb == e_BoundSphere) {
         const float rB = static_cast<const cSphere&>(B).GetRadius();
@@ -116,12 +129,29 @@ bool RayTest(const cBound& A, const mat4& MA, const vec3& u, const cBound& B, co
     return false;
 }
 
+// Can A, moving by d to MA, meet the box B at MB at all? Only the part of
+// the ray test's line that the path covers counts.
+bool PathMayMeetBox(const cBound& A, const mat4& MA, const vec3& d, const cBound& B, const mat4& MB) {
+    float grow;
+    if (A.GetType() == e_BoundSphere)
+        grow = static_cast<const cSphere&>(A).GetRadius();
+    else if (A.GetType() == e_BoundBox)
+        grow = MinEdge(A.GetSize()) / 2;
+    else
+        return true;
+    const vec3 p = MA.Translation(), q = p - d;
+    const vec3 lo(std::min(p.x, q.x), std::min(p.y, q.y), std::min(p.z, q.z));
+    const vec3 hi(std::max(p.x, q.x), std::max(p.y, q.y), std::max(p.z, q.z));
+    return MayMeetBox(lo, hi, MB, B.GetSize() + vec3(2 * grow, 2 * grow, 2 * grow));
+}
+
 bool BoundIntersect(float* interval, const cBound& A, const mat4& MA, const vec3& d,
                     const cBound& B, const mat4& MB) {
     if (interval) interval[0] = interval[1] = 0;
     const float len = d.Length();
     // A displacement too short to have a direction is no motion at all.
     if (len <= kEpsilon) return StaticTest(A, MA, B, MB);
+    if (B.GetType() == e_BoundBox && !PathMayMeetBox(A, MA, d, B, MB)) return false;
     float t0 = 0, t1 = 0;
     if (!RayTest(A, MA, d / len, B, MB, t0, t1)) return false;
     if (t0 == 0 && t1 == 0) return false;
@@ -198,6 +228,7 @@ cBound* cBox::Clone(cBody* body) const {
 float cBox::GetMinEdge() const { return MinEdge(m_Size); }
 
 bool SphereInBox(const vec3& c, float r, const mat4& M, const vec3& s) {
+    if (!MayMeetBox(c, c, M, s + vec3(2 * r, 2 * r, 2 * r))) return false;
     const vec3 l = LocalCoords(c, M);
     return std::fabs(l.x) <= s.x / 2 + r && std::fabs(l.y) <= s.y / 2 + r &&
            std::fabs(l.z) <= s.z / 2 + r;

@@ -32,16 +32,6 @@ void Grow(vok::sAabb& box, const vec3& p) {
 
 bool HasNaN(const vec3& p) { return p.x != p.x || p.y != p.y || p.z != p.z; }
 
-// Do the boxes from `first` on hold the same bits as before?
-bool Same(const std::vector<vok::sAabb>& now, const std::vector<vok::sAabb>& before,
-          const std::vector<uint8_t>& usedNow, const std::vector<uint8_t>& usedBefore, size_t first) {
-    if (now.size() != before.size() || usedNow.size() != usedBefore.size()) return false;
-    const size_t n = now.size() - std::min(first, now.size());
-    if (n == 0) return true;  // memcmp must not see the null data of empty lists
-    return std::memcmp(now.data() + first, before.data() + first, n * sizeof(vok::sAabb)) == 0 &&
-           std::memcmp(usedNow.data() + first, usedBefore.data() + first, n) == 0;
-}
-
 void Expand(vok::sAabb& box, float r) {
     const vec3 e(r, r, r);
     box.lo -= e;
@@ -60,6 +50,7 @@ cLevel::cLevel(const std::string& name) : vok::cWidget(name) {
 cLevel::~cLevel() { ClearObjects(); }
 
 void cLevel::Tick() {
+    m_CountAnswers.clear();
     const int st = GetState();
     if (st >= 0 && st <= 3) {
         if (st == e_LevelFinish && GetResult() == e_ResultAborted) {
@@ -76,6 +67,7 @@ void cLevel::Tick() {
 }
 
 void cLevel::Update(float dt) {
+    m_CountAnswers.clear();
     const int st = GetState();
     if (st >= 0 && st < 3) {
         for (cObject* o : m_Objects) o->Update(dt);
@@ -492,9 +484,16 @@ bool cLevel::Matches(cObject* o, uint32_t type) const {
 
 int cLevel::CountObjects(uint32_t type) {
     if (type == 0) return m_Objects.Count() > 0 ? static_cast<int>(m_Objects.Count()) - 1 : 0;
+    if (m_CountedAt != m_Objects.GetChanges()) {
+        m_CountAnswers.clear();
+        m_CountedAt = m_Objects.GetChanges();
+    }
+    for (const sCountAnswer& a : m_CountAnswers)
+        if (a.type == type) return a.count;
     int n = 0;
     for (cObject* o : m_Objects)
         if (!IsQueued(o->GetHandle()) && Matches(o, type)) ++n;
+    m_CountAnswers.push_back({type, n});
     return n;
 }
 
@@ -525,6 +524,7 @@ void cLevel::ScheduleRemove(tHandle handle) {
     m_RemovalQueue.push_back(handle);
     if (m_Queued.size() <= handle) m_Queued.resize(handle + 1, 0);
     m_Queued[handle] = 1;
+    m_CountAnswers.clear();
 }
 
 void cLevel::FlushRemovals() {
@@ -637,17 +637,40 @@ bool cLevel::ContactBox(cObject* o, bool swept, vok::sAabb& box, float& reach, f
     return true;
 }
 
+// The obstacle's box, taken from the last pass when its only bound, the
+// bound's shape and placement and the object's world matrix are the same.
+bool cLevel::ObstacleBox(size_t i, cObject* o, float& spread) {
+    if (o->GetBoundCount() != 1)
+        return ContactBox(o, false, m_ObstacleBoxes[i], m_ObstacleReach[i], m_ObstacleGrowth[i], spread);
+    sBoxInputs& in = m_ObstacleInputs[i];
+    const vok::cBound* b = o->GetBound(0);
+    const mat4& placement = b->GetPlacement(o->GetBoundTransform(0));
+    const mat4& world = o->GetWorld();
+    const int kind = b->GetType();
+    const vec3 size = b->GetSize();
+    if (in.handle != o->GetHandle() || in.bound != b || in.kind != kind ||
+        std::memcmp(&in.size, &size, sizeof size) != 0 ||
+        std::memcmp(&in.placement, &placement, sizeof placement) != 0 ||
+        std::memcmp(&in.world, &world, sizeof world) != 0) {
+        in.handle = o->GetHandle();
+        in.bound = b;
+        in.kind = kind;
+        in.size = size;
+        in.placement = placement;
+        in.world = world;
+        ContactBox(o, false, in.box, in.reach, in.growth, in.spread);
+    }
+    m_ObstacleBoxes[i] = in.box;
+    m_ObstacleReach[i] = in.reach;
+    m_ObstacleGrowth[i] = in.growth;
+    spread = in.spread;
+    return true;
+}
+
 // Boxes for the movers from `firstMover` on and for every obstacle, grown so
 // that two boxes that do not overlap hold bounds that cannot meet.
 void cLevel::RebuildContactBoxes(size_t firstMover) {
     const size_t nm = m_Movers.size(), no = m_Obstacles.size();
-    // What the grids hold now: most contacts change no box, and then the
-    // grids stay as they are.
-    m_PrevObstacleBoxes = m_ObstacleBoxes;
-    m_PrevObstacleUsed = m_ObstacleBoxUsed;
-    m_PrevMoverBoxes = m_MoverGridBoxes;
-    m_PrevMoverUsed = m_MoverBoxUsed;
-
     m_MoverBoxes.resize(nm);
     m_MoverBoxUsed.resize(nm);
     m_MoverBroad.resize(nm);
@@ -657,6 +680,7 @@ void cLevel::RebuildContactBoxes(size_t firstMover) {
     m_ObstacleBoxUsed.assign(no, 0);
     m_ObstacleReach.resize(no);
     m_ObstacleGrowth.resize(no);
+    m_ObstacleInputs.resize(no);
     float spreadMax = 1;
     for (size_t i = firstMover; i < nm; ++i) {
         float spread = 1;
@@ -672,9 +696,7 @@ void cLevel::RebuildContactBoxes(size_t firstMover) {
     for (size_t i = 0; i < no; ++i) {
         float spread = 1;
         cObject* o = GetObject(m_Obstacles[i]);
-        if (m_Obstacles[i] && HasContactBounds(o))
-            m_ObstacleBoxUsed[i] =
-                ContactBox(o, false, m_ObstacleBoxes[i], m_ObstacleReach[i], m_ObstacleGrowth[i], spread);
+        if (m_Obstacles[i] && HasContactBounds(o)) m_ObstacleBoxUsed[i] = ObstacleBox(i, o, spread);
         spreadMax = std::max(spreadMax, spread);
     }
     // A tester's growth widens its target by at most spreadMax, so each box
@@ -696,12 +718,14 @@ void cLevel::RebuildContactBoxes(size_t firstMover) {
         m_MoverGridBoxes[i] = m_MoverBoxes[i];
         if (m_MoverBoxUsed[i] && !m_MoverBroad[i]) m_MoverGridBoxes[i].lo.x = anywhere;
     }
-    if (!m_GridsBuilt ||
-        !Same(m_ObstacleBoxes, m_PrevObstacleBoxes, m_ObstacleBoxUsed, m_PrevObstacleUsed, 0))
+    // Most contacts change few boxes, and most of those stay in their cells.
+    if (m_GridsBuilt) {
+        m_Grid.Update(m_ObstacleBoxes, m_ObstacleBoxUsed);
+        m_MoverGrid.Update(m_MoverGridBoxes, m_MoverBoxUsed);
+    } else {
         m_Grid.Build(m_ObstacleBoxes, m_ObstacleBoxUsed);
-    if (!m_GridsBuilt ||
-        !Same(m_MoverGridBoxes, m_PrevMoverBoxes, m_MoverBoxUsed, m_PrevMoverUsed, firstMover))
         m_MoverGrid.Build(m_MoverGridBoxes, m_MoverBoxUsed);
+    }
     m_GridsBuilt = true;
     m_ContactsDirty = false;
 }
@@ -728,13 +752,12 @@ cObject* cLevel::FindContact(size_t i, cObject* m) {
     const bool broad = m->UsesBoundContacts() && m_MoverBoxUsed[i] && box.IsNumber();
     // Pairs of movers are examined on the earlier mover's turn only. Nothing
     // changes during a turn, so what the boxes were built from still holds.
+    // The grids hold only entries that had bounds when the boxes were made,
+    // and nothing has changed since.
     if (broad) {
         m_MoverGrid.Query(box, m_Candidates);
-        for (int j : m_Candidates) {
-            if (static_cast<size_t>(j) <= i) continue;
-            cObject* d = GetObject(m_Movers[j]);
-            if (m_Movers[j] && HasContactBounds(d)) OfferContact(m, d, true, best, hit);
-        }
+        for (int j : m_Candidates)
+            if (static_cast<size_t>(j) > i) OfferContact(m, GetObject(m_Movers[j]), true, best, hit);
     } else {
         for (size_t j = i + 1; j < m_Movers.size(); ++j) {
             if (j < m_MoverBoxUsed.size() && !m_MoverBoxUsed[j]) continue;  // gone or without bounds
@@ -744,10 +767,7 @@ cObject* cLevel::FindContact(size_t i, cObject* m) {
     }
     if (broad) {
         m_Grid.Query(box, m_Candidates);
-        for (int k : m_Candidates) {
-            cObject* o = GetObject(m_Obstacles[k]);
-            if (m_Obstacles[k] && HasContactBounds(o)) OfferContact(m, o, false, best, hit);
-        }
+        for (int k : m_Candidates) OfferContact(m, GetObject(m_Obstacles[k]), false, best, hit);
     } else {
         for (size_t k = 0; k < m_Obstacles.size(); ++k) {
             cObject* o = GetObject(m_Obstacles[k]);

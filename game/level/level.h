@@ -300,6 +300,15 @@ private:
     void OfferContact(cObject* m, cObject* other, bool bothWays, float& best, cObject*& hit);
 
     vok::vlist_ptr<cObject> m_Objects;
+    // Answers of CountObjects since the list last changed (gates ask for the
+    // same counts every tick while the caps are reached). Dropped at every
+    // tick and frame as well, so that nothing can hold one longer.
+    struct sCountAnswer {
+        uint32_t type;
+        int count;
+    };
+    std::vector<sCountAnswer> m_CountAnswers;
+    uint64_t m_CountedAt = ~0ull;
     int m_State = -1;
     int m_Result = 0;
     bool m_RenderDebug = false;
@@ -349,11 +358,22 @@ private:
     std::vector<uint8_t> m_MoverBoxUsed, m_ObstacleBoxUsed;
     std::vector<uint8_t> m_MoverBroad;  // per mover: its contacts follow its bounds
     std::vector<float> m_MoverReach, m_MoverGrowth, m_ObstacleReach, m_ObstacleGrowth;
+    // What each obstacle's box was made from when it has a single bound:
+    // most obstacles stand still, and the same inputs give the same box.
+    struct sBoxInputs {
+        tHandle handle = 0;
+        const vok::cBound* bound = nullptr;
+        int kind = -1;
+        vec3 size;
+        mat4 placement, world;
+        vok::sAabb box;
+        float reach = 0, growth = 0, spread = 1;
+    };
+    std::vector<sBoxInputs> m_ObstacleInputs;
+    bool ObstacleBox(size_t i, cObject* o, float& spread);
     vok::cBroadPhase m_Grid;       // obstacles
     vok::cBroadPhase m_MoverGrid;  // movers from the current turn on
     std::vector<vok::sAabb> m_MoverGridBoxes;
-    std::vector<vok::sAabb> m_PrevObstacleBoxes, m_PrevMoverBoxes;
-    std::vector<uint8_t> m_PrevObstacleUsed, m_PrevMoverUsed;
     bool m_GridsBuilt = false;
     std::vector<int> m_Candidates;
 };

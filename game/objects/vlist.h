@@ -65,6 +65,7 @@ public:
         else
             m_Slots.push_back(pos);
         ++m_Issued;
+        ++m_Changes;
         return h;
     }
 
@@ -73,6 +74,7 @@ public:
         if (m_Clearing || m_Items.empty() || h >= m_Issued || m_Slots[h] == m_Items.end()) return;
         m_Items.erase(m_Slots[h]);
         m_Slots[h] = m_Items.end();
+        ++m_Changes;
     }
 
     // The object with handle h, or the front item when h is stale or unknown
@@ -86,6 +88,8 @@ public:
     T* Front() const { return m_Items.empty() ? nullptr : m_Items.front(); }
     size_t Count() const { return m_Items.size(); }
     tHandle GetIssued() const { return m_Issued; }
+    // Goes up whenever an object is added or removed.
+    uint64_t GetChanges() const { return m_Changes; }
     bool IsClearing() const { return m_Clearing; }
 
     iterator begin() { return iterator(m_Items.empty() ? m_Items.end() : std::next(m_Items.begin())); }
@@ -104,6 +108,7 @@ public:
         m_Items.erase(std::next(m_Items.begin()), m_Items.end());
         m_Slots.resize(1);
         m_Issued = 1;
+        ++m_Changes;
         m_Clearing = false;
     }
 
@@ -111,6 +116,7 @@ private:
     tItems m_Items;
     std::vector<typename tItems::iterator> m_Slots;
     tHandle m_Issued = 0;
+    uint64_t m_Changes = 0;
     bool m_Clearing = false;
 };
 

@@ -32,6 +32,34 @@ TEST(Matrix, InverseUndoesAndSingularGivesIdentity) {
     EXPECT_EQ(tiny.Inverse(), mat4::Identity());
 }
 
+TEST(Matrix, OneAxisTurnsMatchTheGeneralTurn) {
+    const struct {
+        mat4 (*turn)(float);
+        vec3 axis;
+    } cases[] = {{mat4::RotationX, {1, 0, 0}}, {mat4::RotationY, {0, 1, 0}}, {mat4::RotationZ, {0, 0, 1}}};
+    for (const auto& c : cases)
+        for (float a : {-2.5f, 0.3f, vok::kPi / 2, 4.f}) {
+            const mat4 fast = c.turn(a), general = mat4::RotationAxis(c.axis, a);
+            for (int i = 0; i < 16; ++i) EXPECT_NEAR(fast[i], general[i], 1e-6f) << "element " << i << " angle " << a;
+            // The axis itself stays exactly where it is.
+            EXPECT_EQ(TransformVector(c.axis, fast), c.axis);
+        }
+}
+
+TEST(Matrix, LinearInverseUndoesRotationAndScaleOnly) {
+    const mat4 m = mat4::RotationAxis({1, 2, 3}, 0.7f) * mat4::Scale({2, 3, 4}) * mat4::Translate({1, -2, 5});
+    const mat4 inv = m.LinearInverse();
+    const vec3 v{3, -1, 2};
+    ExpectNear(TransformVector(TransformVector(v, m), inv), v, 1e-4f);
+    EXPECT_EQ(inv.Translation(), vec3());
+    // The same as the general inverse of the matrix without its translation.
+    mat4 linear = m;
+    linear.SetTranslation({});
+    const mat4 general = linear.Inverse();
+    for (int i = 0; i < 16; ++i) EXPECT_NEAR(inv[i], general[i], 1e-5f) << "element " << i;
+    EXPECT_EQ(mat4::Scale({1, 0, 1}).LinearInverse(), mat4::Identity());
+}
+
 TEST(Vector, NormaliseOfTinyVectorIsZero) {
     EXPECT_EQ(Normalize(vec3{1e-8f, 0, 0}), vec3{});
     ExpectNear(Normalize(vec3{0, 3, 4}), {0, 0.6f, 0.8f});

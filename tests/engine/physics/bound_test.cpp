@@ -189,4 +189,62 @@ TEST(Bound, ReachCoversEveryContact) {
     EXPECT_GT(contacts, 1000);
 }
 
+// Paths and resting balls near the faces, edges and corners of turned,
+// stretched boxes: what the tests report is what the box's own frame says
+// (the quick world-box answers must never lose a contact).
+TEST(Bound, TurnedBoxesAgreeWithTheirOwnFrame) {
+    cSphere ball("ball", nullptr, 0.6f);
+    cBox brick("brick", nullptr, {4, 1.5f, 2});
+    uint32_t seed = 777;
+    auto rnd = [&seed](float lo, float hi) {
+        seed = seed * 69069 + 1;
+        return lo + (hi - lo) * float(seed >> 8) / float(1 << 24);
+    };
+    int hits = 0, misses = 0, restingHits = 0;
+    for (int trial = 0; trial < 20000; ++trial) {
+        const mat4 MB = mat4::RotationAxis(Normalize({rnd(-1, 1), rnd(-1, 1), 2}), rnd(-3, 3)) *
+                        mat4::Scale({rnd(0.5f, 3), rnd(0.5f, 3), rnd(0.5f, 3)}) * At(rnd(-5, 5), rnd(-5, 5), 0);
+        const mat4 toLocal = [&] {
+            mat4 m = MB;
+            m.SetTranslation({});
+            return m.Inverse();
+        }();
+        const vec3 half = brick.GetSize() / 2 + vec3(0.6f, 0.6f, 0.6f);  // grown by the ball
+        // An end point just inside or outside a face, edge or corner.
+        vec3 local(rnd(-1, 1) * half.x, rnd(-1, 1) * half.y, rnd(-1, 1) * half.z);
+        for (int a = 0; a < 3; ++a)
+            if (rnd(0, 1) < 0.5f) local[a] = (rnd(0, 1) < 0.5f ? -1 : 1) * half[a] * rnd(0.97f, 1.03f);
+        const vec3 end = TransformPoint(local, MB);
+        const bool resting = trial % 4 == 0;
+        const vec3 d = resting ? vec3() : vec3(rnd(-6, 6), rnd(-6, 6), rnd(-0.5f, 0.5f));
+        // The segment from end - d to end, clipped to the grown box in its frame.
+        const vec3 p = TransformVector(end - MB.Translation(), toLocal);
+        const vec3 q = TransformVector(end - d - MB.Translation(), toLocal);
+        float t0 = 0, t1 = 1, margin = 1e9f;
+        bool inside = true;
+        for (int a = 0; a < 3 && inside; ++a) {
+            const float v = p[a] - q[a];
+            if (std::fabs(v) < 1e-6f) {
+                inside = std::fabs(q[a]) <= half[a];
+                margin = std::min(margin, std::fabs(std::fabs(q[a]) - half[a]));
+                continue;
+            }
+            float e0 = (-half[a] - q[a]) / v, e1 = (half[a] - q[a]) / v;
+            if (e0 > e1) std::swap(e0, e1);
+            t0 = std::max(t0, e0);
+            t1 = std::min(t1, e1);
+            inside = t0 <= t1;
+            margin = std::min({margin, std::fabs(std::fabs(p[a]) - half[a]), std::fabs(std::fabs(q[a]) - half[a])});
+        }
+        if (inside && !resting) margin = std::min(margin, (t1 - t0) * (p - q).Length());
+        if (margin < 1e-3f) continue;  // too close to the border to call
+        EXPECT_EQ(ball.Intersect(nullptr, At(end.x, end.y, end.z), d, brick, MB), inside) << "trial " << trial;
+        (inside ? hits : misses)++;
+        restingHits += inside && resting;
+    }
+    EXPECT_GT(restingHits, 500);
+    EXPECT_GT(hits, 2000);
+    EXPECT_GT(misses, 2000);
+}
+
 }  // namespace

@@ -50,6 +50,10 @@ bool LoadDrawingData(const std::string& bat, sDrawingData* data) {
     for (const char* n : {"ball/ball", "ball/ball_"})
         Load<cLoadMesh>(std::string("model/") + n + ".3ds", &data->loaded);
     for (const std::string& n : {bat, bat + "_"}) Load<cLoadMesh>("model/bat/" + n + ".3ds", &data->loaded);
+    for (const std::string& n : FilesIn("model/robots", ".3ds"))
+        Load<cLoadMesh>("model/robots/" + n + ".3ds", &data->loaded);
+    for (const std::string& n : FilesIn("model/shots", ".3ds"))
+        Load<cLoadMesh>("model/shots/" + n + ".3ds", &data->loaded);
     for (const std::string& n : FilesIn("scene", ".3ds"))
         Load<cLoadScene>("scene/" + n + ".3ds", &data->loaded);
     for (const std::string& n : FilesIn("texture/back", ".jpg"))

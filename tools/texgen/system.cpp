@@ -152,14 +152,18 @@ void MakeBackgrounds(Output& out) {
     out.Jpeg(name, Backdrop(512, 100 + i, Hex(m.a), Hex(m.b), 0.7f), 90);
     ++i;
   }
-  // The overlay: sparse drifting dust with hard-ish edges (alpha tested).
-  Image dust(256, 256);
+  // The overlay: fine drifting dust (alpha tested, so each speck carries its
+  // own brightness; far specks are dim and small).
+  const int side = 512;
+  Image dust(side, side);
   tools::Random rnd(77);
-  for (int k = 0; k < 90; ++k) {
-    const float x = rnd.Range(0, 256), y = rnd.Range(0, 256), r = rnd.Range(0.8f, 2.4f);
-    const Rgba c{0.75f, 0.85f, 1.0f, rnd.Range(0.3f, 0.8f)};
+  for (int k = 0; k < 220; ++k) {
+    const float x = rnd.Range(0, side), y = rnd.Range(0, side);
+    const float near = rnd.Range(0, 1) * rnd.Range(0, 1);
+    const float r = 0.45f + 0.75f * near, v = 0.6f + 0.4f * near;
+    const Rgba c{0.8f * v, 0.9f * v, v, 1.0f};
     for (int dy = -1; dy <= 1; ++dy)
-      for (int dx = -1; dx <= 1; ++dx) dust.Disc(x + dx * 256, y + dy * 256, r, c);
+      for (int dx = -1; dx <= 1; ++dx) dust.Disc(x + dx * side, y + dy * side, r, c);
   }
   out.Png("texture/back/back00.png", dust);
 }

@@ -4,14 +4,16 @@
 // Without a GL driver or the generated data the tests skip.
 //
 // With VOK_SHOT_DIR set, every level of the theme is also written there as
-// levelNN.png for a person to look at.
+// levelNN.png, and the robot fixture as robots.png, for a person to look at.
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/paths.h"
 #include "engine/physics/body.h"
@@ -26,10 +28,12 @@
 #include "game/level/levelrender.h"
 #include "game/level/levelrender_data.h"
 #include "game/level/levelstart.h"
+#include "game/level/lvs.h"
 #include "game/level/theme.h"
 #include "game/objects/ball.h"
 #include "game/objects/bat.h"
 #include "game/objects/brick.h"
+#include "game/objects/robot.h"
 #include "support/shot.h"
 
 namespace {
@@ -281,6 +285,55 @@ TEST_F(LevelRenderTest, EveryLevelOfTheFirstThemeDraws) {
         const sShot shot = DrawFrame();
         EXPECT_GT(m_Draw.GetDrawnCount(), 10) << "level " << i;
         if (dir) WritePng(std::string(dir) + "/level0" + std::to_string(i) + ".png", shot);
+    }
+}
+
+// Gates open and the robots they release walk on the field where the camera
+// sees them, drawn over the background.
+TEST_F(LevelRenderTest, RobotsFromTheGatesAreDrawnOnTheField) {
+    std::string text;
+    {
+        std::FILE* f = std::fopen((std::string(std::getenv("VOK_TEST_DATA")) + "/themes/robots_gates.lvs").c_str(), "rb");
+        ASSERT_NE(f, nullptr);
+        char buf[4096];
+        for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+        std::fclose(f);
+    }
+    cThemeRecord theme;
+    ParseTheme(text, theme);
+    ASSERT_GE(theme.levels.size(), 2u);
+    sLevelStart start;
+    start.index = 1;
+    start.background = "back02";
+    FeedLevel(*m_Level, theme.levels[1], start);
+    m_Draw.SetScene(theme.levels[1].scene);
+    m_Draw.SetBackground(start.background);
+    m_Level->SetState(e_LevelPlaying);
+    std::vector<const cRobot*> robots;
+    for (int tick = 0; tick < 30 * 20 && robots.size() < 3; ++tick) {
+        m_Level->Tick();
+        m_Level->Update(1.f / 30);
+        robots.clear();
+        for (cObject* o : *m_Level)
+            if (o->IsType(e_TypeRobot) && o->GetState() == 1) robots.push_back(static_cast<const cRobot*>(o));
+    }
+    ASSERT_GE(robots.size(), 2u) << "the gates released no walking robots";
+    const sShot shot = DrawFrame();
+    if (const char* dir = std::getenv("VOK_SHOT_DIR")) WritePng(std::string(dir) + "/robots.png", shot);
+    // Each robot's picture lies near where it stands: drawn without the
+    // robots, the frame changes there.
+    std::vector<sPoint> at;
+    for (const cRobot* r : robots) at.push_back(Project(r->GetPosition()));
+    for (cObject* o : *m_Level)
+        if (o->IsType(e_TypeRobot)) o->SetState(2);
+    const sShot without = DrawFrame();
+    for (size_t i = 0; i < at.size(); ++i) {
+        ASSERT_GE(at[i].x, 0);
+        int changed = 0;
+        for (int y = std::max(0, at[i].y - 50); y < std::min(kHeight, at[i].y + 50); ++y)
+            for (int x = std::max(0, at[i].x - 50); x < std::min(kWidth, at[i].x + 50); ++x)
+                changed += Distance(shot.At(x, y), without.At(x, y)) > 40;
+        EXPECT_GT(changed, 30) << "robot " << robots[i]->GetBaseName() << " at " << at[i].x << "," << at[i].y;
     }
 }
 

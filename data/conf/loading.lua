@@ -96,7 +96,7 @@ brickMeshes({
   "brick", "brick_1",
   "block", "block_1", "block_2", "block_3", "block_e",
   "tile", "tile_1",
-  "steel", "frame",
+  "steel", "frame", "gate",
 })
 brickSkins({ "pearl", "ruby", "amber", "citrine", "jade", "azure", "violet", "metal" })
 

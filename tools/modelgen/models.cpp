@@ -73,6 +73,22 @@ void MakeBricks(Output& out) {
     }
     if (s.body) out.Body(dir, {BoundBox(s.name, {}, s.half * 2)});
   }
+  // The gate: a hatch robots come out of, a low housing with two raised door
+  // leaves on each face and a slit between them.
+  const V3 half{3, 1.5f, 1.5f};
+  Part gate = BevelBox("brick", {half.x, half.y, half.z - 0.3f}, 0.3f);
+  for (float face : {-1.0f, 1.0f})
+    for (float side : {-1.0f, 1.0f}) {
+      Part leaf = BevelBox("leaf", {1.3f, 1.1f, 0.3f}, 0.14f);
+      leaf.Move({side * 1.42f, 0, face * (half.z - 0.3f)});
+      gate.Append(leaf);
+    }
+  gate.MapPlanar({0, 0, 1, 1});  // the skin over the whole hatch, as on a brick
+  Model m;
+  m.material = "gate";
+  m.parts = {gate};
+  out.Model3ds("model/bricks/gate", m);
+  out.Body("model/bricks/gate", {BoundBox("gate", {}, half * 2)});
 }
 
 void MakeBall(Output& out) {

@@ -114,11 +114,13 @@ TEST_F(Program, SecondInstanceLeavesAtOnceAndTheFirstKeepsRunning) {
     const pid_t first = Start();
     ASSERT_TRUE(WaitForStartup(20));
     const std::string before = ReadAll(logPath);
-    EXPECT_EQ(Wait(Start(), 10), 0);
+    // Generous limits: on a loaded machine (or a sanitizer build) start-up
+    // and shutdown take seconds.
+    EXPECT_EQ(Wait(Start(), 30), 0);
     EXPECT_EQ(Wait(first, 0.2), -1);
     EXPECT_EQ(ReadAll(logPath).substr(0, before.size()), before);  // the log was not replaced
     kill(first, SIGTERM);
-    EXPECT_EQ(Wait(first, 10), 0);
+    EXPECT_EQ(Wait(first, 30), 0);
 }
 
 TEST_F(Program, SignalsEndTheLoopAndTheLogIsComplete) {

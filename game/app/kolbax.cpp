@@ -9,6 +9,7 @@
 #include "engine/core/widget.h"
 #include "engine/files/filesystem.h"
 #include "engine/physics/body.h"
+#include "engine/render/animations.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/texture.h"
@@ -103,6 +104,7 @@ cKolbax::~cKolbax() {
     SaveState();
     m_Impact.reset();
     m_Scroller.reset();
+    vok::DestroyAnimationManager();
     vok::DestroyBodyManager();
     if (m_TickHooked && vok::g_Game) vok::g_Game->m_Hooks.guiTick = m_ChainedTick;
     if (g_Kolbax == this) g_Kolbax = nullptr;
@@ -113,6 +115,7 @@ int cKolbax::Init() {
     LogText(kSender, "Start game initialization...\n");
     if (vok::g_Game) vok::g_Game->m_RunInactive = true;
     vok::CreateBodyManager();
+    vok::CreateAnimationManager();
     RegisterScriptNames();
     RunSettingsScripts();
     if (vok::GetTextures()) vok::cTexture::CreateRenderTarget("rt_menu");

@@ -10,6 +10,7 @@ extern "C" {
 #include <luabind/luabind.hpp>
 
 #include "engine/core/log.h"
+#include "engine/render/animations.h"
 #include "engine/script/script.h"
 #include "game/app/balance_script.h"
 #include "game/app/kolbax.h"
@@ -37,6 +38,7 @@ void cKolbax::RegisterScriptNames() {
     RegisterBalanceScriptNames();
     RegisterSettingsScriptNames();
     RegisterLoadingScriptNames();
+    vok::RegisterAnimationScriptNames(script->GetState());
     RegisterSplashScriptNames();
     using luabind::class_;
     luabind::module(script->GetState())[class_<cKolbax>("cKolbax")

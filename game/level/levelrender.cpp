@@ -2,6 +2,7 @@
 
 #include "game/app/player.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -55,15 +56,19 @@ int FrameOf(const vok::cMaterial& m, float clock) {
     return frames > 1 ? static_cast<int>(clock * kEffectFps) % frames : 0;
 }
 
-// One surface with its first frame placement.
-void DrawSurfaceAt(const vok::cSurface& s, const mat4& world) {
-    theRender->SetTransform(vok::e_TransformWorld, s.m_Frames.front() * world);
+// One surface with its placement for an animation frame (the first one
+// by default; frames past the last show the last).
+void DrawSurfaceAt(const vok::cSurface& s, const mat4& world, int frame = 0) {
+    const int last = static_cast<int>(s.m_Frames.size()) - 1;
+    theRender->SetTransform(vok::e_TransformWorld, s.m_Frames[static_cast<size_t>(std::clamp(frame, 0, last))] * world);
     vok::DrawSurface(s);
 }
 
-void DrawNamedSurface(const vok::cMesh& mesh, const std::string& name, const mat4& world) {
+void DrawNamedSurface(const vok::cMesh& mesh, const std::string& name, const mat4& world,
+                      const vok::cAnimations* animation = nullptr) {
     const int i = mesh.FindSurface(name);
-    if (i >= 0) DrawSurfaceAt(mesh.m_Surfaces[static_cast<size_t>(i)], world);
+    if (i >= 0)
+        DrawSurfaceAt(mesh.m_Surfaces[static_cast<size_t>(i)], world, animation ? animation->GetSurfaceFrame(i) : 0);
 }
 
 void BeginEffects() {
@@ -240,7 +245,8 @@ void cLevelRender::DrawRobot(const cRobot& robot) {
     vok::Apply(MaterialAt(FindMaterial(robot.GetBaseName())), 0);
     theRender->SetColor(1, 1, 1, 1);
     for (int part = 0; part < cRobot::e_PartCount; ++part)
-        if (robot.HasPart(part)) DrawNamedSurface(*mesh, cRobot::kPartNames[part], robot.GetRenderMatrix());
+        if (robot.HasPart(part))
+            DrawNamedSurface(*mesh, cRobot::kPartNames[part], robot.GetRenderMatrix(), &robot.GetBodyAnimation());
     ++m_Drawn;
 }
 

@@ -43,6 +43,8 @@ void cRobot::SetBase(const std::string& baseName, const std::string& bodyName) {
     FindParts();
     if (!AssignBody(m_Body, bodyName))
         LogWarning("cRobot", "SetBase: body with name '%s' not found\n", bodyName.c_str());
+    m_BodyAnimation = vok::CopyAnimations(baseName);
+    if (m_BodyAnimation.HasNode("base")) m_BodyAnimation.Play("base", vok::cFrameCounter::e_LoopForward, true);
 }
 
 void cRobot::FindParts() {
@@ -72,6 +74,7 @@ void cRobot::Walk(float dt) {
 
 void cRobot::Tick() {
     cObject::Tick();
+    if (!m_Frozen) m_BodyAnimation.Update(kTickTime);
     if (m_Pieces > 0) {
         m_BreakClock -= kTickTime;
         if (m_BreakClock <= 0) m_Pieces = 0;

@@ -22,6 +22,7 @@
 
 #include "engine/core/tween.h"
 #include "engine/physics/body.h"
+#include "engine/render/animations.h"
 #include "game/objects/object.h"
 
 class cRobot : public cObject {
@@ -83,6 +84,9 @@ public:
     vec3 GetRenderPosition() const { return m_Render.Translation(); }
     const vec3& GetWalkTarget() const { return m_Walk.target; }
     const std::string& GetBaseName() const { return m_BaseName; }
+    // The robot's copy of the clips of its mesh ("base" walks, "attack").
+    const vok::cAnimations& GetBodyAnimation() const { return m_BodyAnimation; }
+    vok::cAnimations& GetBodyAnimation() { return m_BodyAnimation; }
     // Pieces of broken parts still flying.
     bool IsBreaking() const { return m_Pieces > 0; }
 
@@ -96,6 +100,7 @@ protected:
     std::string m_BaseName;
     int m_Parts[e_PartCount] = {-1, -1, -1, -1, -1, -1};
     vok::cBody m_Body;
+    vok::cAnimations m_BodyAnimation;
     float m_MaxDamage = 0, m_Damage = 0;
     bool m_Frozen = false;
     vok::cTween m_Heading;

@@ -17,12 +17,14 @@
 
 #include "engine/core/paths.h"
 #include "engine/physics/body.h"
+#include "engine/render/animations.h"
 #include "engine/render/buffers.h"
 #include "engine/render/mesh_services.h"
 #include "engine/render/render.h"
 #include "engine/render/scene.h"
 #include "engine/render/sdl_window.h"
 #include "engine/render/texture.h"
+#include "engine/script/script.h"
 #include "game/app/random.h"
 #include "game/level/impact.h"
 #include "game/level/levelrender.h"
@@ -78,6 +80,10 @@ protected:
         vok::CreateTextureManager();
         vok::RegisterMeshServices();
         vok::CreateBodyManager();
+        // The model scripts cut the robots' clips.
+        vok::CreateScript();
+        vok::RegisterAnimationScriptNames(vok::GetScript() ? vok::GetScript()->GetState() : nullptr);
+        vok::CreateAnimationManager();
         if (!LoadDrawingData("bat01", &m_Data))
             GTEST_SKIP() << "generated data missing (run from build/game)";
         m_Themes.LoadTheme("aurora");
@@ -93,6 +99,8 @@ protected:
     void TearDown() override {
         m_Level.reset();
         if (vok::theRender) vok::DeleteAllContexts();
+        vok::DestroyAnimationManager();
+        vok::DestroyScript();
         vok::DestroyBodyManager();
         vok::UnregisterMeshServices();
         vok::DestroyTextureManager();
@@ -318,6 +326,13 @@ TEST_F(LevelRenderTest, RobotsFromTheGatesAreDrawnOnTheField) {
             if (o->IsType(e_TypeRobot) && o->GetState() == 1) robots.push_back(static_cast<const cRobot*>(o));
     }
     ASSERT_GE(robots.size(), 2u) << "the gates released no walking robots";
+    // They walk with their legs: the "base" clip of their mesh plays.
+    for (const cRobot* r : robots) {
+        EXPECT_TRUE(r->GetBodyAnimation().IsPlaying("base")) << r->GetBaseName();
+        int moved = 0;
+        for (int f : r->GetBodyAnimation().GetSurfaceFrames()) moved += f != 0;
+        EXPECT_GT(moved, 0) << r->GetBaseName();
+    }
     const sShot shot = DrawFrame();
     if (const char* dir = std::getenv("VOK_SHOT_DIR")) WritePng(std::string(dir) + "/robots.png", shot);
     // Each robot's picture lies near where it stands: drawn without the

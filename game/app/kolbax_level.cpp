@@ -66,6 +66,14 @@ public:
         m_Draw.SetBackground(name);
         return cImpact::SetBackground(name);
     }
+    // Meteors fall and robots are hit as the scene's camera sees them.
+    bool GetCameraView(vec3* eye, vec3* view, vec3* up, vec3* right) override {
+        return m_Draw.GetCamera(eye, view, up, right) || cImpact::GetCameraView(eye, view, up, right);
+    }
+    bool GetCameraEye(vec3* eye) override {
+        vec3 view, up, right;
+        return m_Draw.GetCamera(eye, &view, &up, &right);
+    }
     std::unique_ptr<cAutoPlayer> m_Bot;
     cLevelRender m_Draw;
 };

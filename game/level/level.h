@@ -218,6 +218,9 @@ public:
     // right. Without a scene camera, straight down onto the field from 100
     // units in front of it.
     virtual bool GetCameraView(vec3* eye, vec3* view, vec3* up, vec3* right);
+    // Where the level's scene camera stands, when the level is drawn; false
+    // headless (robots are then hit where they stand in the field).
+    virtual bool GetCameraEye(vec3* /*eye*/) { return false; }
     // Clears the flak queue and turn, the lightning and the icons.
     void ClearBonusEffects();
     // Freezes or thaws every robot present (robots made later are not

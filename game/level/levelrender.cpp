@@ -116,6 +116,17 @@ void cLevelRender::SetBrickSets(const sBrickSets* meshes, const sBrickSets* mate
     m_BrickMaterials = materials;
 }
 
+bool cLevelRender::GetCamera(vec3* eye, vec3* view, vec3* up, vec3* right) const {
+    vok::cScene* scene = vok::theSceneManager && m_Scene ? vok::theSceneManager->Get(m_Scene) : nullptr;
+    if (!scene) return false;
+    const vok::cCamera& camera = scene->GetCamera();
+    *eye = camera.m_Position;
+    *view = camera.m_Direction;
+    *up = camera.m_Up;
+    *right = camera.m_Right;
+    return true;
+}
+
 int cLevelRender::SetScene(const std::string& name) {
     m_Scene = vok::theSceneManager ? vok::theSceneManager->Find(name) : 0;
     m_CameraFlight = false;

@@ -79,6 +79,9 @@ public:
     void Render(cLevel& level);
 
     int GetSceneIndex() const { return m_Scene; }
+    // The current scene's camera: position, view direction, up and right.
+    // False without a scene.
+    bool GetCamera(vec3* eye, vec3* view, vec3* up, vec3* right) const;
     int GetBackgroundTexture() const { return m_Background; }
     float GetLayerOffset(int layer) const { return m_LayerOffsets[layer & 1]; }
     // Objects drawn by the last Render (bricks, bats, balls).

@@ -364,6 +364,8 @@ void cGateRobot::Update(float dt) {
     m_Render.m[14] += m_Emergence;
 }
 
+bool cGateRobot::GetEye(vec3* eye) const { return m_Owner && m_Owner->GetCameraEye(eye); }
+
 void cGateRobot::PlaceViewBody() {
     if (GetState() == 0) return;
     vec3 eye;

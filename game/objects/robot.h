@@ -144,7 +144,7 @@ public:
 protected:
     // Where the camera looks from; false while the level has no camera (the
     // view body then stays where the body is).
-    virtual bool GetEye(vec3* /*eye*/) const { return false; }
+    virtual bool GetEye(vec3* eye) const;
     class cGate* FindGate(tHandle handle);
 
     tHandle m_Gate = 0;

@@ -28,6 +28,13 @@ public:
     std::vector<tHandle> m_Flak;
     std::vector<std::string> m_Shells;
     vec3 m_ShellEnd;
+    // A scene camera, when a test sets one.
+    bool GetCameraEye(vec3* eye) override {
+        *eye = m_Eye;
+        return m_HasEye;
+    }
+    bool m_HasEye = false;
+    vec3 m_Eye;
 };
 
 }  // namespace
@@ -90,6 +97,40 @@ TEST_F(RobotTest, GateReleasesOnlyItsKindsAtItsPeriodsAndHoldsBackAfterALostLife
     const float before = gate->GetCountdowns()[2];
     L().SetState(e_LevelLostLife);
     EXPECT_NEAR(gate->GetCountdowns()[2], before + L().GetBalance().fTimeDestroyRobots, 1e-3f);
+}
+
+// A gate robot walks risen above the field; with a camera, balls meet it on
+// the field where the camera's line through it lands, not below it.
+TEST_F(RobotTest, WithASceneCameraBallsHitGateRobotsWhereTheyAreSeen) {
+    BuildField();
+    R().m_HasEye = true;
+    R().m_Eye = {0, -120, 90};
+    cGate* gate = AddGate(0, 40, "0,0,1,0");
+    Start();
+    cGuard* guard = nullptr;
+    ASSERT_TRUE(PlayUntil([&] { return (guard = Find<cGuard>(e_TypeGuard)) && guard->GetState() == 1; }, 5));
+    guard->SetFrozen(true);
+    Step();
+    // Where the camera sees the robot's drawn centre on the field plane.
+    const vec3 seen = guard->GetRenderPosition(), d = Normalize(seen - R().m_Eye);
+    const vec3 onField = seen - d * (seen.z / d.z);
+    ASSERT_GT(Distance(onField, guard->GetPosition()), 4.f);  // far enough apart to tell
+    const vok::cBound* view = guard->GetBound(0);
+    const vec3 centre = TransformPoint(vec3(), view->GetPlacement(0) * guard->GetWorld());
+    EXPECT_NEAR(centre.x, onField.x, 1e-3f);
+    EXPECT_NEAR(centre.y, onField.y, 1e-3f);
+    // A ball rising through the field point below the robot misses it, one
+    // through the seen point hits.
+    for (const bool atSeen : {false, true}) {
+        const vec3 target = atSeen ? onField : guard->GetPosition();
+        cBall* ball = FlyingBall(target - vec3(0, 3, 0), {0, 1, 0});
+        const float before = guard->GetDamage();
+        for (int i = 0; i < 8 && guard->GetDamage() == before; ++i) Step();
+        EXPECT_EQ(guard->GetDamage() > before, atSeen) << (atSeen ? "seen point" : "field position");
+        ball->Remove();
+        Step();
+    }
+    (void)gate;
 }
 
 TEST_F(RobotTest, GateBreaksInsteadOfDyingAndShortPeriodListsAreSafe) {

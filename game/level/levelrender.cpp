@@ -18,6 +18,7 @@
 #include "game/objects/ball.h"
 #include "game/objects/bat.h"
 #include "game/objects/brick.h"
+#include "game/objects/laser.h"
 #include "game/objects/robot.h"
 
 namespace {
@@ -341,9 +342,30 @@ void cLevelRender::DrawEffects(cLevel& level) {
             DrawBatEffect(level, static_cast<const cBat&>(*o));
         } else if (type == e_TypeBall) {
             DrawBallEffect(level, static_cast<const cBall&>(*o));
+        } else if (type == e_TypeLaser) {
+            DrawLaser(static_cast<const cLaser&>(*o));
         }
     }
     EndEffects();
+}
+
+// The beam mesh runs along +x over its own length; it is stretched to the
+// shot's length and turned along its direction, and its "fire" clip swells
+// and thins it.
+void cLevelRender::DrawLaser(const cLaser& laser) {
+    if (!laser.IsFiring()) return;
+    const vok::cMesh* mesh = MeshAt(FindMesh("laser"));
+    if (!mesh) return;
+    const float meshLength = mesh->m_Max.x - mesh->m_Min.x;
+    if (meshLength <= 0) return;
+    vok::Apply(MaterialAt(FindMaterial("laser")), 0);
+    theRender->SetColor(1, 1, 1, 1);
+    const vec3 d = laser.GetDirection();
+    const float w = laser.GetWidthScale();
+    const mat4 m = mat4::Scale({laser.GetLength() / meshLength, w, w}) * mat4::RotationZ(std::atan2(d.y, d.x)) *
+                   mat4::Translate(laser.GetPosition());
+    vok::DrawMesh(mesh->m_Surfaces, m, &laser.GetAnimation().GetSurfaceFrames());
+    ++m_Drawn;
 }
 
 void cLevelRender::DrawBrickEffect(const cBrick& brick) {

@@ -34,6 +34,7 @@ class cTextRenderer;
 
 class cLevel;
 class cBall;
+class cLaser;
 class cBat;
 class cBrick;
 class cRobot;
@@ -98,6 +99,7 @@ private:
     void DrawBatEffect(const cLevel& level, const cBat& bat);
     void DrawBall(const cLevel& level, const cBall& ball);
     void DrawBallEffect(const cLevel& level, const cBall& ball);
+    void DrawLaser(const cLaser& laser);
     void DrawRobot(const cRobot& robot);
     void DrawHalos(cLevel& level, const vok::cCamera& camera);
     void DrawHud(const cLevel& level);

@@ -63,7 +63,8 @@ bool RayBoxEntry(const vec3& o, const vec3& d, const mat4& M, const vec3& s, flo
     return true;
 }
 
-cLaser::cLaser(cLevel* level, tHandle owner) : cObject(level), m_Shooter(owner) {
+cLaser::cLaser(cLevel* level, tHandle owner)
+    : cObject(level), m_Shooter(owner), m_Animation(vok::CopyAnimations("laser")) {
     new vok::cSphere("laser", &m_Body, 0.5f);
     SetCollisionGroup(e_GroupMover);
 }
@@ -72,6 +73,7 @@ void cLaser::Tick() {
     cObject::Tick();
     if (GetState() == 0) SetState(1);
     if (m_FireClock > 0) m_FireClock = std::fmax(0.f, m_FireClock - kTickTime);
+    m_Animation.Update(kTickTime);
     if (GetState() == 2) {
         if (m_Owner) m_Owner->OnObjectDestroyed(this);
         Remove();
@@ -99,8 +101,13 @@ bool cLaser::Fire(const vec3& origin, const vec3& direction, float length) {
     m_Beam = mat4::Scale({length / m_MeshLength, m_WidthScale, m_WidthScale}) *
              mat4::RotationZ(std::atan2(direction.y, direction.x)) * mat4::Translate(origin);
     m_FireClock = kFireTime;
+    if (m_Animation.HasNode("fire")) m_Animation.Play("fire", vok::cFrameCounter::e_Forward, true);
     if (!m_Harmless && m_Owner) m_Owner->PlaySound("laser");
     return true;
+}
+
+bool cLaser::IsFiring() const {
+    return m_Animation.HasNode("fire") ? m_Animation.IsPlaying("fire") : m_FireClock > 0;
 }
 
 bool cLaser::WasHit(tHandle h) const { return std::find(m_Hits.begin(), m_Hits.end(), h) != m_Hits.end(); }

@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "engine/physics/body.h"
+#include "engine/render/animations.h"
 #include "game/objects/object.h"
 
 class cLaser : public cObject {
 public:
-    // How long a shot shows when the beam's "fire" clip is not at hand.
+    // How long a shot shows when the beam's "fire" clip is not at hand (the
+    // clip itself lasts as long).
     static constexpr float kFireTime = 0.5f;
 
     cLaser(cLevel* level, tHandle owner);
@@ -37,10 +39,13 @@ public:
     float GetWidth() const { return m_Width; }
     const vec3& GetDirection() const { return m_Direction; }
     float GetLength() const { return m_Length; }
-    bool IsFiring() const { return m_FireClock > 0; }
+    bool IsFiring() const;
     void SetWidthScale(float s) { m_WidthScale = s; }
     void SetHarmless(bool b) { m_Harmless = b; }
     const mat4& GetBeamMatrix() const { return m_Beam; }
+    float GetWidthScale() const { return m_WidthScale; }
+    // The beam's copy of the clips of the mesh "laser".
+    const vok::cAnimations& GetAnimation() const { return m_Animation; }
 
 private:
     bool WasHit(tHandle h) const;
@@ -56,6 +61,7 @@ private:
     bool m_Harmless = false;
     float m_MeshLength = 1;
     float m_FireClock = 0;
+    vok::cAnimations m_Animation;
     vok::cBody m_Body;
 };
 

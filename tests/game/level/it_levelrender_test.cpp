@@ -35,6 +35,7 @@
 #include "game/objects/ball.h"
 #include "game/objects/bat.h"
 #include "game/objects/brick.h"
+#include "game/objects/laser.h"
 #include "game/objects/robot.h"
 #include "support/shot.h"
 
@@ -281,6 +282,40 @@ TEST_F(LevelRenderTest, HiddenAndDestroyedBricksAreNotDrawnAndDamageChangesTheLo
     block->SetDamage(block->GetStrength() - 0.5f);
     const sShot damaged = DrawFrame();
     EXPECT_GT(Distance(Around(whole, at), Around(damaged, at)), 20);
+}
+
+// A laser shot shows as a beam from the bat up the field while it fires,
+// swelling and thinning with its clip, and is gone afterwards.
+TEST_F(LevelRenderTest, LaserShotsShowAsABeamWhileTheyFire) {
+    StartLevel(0, "back01");
+    const sShot before = DrawFrame();
+    auto* laser = new cLaser(m_Level.get(), 0);
+    laser->SetHarmless(true);
+    const vec3 from(20, -25, 0);
+    ASSERT_TRUE(laser->Fire(from, {0, 1, 0}, 30));
+    ASSERT_TRUE(laser->GetAnimation().HasNode("fire"));
+    // Along the beam, and across it (its width) at its middle.
+    int along[3] = {0, 0, 0}, across[3] = {0, 0, 0};
+    for (int shot = 0; shot < 3; ++shot) {
+        for (int i = 0; i < 4; ++i) m_Level->Tick();
+        const sShot now = DrawFrame();
+        if (const char* dir = std::getenv("VOK_SHOT_DIR"))
+            WritePng(std::string(dir) + "/laser" + std::to_string(shot) + ".png", now);
+        for (float y = 0; y <= 20; y += 1) {
+            const sPoint p = Project(from + vec3(0, y, 0));
+            along[shot] += Distance(Around(now, p), Around(before, p)) > 60;
+        }
+        const sPoint mid = Project(from + vec3(0, 15, 0));
+        for (int x = mid.x - 30; x <= mid.x + 30; ++x)
+            across[shot] += Distance(now.At(x, mid.y), before.At(x, mid.y)) > 60;
+    }
+    EXPECT_GT(along[0], 15);
+    EXPECT_GT(across[0], across[2]);  // the clip thins the beam towards its end
+    for (int i = 0; i < 20; ++i) m_Level->Tick();
+    EXPECT_FALSE(laser->IsFiring());
+    const sShot after = DrawFrame();
+    const sPoint mid = Project(from + vec3(0, 15, 0));
+    EXPECT_LT(Distance(Around(after, mid), Around(before, mid)), 30);
 }
 
 TEST_F(LevelRenderTest, EveryLevelOfTheFirstThemeDraws) {

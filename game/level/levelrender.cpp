@@ -272,7 +272,7 @@ void cLevelRender::DrawBrick(const cBrick& brick) {
     vok::Apply(material, FrameOf(*material, m_EffectClock));
     const vec3 c = brick.GetColour();
     theRender->SetColor(c.x, c.y, c.z, 1);
-    vok::DrawMesh(mesh->m_Surfaces, brick.GetWorld());
+    vok::DrawMesh(mesh->m_Surfaces, brick.GetWorld(), brick.GetSurfaceFrames());
     ++m_Drawn;
 }
 

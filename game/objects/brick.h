@@ -72,6 +72,9 @@ public:
     float GetHalfExtent() const;
     const vok::cBody& GetBody() const { return m_Body; }
     const std::string& GetMeshSet() const { return m_MeshSet; }
+    // The frame of each surface of the brick's mesh, when it plays clips
+    // (null: every surface at its first frame).
+    virtual const std::vector<int>* GetSurfaceFrames() const { return nullptr; }
 
 protected:
     // What a destroyed brick leaves behind besides its prize capsule.

@@ -35,9 +35,16 @@ void cGate::SetState(int state) { cBrick::SetState(state == 2 ? 6 : state); }
 bool cGate::OnStateChange(int oldState, int newState) {
     if (newState == 2) return false;
     if (newState == 5 || newState == 4) m_DoorClock = kOpenTime;
+    if (oldState == 6 && newState != 6 && m_Animation.HasNode("base"))
+        m_Animation.Play("base", vok::cFrameCounter::e_LoopForward, true);
+    if (m_Animation.HasNode("open")) {
+        if (newState == 5) m_Animation.Play("open", vok::cFrameCounter::e_Forward, true);
+        if (newState == 4 || newState == 6) m_Animation.Play("open", vok::cFrameCounter::e_Backward, true);
+    }
     if (newState == 6) {
         m_SmokeClock = 0;
         m_DoorClock = kOpenTime;
+        if (m_Animation.HasNode("base")) m_Animation.Stop("base");
         BreakRobotsInside();
     }
     (void)oldState;
@@ -110,6 +117,7 @@ bool cGate::HasRobotNear(float distance) {
 void cGate::Update(float dt) {
     cBrick::Update(dt);
     if (m_DoorClock > 0) m_DoorClock = m_DoorClock > dt ? m_DoorClock - dt : 0;
+    m_Animation.Update(dt);
     if (!IsUsable()) return;
     for (size_t i = 0; i < m_Countdowns.size(); ++i)
         if (m_Periods[i] != 0 && m_Countdowns[i] > 0) m_Countdowns[i] -= dt;
@@ -145,6 +153,14 @@ void cGate::ParsePeriods(const std::string& text) {
     }
 }
 
+bool cGate::IsDoorMoving() const {
+    return m_Animation.HasNode("open") ? m_Animation.IsPlaying("open") : m_DoorClock > 0;
+}
+
+const std::vector<int>* cGate::GetSurfaceFrames() const {
+    return m_Animation.GetSurfaceFrames().empty() ? nullptr : &m_Animation.GetSurfaceFrames();
+}
+
 bool cGate::FromString(const std::string& line) {
     if (!cBrick::FromString(line)) return false;
     const std::vector<std::string> pieces = SplitPieces(line, ',');
@@ -157,6 +173,8 @@ bool cGate::FromString(const std::string& line) {
         periods += piece;
     }
     ParsePeriods(periods);
+    m_Animation = vok::CopyAnimations(GetMeshSetName());
+    if (m_Animation.HasNode("base")) m_Animation.Play("base", vok::cFrameCounter::e_LoopForward, true);
     return true;
 }
 

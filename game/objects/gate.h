@@ -12,12 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/animations.h"
 #include "game/objects/brick.h"
 
 class cGate : public cBrick {
 public:
     static constexpr int kKinds = 4;
-    // Length of the "open" motion of the gate's doors.
+    // Length of the "open" motion of the gate's doors when its mesh has no
+    // "open" clip (the clip then sets the time).
     static constexpr float kOpenTime = 0.5f;
 
     explicit cGate(cLevel* level) : cBrick(level) {}
@@ -42,7 +44,9 @@ public:
     void RaiseCountdowns(float x, uint32_t type);
     void ParsePeriods(const std::string& text);
     bool IsUsable() const { return GetState() != 6; }
-    bool IsDoorMoving() const { return m_DoorClock > 0; }
+    bool IsDoorMoving() const;
+    const std::vector<int>* GetSurfaceFrames() const override;
+    const vok::cAnimations& GetAnimation() const { return m_Animation; }
     const std::vector<float>& GetPeriods() const { return m_Periods; }
     const std::vector<float>& GetCountdowns() const { return m_Countdowns; }
 
@@ -60,4 +64,5 @@ private:
     int m_Pending = 0;
     float m_SmokeClock = 0;
     float m_DoorClock = 0;
+    vok::cAnimations m_Animation;  // the clips of the gate's mesh
 };

@@ -74,20 +74,33 @@ void MakeBricks(Output& out) {
     if (s.body) out.Body(dir, {BoundBox(s.name, {}, s.half * 2)});
   }
   // The gate: a hatch robots come out of, a low housing with two raised door
-  // leaves on each face and a slit between them.
+  // leaves on each face and a slit between them. Its "open" clip slides the
+  // doors apart over 15 frames. The skin spans the whole hatch, as on a brick.
   const V3 half{3, 1.5f, 1.5f};
-  Part gate = BevelBox("brick", {half.x, half.y, half.z - 0.3f}, 0.3f);
-  for (float face : {-1.0f, 1.0f})
-    for (float side : {-1.0f, 1.0f}) {
-      Part leaf = BevelBox("leaf", {1.3f, 1.1f, 0.3f}, 0.14f);
-      leaf.Move({side * 1.42f, 0, face * (half.z - 0.3f)});
-      gate.Append(leaf);
-    }
-  gate.MapPlanar({0, 0, 1, 1});  // the skin over the whole hatch, as on a brick
+  const float faceZ = half.z - 0.3f;
+  Part housing = BevelBox("brick", {half.x, half.y, faceZ}, 0.3f);
+  housing.MapPlanar({0, 0, 1, 1});
+  housing.Static();
   Model m;
   m.material = "gate";
-  m.parts = {gate};
+  m.parts = {housing};
+  for (float side : {-1.0f, 1.0f}) {
+    Part door = Named(Part{}, side < 0 ? "door_l" : "door_r");
+    for (float face : {-1.0f, 1.0f}) {
+      Part leaf = BevelBox("leaf", {1.3f, 1.1f, 0.3f}, 0.14f);
+      leaf.Move({side * 1.42f, 0, face * faceZ});
+      door.Append(leaf);
+    }
+    // u and v as the housing has them at the door's place.
+    const float x0 = side * 1.42f - 1.3f, x1 = side * 1.42f + 1.3f;
+    door.MapPlanar({(x0 + half.x) / (2 * half.x), (half.y - 1.1f) / (2 * half.y), (x1 + half.x) / (2 * half.x),
+                    (half.y + 1.1f) / (2 * half.y)});
+    door.posKeys = {{0, door.pivot}, {14, door.pivot + V3{side * 1.25f, 0, 0}}};
+    m.parts.push_back(door);
+  }
   out.Model3ds("model/bricks/gate", m);
+  out.Script("model/bricks/gate", "-- generated: the hatch opens\nlocal set = cAnimations(\"gate\", false)\n" +
+                                       Clip("open", 15, {{"door_l", 0}, {"door_r", 0}}));
   out.Body("model/bricks/gate", {BoundBox("gate", {}, half * 2)});
 }
 

@@ -4,7 +4,8 @@
 // Without a GL driver or the generated data the tests skip.
 //
 // With VOK_SHOT_DIR set, every level of the theme is also written there as
-// levelNN.png, and the robot fixture as robots.png, for a person to look at.
+// levelNN.png, and the robots, an open gate and laser shots as robots.png,
+// gate_open.png and laserN.png, for a person to look at.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -35,6 +36,7 @@
 #include "game/objects/ball.h"
 #include "game/objects/bat.h"
 #include "game/objects/brick.h"
+#include "game/objects/gate.h"
 #include "game/objects/laser.h"
 #include "game/objects/robot.h"
 #include "support/shot.h"
@@ -282,6 +284,50 @@ TEST_F(LevelRenderTest, HiddenAndDestroyedBricksAreNotDrawnAndDamageChangesTheLo
     block->SetDamage(block->GetStrength() - 0.5f);
     const sShot damaged = DrawFrame();
     EXPECT_GT(Distance(Around(whole, at), Around(damaged, at)), 20);
+}
+
+// The hatches of the theme's gate levels slide their doors open for each
+// robot and close them again: the drawn doors move.
+TEST_F(LevelRenderTest, GateDoorsOpenForTheirRobotsAndClose) {
+    int level = -1;
+    const cThemeRecord& theme = m_Themes.GetTheme("aurora");
+    for (size_t i = 0; i < theme.levels.size() && level < 0; ++i)
+        if (theme.levels[i].name == "Workshop") level = static_cast<int>(i);
+    ASSERT_GE(level, 0);
+    StartLevel(level, "back02");
+    m_Level->SetState(e_LevelPlaying);
+    const cGate* gate = nullptr;
+    for (cObject* o : *m_Level)
+        if (o->GetType() == e_TypeGate) gate = static_cast<const cGate*>(o);
+    ASSERT_TRUE(gate);
+    ASSERT_TRUE(gate->GetAnimation().HasNode("open"));
+    const sShot closed = DrawFrame();
+    int widest = 0, opened = -1, closedAgain = -1;
+    bool looked = false;
+    for (int tick = 0; tick < 30 * 30 && closedAgain < 0; ++tick) {
+        m_Level->Tick();
+        m_Level->Update(1.f / 30);
+        const std::vector<int>* frames = gate->GetSurfaceFrames();
+        ASSERT_TRUE(frames);
+        const int door = *std::max_element(frames->begin(), frames->end());
+        if (door > widest) widest = door;
+        if (opened < 0 && gate->GetState() == 3) opened = tick;
+        if (opened >= 0 && gate->GetState() == 1) closedAgain = tick;
+        if (gate->GetState() == 3 && door == 14 && opened == tick) {
+            const sShot open = DrawFrame();
+            if (const char* dir = std::getenv("VOK_SHOT_DIR")) WritePng(std::string(dir) + "/gate_open.png", open);
+            const sPoint at = Project(gate->GetPosition());
+            int changed = 0;
+            for (int y = at.y - 15; y <= at.y + 15; ++y)
+                for (int x = at.x - 25; x <= at.x + 25; ++x) changed += Distance(open.At(x, y), closed.At(x, y)) > 40;
+            EXPECT_GT(changed, 20) << "the open doors look different";
+            looked = true;
+        }
+    }
+    EXPECT_EQ(widest, 14);
+    EXPECT_TRUE(looked);
+    ASSERT_GE(closedAgain, 0) << "the gate never closed";
+    EXPECT_EQ(*std::max_element(gate->GetSurfaceFrames()->begin(), gate->GetSurfaceFrames()->end()), 0);
 }
 
 // A laser shot shows as a beam from the bat up the field while it fires,

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "game/app/random.h"
+#include "game/effects/breakphysics.h"
 #include "game/level/level.h"
 #include "game/level/levelwall.h"
 #include "game/objects/bat.h"
@@ -197,6 +198,8 @@ void cLevel::UpdateBombing(float dt) {
     auto* bomb = new cBomb(this, 0);
     bomb->SetPosition(x, GetBottom() + d, 0);
 }
+
+std::unique_ptr<vok::cBreak::cPhysics> cLevel::CreateBreakPhysics(int kind) { return MakeBreakPhysics(kind); }
 
 bool cLevel::GetCameraView(vec3* eye, vec3* view, vec3* up, vec3* right) {
     *eye = {0, 0, 100};

@@ -22,10 +22,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/widget.h"
+#include "engine/physics/break.h"
 #include "engine/physics/broadphase.h"
 #include "game/level/levelhost.h"
 #include "game/objects/object.h"
@@ -221,6 +223,9 @@ public:
     // Where the level's scene camera stands, when the level is drawn; false
     // headless (robots are then hit where they stand in the field).
     virtual bool GetCameraEye(vec3* /*eye*/) { return false; }
+    // How broken pieces fly: 0 radial, 1 fountain, 2 collapse, -1 one of the
+    // three at random, anything else fountain.
+    virtual std::unique_ptr<vok::cBreak::cPhysics> CreateBreakPhysics(int kind);
     // Clears the flak queue and turn, the lightning and the icons.
     void ClearBonusEffects();
     // Freezes or thaws every robot present (robots made later are not

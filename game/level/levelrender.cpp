@@ -19,6 +19,7 @@
 #include "game/objects/bat.h"
 #include "game/objects/brick.h"
 #include "game/objects/laser.h"
+#include "game/objects/meshbreak.h"
 #include "game/objects/robot.h"
 
 namespace {
@@ -246,19 +247,49 @@ void cLevelRender::DrawObjects(cLevel& level) {
             DrawBall(level, static_cast<const cBall&>(*o));
         } else if (o->IsType(e_TypeRobot)) {
             DrawRobot(static_cast<const cRobot&>(*o));
+        } else if (type == e_TypeMeshBreak) {
+            DrawMeshBreak(static_cast<const cMeshBreak&>(*o));
         }
     }
+}
+
+// Every piece still flying, in the break's material and tint.
+void cLevelRender::DrawMeshBreak(const cMeshBreak& debris) {
+    const vok::cMesh* mesh = MeshAt(FindMesh(debris.GetMeshName()));
+    if (!mesh || !debris.GetPieces().IsPieceActive(-1)) return;
+    vok::Apply(MaterialAt(FindMaterial(debris.GetMaterialName())), 0);
+    const vec3 tint = debris.GetTint();
+    theRender->SetColor(tint.x, tint.y, tint.z, 1);
+    for (size_t i = 0; i < mesh->m_Surfaces.size(); ++i) {
+        if (!debris.GetPieces().IsPieceActive(static_cast<int>(i))) continue;
+        theRender->SetTransform(vok::e_TransformWorld,
+                                debris.GetPieces().GetPiece(static_cast<int>(i)) * debris.GetWorld());
+        vok::DrawSurface(mesh->m_Surfaces[i]);
+    }
+    theRender->SetColor(1, 1, 1, 1);
+    ++m_Drawn;
 }
 
 // The parts still standing, each from its surface of the robot's mesh.
 void cLevelRender::DrawRobot(const cRobot& robot) {
     const vok::cMesh* mesh = MeshAt(FindMesh(robot.GetBaseName()));
-    if (!mesh || robot.GetState() == 2) return;
+    if (!mesh) return;
     vok::Apply(MaterialAt(FindMaterial(robot.GetBaseName())), 0);
     theRender->SetColor(1, 1, 1, 1);
-    for (int part = 0; part < cRobot::e_PartCount; ++part)
-        if (robot.HasPart(part))
-            DrawNamedSurface(*mesh, cRobot::kPartNames[part], robot.GetRenderMatrix(), &robot.GetBodyAnimation());
+    if (robot.GetState() != 2)
+        for (int part = 0; part < cRobot::e_PartCount; ++part)
+            if (robot.HasPart(part))
+                DrawNamedSurface(*mesh, cRobot::kPartNames[part], robot.GetRenderMatrix(), &robot.GetBodyAnimation());
+    // The parts that broke off fly about their own centres.
+    const vok::cBreak& pieces = robot.GetBreaker();
+    if (pieces.IsPieceActive(-1))
+        for (size_t i = 0; i < mesh->m_Surfaces.size(); ++i) {
+            if (!pieces.IsPieceActive(static_cast<int>(i))) continue;
+            const vok::cSurface& s = mesh->m_Surfaces[i];
+            theRender->SetTransform(vok::e_TransformWorld,
+                                    mat4::Translate(-s.m_Centre) * pieces.GetPiece(static_cast<int>(i)));
+            vok::DrawSurface(s);
+        }
     ++m_Drawn;
 }
 

@@ -35,6 +35,7 @@ class cTextRenderer;
 class cLevel;
 class cBall;
 class cLaser;
+class cMeshBreak;
 class cBat;
 class cBrick;
 class cRobot;
@@ -100,6 +101,7 @@ private:
     void DrawBall(const cLevel& level, const cBall& ball);
     void DrawBallEffect(const cLevel& level, const cBall& ball);
     void DrawLaser(const cLaser& laser);
+    void DrawMeshBreak(const cMeshBreak& debris);
     void DrawRobot(const cRobot& robot);
     void DrawHalos(cLevel& level, const vok::cCamera& camera);
     void DrawHud(const cLevel& level);

@@ -9,6 +9,7 @@
 #include "game/objects/ball.h"
 #include "game/objects/bullets.h"
 #include "game/objects/laser.h"
+#include "game/objects/meshbreak.h"
 
 namespace {
 
@@ -120,6 +121,12 @@ void cBrick::OnCollide(cObject* other) {
 bool cBrick::OnStateChange(int, int newState) {
     if (newState != 2) return true;
     if (GetCollisionGroup() == e_GroupNone) return false;
+    // The brick shatters into debris in its skin and colour.
+    if (m_Owner) {
+        auto* debris = new cMeshBreak(GetColour(), m_Owner, "break00", m_Skin);
+        const vec3 p = GetPosition();
+        debris->SetPosition(p.x, p.y, p.z - 0.5f);
+    }
     DropPrize();
     SpawnRemains();
     if (m_Owner) {

@@ -5,12 +5,15 @@
 
 #include "engine/core/log.h"
 #include "engine/physics/bound.h"
+#include "engine/render/mesh.h"
 #include "game/app/random.h"
+#include "game/effects/breakphysics.h"
 #include "game/level/level.h"
 #include "game/objects/ball.h"
 #include "game/objects/bonus.h"
 #include "game/objects/brick.h"
 #include "game/objects/gate.h"
+#include "game/objects/meshbreak.h"
 
 namespace {
 
@@ -75,13 +78,10 @@ void cRobot::Walk(float dt) {
 void cRobot::Tick() {
     cObject::Tick();
     if (!m_Frozen) m_BodyAnimation.Update(kTickTime);
-    if (m_Pieces > 0) {
-        m_BreakClock -= kTickTime;
-        if (m_BreakClock <= 0) m_Pieces = 0;
-    }
+    m_Breaker.Update(kTickTime);
     const int state = GetState();
     if (state == 2) {
-        if (m_Pieces == 0 && !m_Reported && m_Owner) {
+        if (!m_Breaker.IsPieceActive(-1) && !m_Reported && m_Owner) {
             m_Reported = true;
             m_Owner->OnObjectDestroyed(this);
             Remove();
@@ -164,14 +164,33 @@ float cRobot::GetMinY() const {
     return m_Owner->GetBottom() + m_Owner->GetBalance().fDistRobotBat;
 }
 
+const vok::cMesh* cRobot::FindMesh() const {
+    if (!vok::theMeshManager) return nullptr;
+    const int index = vok::theMeshManager->Find(m_BaseName);
+    return index == 0 ? nullptr : vok::theMeshManager->Get(index);
+}
+
+// The part's surface flies off from where it is drawn: its centre, then its
+// first placement, then the robot's render matrix.
 void cRobot::BreakPart(int part) {
     if (!HasPart(part)) return;
-    ++m_Pieces;
+    const int s = m_Parts[part];
+    mat4 piece = m_Render;
+    const vok::cMesh* mesh = FindMesh();
+    if (mesh && s < static_cast<int>(mesh->m_Surfaces.size())) {
+        const vok::cSurface& surface = mesh->m_Surfaces[static_cast<size_t>(s)];
+        piece = mat4::Translate(surface.m_Centre) * surface.m_Frames.front() * m_Render;
+    }
+    m_Breaker.SetPiece(s, piece);
     m_Parts[part] = -1;
 }
 
-void cRobot::HitEffect(const vec3&, int) {
-    if (m_Pieces > 0) m_BreakClock = kBreakTime;
+void cRobot::HitEffect(const vec3& point, int kind) {
+    if (!m_Owner) return;
+    std::unique_ptr<vok::cBreak::cPhysics> physics = m_Owner->CreateBreakPhysics(kind);
+    if (auto* motion = dynamic_cast<cBreakPhysics*>(physics.get())) motion->SetOrigin(point);
+    m_Breaker.SetPhysics(std::move(physics));
+    m_Breaker.Start(kBreakTime);
 }
 
 bool cRobot::CanCollide(cObject* other) {
@@ -241,6 +260,10 @@ bool cRobot::OnStateChange(int, int newState) {
         if (m_Owner) m_Owner->PlaySound("robot_death");
         for (int p = 0; p < e_PartCount; ++p) BreakPart(p);
         HitEffect(GetRenderPosition() - vec3(0, 0, 3), -1);
+        if (m_Owner) {
+            auto* debris = new cMeshBreak({1, 1, 1}, m_Owner, "break01", m_BaseName);
+            debris->SetPosition(GetRenderPosition());
+        }
     }
     return true;
 }

@@ -22,8 +22,13 @@
 
 #include "engine/core/tween.h"
 #include "engine/physics/body.h"
+#include "engine/physics/break.h"
 #include "engine/render/animations.h"
 #include "game/objects/object.h"
+
+namespace vok {
+class cMesh;
+}
 
 class cRobot : public cObject {
 public:
@@ -88,9 +93,13 @@ public:
     const vok::cAnimations& GetBodyAnimation() const { return m_BodyAnimation; }
     vok::cAnimations& GetBodyAnimation() { return m_BodyAnimation; }
     // Pieces of broken parts still flying.
-    bool IsBreaking() const { return m_Pieces > 0; }
+    bool IsBreaking() const { return m_Breaker.IsPieceActive(-1); }
+    // The parts that broke off, in flight (piece p is part p's surface).
+    const vok::cBreak& GetBreaker() const { return m_Breaker; }
 
 protected:
+    // The robot's mesh (null headless or when it is missing).
+    const vok::cMesh* FindMesh() const;
     // The direction of motion of a projectile that hit the robot.
     static vec3 MotionOf(cObject* other);
     void TurnWorld();
@@ -109,8 +118,7 @@ protected:
     float m_Sway = 0, m_SwaySign = 1;
     float m_ShakeTimer = -1, m_ShakeAmplitude = 0, m_ShakeAngle = 0;
     vok::cVecTween m_Push;
-    int m_Pieces = 0;         // broken-off parts in flight
-    float m_BreakClock = 0;   // seconds left of their flight
+    vok::cBreak m_Breaker;  // broken-off parts in flight
     bool m_BreakOnDeath = true, m_Scored = true;
     bool m_Reported = false;
 };

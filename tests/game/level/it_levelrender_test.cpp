@@ -330,6 +330,40 @@ TEST_F(LevelRenderTest, GateDoorsOpenForTheirRobotsAndClose) {
     EXPECT_EQ(*std::max_element(gate->GetSurfaceFrames()->begin(), gate->GetSurfaceFrames()->end()), 0);
 }
 
+// A destroyed brick is gone at once, and its debris flies from where it
+// stood for about a second.
+TEST_F(LevelRenderTest, DestroyedBricksShatterIntoDebris) {
+    StartLevel(0, "back01");
+    cBrick* brick = nullptr;
+    for (cObject* o = m_Level->FindFirst(e_TypeBrick); o != m_Level->GetNullObject(); o = m_Level->FindNext())
+        if (static_cast<cBrick*>(o)->GetStrength() > 0) brick = static_cast<cBrick*>(o);
+    ASSERT_TRUE(brick);
+    const vec3 at = brick->GetPosition();
+    brick->SetState(2);
+    m_Level->Tick();
+    for (int i = 0; i < 4; ++i) m_Level->Tick();
+    // The same frame with and without the debris (moved far away).
+    std::vector<cObject*> debris;
+    for (cObject* o : *m_Level)
+        if (o->GetType() == e_TypeMeshBreak) debris.push_back(o);
+    ASSERT_EQ(debris.size(), 1u);
+    const sShot flying = DrawFrame();
+    debris[0]->SetPosition(0, 0, -1000);
+    const sShot empty = DrawFrame();
+    debris[0]->SetPosition(at.x, at.y, at.z - 0.5f);
+    if (const char* dir = std::getenv("VOK_SHOT_DIR")) WritePng(std::string(dir) + "/debris.png", flying);
+    const sPoint p = Project(at);
+    int changed = 0;
+    for (int y = std::max(0, p.y - 60); y < std::min(kHeight, p.y + 60); ++y)
+        for (int x = std::max(0, p.x - 60); x < std::min(kWidth, p.x + 60); ++x)
+            changed += Distance(flying.At(x, y), empty.At(x, y)) > 40;
+    EXPECT_GT(changed, 30);
+    for (int i = 0; i < 40; ++i) m_Level->Tick();
+    int left = 0;
+    for (cObject* o : *m_Level) left += o->GetType() == e_TypeMeshBreak;
+    EXPECT_EQ(left, 0);
+}
+
 // A laser shot shows as a beam from the bat up the field while it fires,
 // swelling and thinning with its clip, and is gone afterwards.
 TEST_F(LevelRenderTest, LaserShotsShowAsABeamWhileTheyFire) {

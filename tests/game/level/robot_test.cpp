@@ -3,6 +3,7 @@
 
 #include "fixture.h"
 #include "game/objects/gate.h"
+#include "game/objects/meshbreak.h"
 #include "game/objects/robotkinds.h"
 
 namespace {
@@ -170,6 +171,9 @@ TEST_F(RobotTest, GuardLosesItsPartsInOrderShootsBackDiesAndCounts) {
     cBall* ball = FlyingBall(guard->GetPosition() - vec3(0, 8, 0), {0, 1, 0});
     ASSERT_TRUE(PlayUntil([&] { return guard->GetDamage() > 0; }, 2));
     EXPECT_EQ(guard->GetState(), 4);  // turns to shoot back
+    // The ball waits out of the way for the hits made by hand.
+    ball->SetSpeed(0);
+    ball->SetPosition({-35, 60, 0});
     guard->SetFrozen(false);
     for (int hit = 0; hit < 4; ++hit) {
         if (hit > 0) guard->OnCollide(ball);
@@ -177,15 +181,27 @@ TEST_F(RobotTest, GuardLosesItsPartsInOrderShootsBackDiesAndCounts) {
         EXPECT_FALSE(guard->HasPart(lost[hit])) << hit;
         for (int later = hit + 1; later < 4; ++later) EXPECT_TRUE(guard->HasPart(lost[later])) << hit;
         if (hit < 3) {
-            ASSERT_TRUE(PlayUntil([&] { return guard->GetState() == 1; }, 4)) << hit;
+            ASSERT_TRUE(PlayUntil([&] { return L().IsObject(h) && guard->GetState() == 1; }, 4)) << hit;
         }
     }
     EXPECT_EQ(R().m_Shells.size(), 3u);
     EXPECT_EQ(R().m_Shells[0], "s300");
     EXPECT_EQ(guard->GetState(), 2);
     EXPECT_TRUE(guard->HasPart(cRobot::e_PartHead) == false);  // every part flies off at death
+    // The parts fly for a second, with the robot's debris beside them.
+    EXPECT_TRUE(guard->IsBreaking());
+    // (the parts lost earlier have landed already)
+    for (int part : {cRobot::e_PartBase, cRobot::e_PartHead, cRobot::e_PartLeftLeg})
+        EXPECT_TRUE(guard->GetBreaker().IsPieceActive(part)) << part;
+    EXPECT_FALSE(guard->GetBreaker().IsPieceActive(cRobot::e_PartLeftHand));
+    const cMeshBreak* debris = Find<cMeshBreak>(e_TypeMeshBreak);
+    ASSERT_TRUE(debris);
+    EXPECT_EQ(debris->GetMeshName(), "break01");
+    EXPECT_EQ(debris->GetMaterialName(), "rob01");
     const float countdown = gate->GetCountdowns()[2];
-    EXPECT_TRUE(PlayUntil([&] { return !L().IsObject(h); }, 1.2f));
+    EXPECT_FALSE(PlayUntil([&] { return !L().IsObject(h); }, 0.9f));
+    EXPECT_TRUE(PlayUntil([&] { return !L().IsObject(h); }, 0.3f));
+    EXPECT_EQ(Find<cMeshBreak>(e_TypeMeshBreak), nullptr);
     EXPECT_FALSE(PlayUntil([&] { return false; }, 0));
     EXPECT_EQ(m_Host.GetCounts().robotsDestroyed, 1);
     EXPECT_EQ(L().GetRobotKills(), 1);

@@ -1,6 +1,7 @@
 // Bricks of every kind, built from brick lines in a small standard level
 // and stepped headless.
 #include "bricks_fixture.h"
+#include "game/objects/meshbreak.h"
 
 namespace {
 
@@ -76,6 +77,15 @@ TEST_F(BrickTest, DestroyedBrickDropsItsPrizeScoresAndSoundsInTurn) {
     Step();
     EXPECT_EQ(L().GetBrickCount(), bricks - 2);
     EXPECT_EQ(Count(e_TypeBrick), 1);  // the far brick of the field
+    // Each leaves its debris in its skin and colour, just below where it
+    // stood, for a second.
+    ASSERT_EQ(Count(e_TypeMeshBreak), 2);
+    const auto* debris = static_cast<cMeshBreak*>(L().FindFirst(e_TypeMeshBreak));
+    EXPECT_EQ(debris->GetMeshName(), "break00");
+    EXPECT_EQ(debris->GetMaterialName(), a->GetSkin());
+    EXPECT_EQ(debris->GetTint(), a->GetColour());
+    EXPECT_EQ(debris->GetPosition(), vec3(-10, 20, -0.5f));
+    EXPECT_TRUE(StepUntil([&] { return Count(e_TypeMeshBreak) == 0; }, 35));
 }
 
 TEST_F(BrickTest, PrizeCapsuleInAScrollerHeadsDown) {

@@ -55,11 +55,15 @@ TEST(GameSound, PlayingALevelProducesAudibleOutput) {
     const std::string h = home.string();
     const std::string command = "env HOME=" + h + " XDG_DATA_HOME=" + h + "/data XDG_CONFIG_HOME=" + h +
                                 "/config XDG_RUNTIME_DIR=" + h + "/run ALSOFT_DRIVERS=wave ALSOFT_CONF=" + h +
-                                "/alsoft.conf SDL_VIDEODRIVER=x11 timeout 240 xvfb-run -a ./kolbax2 --level aurora 0"
-                                " --autoplay --level-time 8 >" + h + "/out.txt 2>&1";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);  // the time limit aborts the level
+                                "/alsoft.conf SDL_VIDEODRIVER=x11 timeout 240 xvfb-run -a sh -c './kolbax2 --level aurora 0"
+                                " --autoplay --level-time 8; echo $? >" + h + "/code' >" + h + "/out.txt 2>&1";
+    // The game's own exit code: xvfb-run may fail to tidy up after itself
+    // on a busy machine, which says nothing about the game.
+    std::system(command.c_str());
+    std::ifstream code(home / "code");
+    int exitCode = -1;
+    code >> exitCode;
+    EXPECT_EQ(exitCode, 1);  // the time limit aborts the level
     EXPECT_GT(FileRms(wave), 0.001);
     fs::remove_all(home);
 }

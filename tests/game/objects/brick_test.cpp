@@ -58,6 +58,8 @@ TEST_F(BrickTest, DestroyedBrickDropsItsPrizeScoresAndSoundsInTurn) {
     const int score = L().GetScore();
     const int bricks = L().GetBrickCount();
     cBall* ball = FlyingBall({-10, 10, 0}, {0, 1, 0});
+    const std::string skin = a->GetSkin();
+    const vec3 colour = a->GetColour();
     a->OnCollide(ball);
     b->OnCollide(ball);
     EXPECT_EQ(L().GetScore(), score + 2 * L().GetBalance().nScoreBrick);
@@ -82,8 +84,8 @@ TEST_F(BrickTest, DestroyedBrickDropsItsPrizeScoresAndSoundsInTurn) {
     ASSERT_EQ(Count(e_TypeMeshBreak), 2);
     const auto* debris = static_cast<cMeshBreak*>(L().FindFirst(e_TypeMeshBreak));
     EXPECT_EQ(debris->GetMeshName(), "break00");
-    EXPECT_EQ(debris->GetMaterialName(), a->GetSkin());
-    EXPECT_EQ(debris->GetTint(), a->GetColour());
+    EXPECT_EQ(debris->GetMaterialName(), skin);
+    EXPECT_EQ(debris->GetTint(), colour);
     EXPECT_EQ(debris->GetPosition(), vec3(-10, 20, -0.5f));
     EXPECT_TRUE(StepUntil([&] { return Count(e_TypeMeshBreak) == 0; }, 35));
 }

@@ -9,6 +9,7 @@
 namespace {
 
 constexpr float kTickTime = 1.f / 30.f;
+const std::string kFireClip = "fire";
 
 bool Targetable(cObject* o) {
     return o->IsType(e_FamilyBrick) || o->IsType(e_FamilyRobot) || o->GetType() == e_TypeBat;
@@ -64,7 +65,10 @@ bool RayBoxEntry(const vec3& o, const vec3& d, const mat4& M, const vec3& s, flo
 }
 
 cLaser::cLaser(cLevel* level, tHandle owner)
-    : cObject(level), m_Shooter(owner), m_Animation(vok::CopyAnimations("laser")) {
+    : cObject(level),
+      m_Shooter(owner),
+      m_Animation(vok::CopyAnimations("laser")),
+      m_HasFireClip(m_Animation.HasNode(kFireClip)) {
     new vok::cSphere("laser", &m_Body, 0.5f);
     SetCollisionGroup(e_GroupMover);
 }
@@ -101,13 +105,13 @@ bool cLaser::Fire(const vec3& origin, const vec3& direction, float length) {
     m_Beam = mat4::Scale({length / m_MeshLength, m_WidthScale, m_WidthScale}) *
              mat4::RotationZ(std::atan2(direction.y, direction.x)) * mat4::Translate(origin);
     m_FireClock = kFireTime;
-    if (m_Animation.HasNode("fire")) m_Animation.Play("fire", vok::cFrameCounter::e_Forward, true);
+    if (m_HasFireClip) m_Animation.Play(kFireClip, vok::cFrameCounter::e_Forward, true);
     if (!m_Harmless && m_Owner) m_Owner->PlaySound("laser");
     return true;
 }
 
 bool cLaser::IsFiring() const {
-    return m_Animation.HasNode("fire") ? m_Animation.IsPlaying("fire") : m_FireClock > 0;
+    return m_HasFireClip ? m_Animation.IsPlaying(kFireClip) : m_FireClock > 0;
 }
 
 bool cLaser::WasHit(tHandle h) const { return std::find(m_Hits.begin(), m_Hits.end(), h) != m_Hits.end(); }

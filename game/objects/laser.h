@@ -62,6 +62,7 @@ private:
     float m_MeshLength = 1;
     float m_FireClock = 0;
     vok::cAnimations m_Animation;
+    bool m_HasFireClip = false;  // asked for every pair of the contact pass
     vok::cBody m_Body;
 };
 

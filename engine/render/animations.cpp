@@ -12,12 +12,6 @@ namespace {
 
 cAnimationManager* g_Animations = nullptr;
 
-const cMesh* FindMeshNamed(const std::string& name) {
-    if (!theMeshManager) return nullptr;
-    const int i = theMeshManager->Find(name);
-    return i == 0 ? nullptr : theMeshManager->Get(i);
-}
-
 const cBody* FindBodyNamed(const std::string& name) {
     cBodyManager* bodies = GetBodies();
     if (!bodies) return nullptr;
@@ -49,7 +43,7 @@ cAnimations::cNode::cNode(std::string name, int frames, std::string model)
 }
 
 cAnimations::cNode* cAnimations::cNode::AddSurface(const std::string& surface, int start) {
-    const cMesh* mesh = FindMeshNamed(m_Model);
+    const cMesh* mesh = FindRegisteredMesh(m_Model);
     if (!mesh) {
         LogWarning("cAnimations::cNode", "AddSurface: mesh not found %s\n", m_Model.c_str());
         return this;
@@ -84,7 +78,7 @@ cAnimations::cNode* cAnimations::cNode::AddBound(const std::string& bound, int s
 // Sets
 
 cAnimations::cAnimations(const std::string& name) : m_Name(name) {
-    const cMesh* mesh = FindMeshNamed(name);
+    const cMesh* mesh = FindRegisteredMesh(name);
     if (!mesh) {
         LogWarning("cAnimations", "constructor: mesh not found %s\n", name.c_str());
         return;
@@ -201,7 +195,7 @@ void DumpAnimations() {
         if (!g_Animations->Valid(k)) continue;
         const cAnimations& set = *g_Animations->Get(k);
         ++sets;
-        const cMesh* mesh = FindMeshNamed(set.GetName());
+        const cMesh* mesh = FindRegisteredMesh(set.GetName());
         const cBody* body = FindBodyNamed(set.GetName());
         bool firstOfSet = true;
         for (size_t c = 0; c < set.GetNodes().size(); ++c) {

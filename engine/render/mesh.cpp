@@ -26,6 +26,12 @@ void CreateMeshManager() {
     LogText("CreateMeshManager", "Ok\n");
 }
 
+const cMesh* FindRegisteredMesh(const std::string& name) {
+    if (!theMeshManager) return nullptr;
+    const int index = theMeshManager->Find(name);
+    return index == 0 ? nullptr : theMeshManager->Get(index);
+}
+
 void DestroyMeshManager() {
     delete theMeshManager;
     theMeshManager = nullptr;

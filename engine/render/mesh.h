@@ -62,6 +62,8 @@ public:
 
 using cMeshManager = cResourceList<cMesh>;
 extern cMeshManager* theMeshManager;
+// The registered mesh of that name; null without a manager or such a mesh.
+const cMesh* FindRegisteredMesh(const std::string& name);
 
 void CreateMeshManager();
 void DestroyMeshManager();

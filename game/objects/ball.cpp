@@ -235,23 +235,17 @@ bool cBall::ContactWithBound(cObject* other, int theirs, vec3* normal, float* re
     const mat4 B =
         b->GetPlacement(other->GetBoundTransform(static_cast<unsigned>(theirs))) * other->GetWorld();
     const mat4& placement = a->GetPlacement(GetBoundTransform(0));
-    const vec3 motion = GetWorld().Translation() - GetPrevious().Translation();
-    const float len = motion.Length();
-    const int steps = len > 0 ? kContactSteps : 1;
-    mat4 frame = GetPrevious();
-    for (int k = 1; k <= steps; ++k) {
-        const vec3 part = len > 0 ? motion * (float(k) / steps) : vec3();
-        frame.SetTranslation(GetPrevious().Translation() + part);
-        if (!vok::Contact(*a, placement * frame, part, *b, B, normal)) continue;
-        *remaining = len - len / steps * k;
-        *entry = frame.Translation();
-        // A step longer than the ball's radius can end beyond the face the
-        // ball came through, whose normal would then point the wrong way:
-        // take the normal where the path enters the other bound instead.
-        if (len / steps > GetRadius()) EntryContact(*a, placement, *b, B, normal, remaining, entry);
-        return true;
-    }
-    return false;
+    const float len = (GetWorld().Translation() - GetPrevious().Translation()).Length();
+    const int steps = kContactSteps;
+    const int k = FirstContactStep(*a, placement, *b, B, steps, normal);
+    if (k == 0) return false;
+    *remaining = len - len / steps * k;
+    *entry = StepPosition(k, steps);
+    // A step longer than the ball's radius can end beyond the face the ball
+    // came through, whose normal would then point the wrong way: take the
+    // normal where the path enters the other bound instead.
+    if (len / steps > GetRadius()) EntryContact(*a, placement, *b, B, normal, remaining, entry);
+    return true;
 }
 
 void cBall::EntryContact(const vok::cBound& a, const mat4& placement, const vok::cBound& b, const mat4& B,

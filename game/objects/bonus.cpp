@@ -184,22 +184,22 @@ void cBonus::OnCollide(cObject* other) {
 bool cBonus::WallContact(cObject* wall, vec3* normal, float* remaining) {
     if (m_Body.GetBoundCount() == 0) return false;
     const vok::cBound* a = m_Body.GetBound(0);
-    const vec3 motion = GetWorld().Translation() - GetPrevious().Translation();
-    const float len = motion.Length();
-    const int steps = len > 0 ? kContactSteps : 1;
-    mat4 frame = GetPrevious();
-    for (int k = 1; k <= steps; ++k) {
-        const vec3 part = len > 0 ? motion * (float(k) / steps) : vec3();
-        frame.SetTranslation(GetPrevious().Translation() + part);
-        for (unsigned j = 0; j < wall->GetBoundCount(); ++j) {
-            const vok::cBound* b = wall->GetBound(j);
-            const mat4 B = b->GetPlacement(wall->GetBoundTransform(j)) * wall->GetWorld();
-            if (!vok::Contact(*a, a->GetPlacement(0) * frame, part, *b, B, normal)) continue;
-            *remaining = len - len / steps * k;
-            return true;
-        }
+    const float len = (GetWorld().Translation() - GetPrevious().Translation()).Length();
+    const int steps = kContactSteps;
+    // The earliest step over all the wall's bounds (the first bound on a tie).
+    int first = 0;
+    for (unsigned j = 0; j < wall->GetBoundCount(); ++j) {
+        const vok::cBound* b = wall->GetBound(j);
+        const mat4 B = b->GetPlacement(wall->GetBoundTransform(j)) * wall->GetWorld();
+        vec3 n;
+        const int k = FirstContactStep(*a, a->GetPlacement(0), *b, B, steps, &n);
+        if (k == 0 || (first != 0 && k >= first)) continue;
+        first = k;
+        *normal = n;
     }
-    return false;
+    if (first == 0) return false;
+    *remaining = len - len / steps * first;
+    return true;
 }
 
 void cBonus::SetDirection(float x, float y, float z) {

@@ -9,14 +9,9 @@ constexpr float kTickTime = 1.f / 30.f;
 
 cMeshBreak::cMeshBreak(const vec3& tint, cLevel* level, const std::string& mesh, const std::string& material)
     : cObject(level), m_Mesh(mesh), m_Material(material), m_Tint(tint) {
-    if (vok::theMeshManager) {
-        const int index = vok::theMeshManager->Find(mesh);
-        if (index != 0) {
-            const vok::cMesh* m = vok::theMeshManager->Get(index);
-            for (size_t i = 0; i < m->m_Surfaces.size(); ++i)
-                m_Break.SetPiece(static_cast<int>(i), m->m_Surfaces[i].m_Frames.front());
-        }
-    }
+    if (const vok::cMesh* m = vok::FindRegisteredMesh(mesh))
+        for (size_t i = 0; i < m->m_Surfaces.size(); ++i)
+            m_Break.SetPiece(static_cast<int>(i), m->m_Surfaces[i].m_Frames.front());
     if (level) m_Break.SetPhysics(level->CreateBreakPhysics(-1));
     m_Break.Start(kFlightTime);
     SetState(1);

@@ -1,6 +1,7 @@
 #include "game/objects/object.h"
 
 #include "engine/physics/body.h"
+#include "engine/physics/bound.h"
 #include "game/level/level.h"
 
 cObject::cObject(cLevel* owner) : m_Owner(owner) {
@@ -59,6 +60,30 @@ bool cObject::TestCollision(float* distance, int* myBound, int* otherBound, cObj
 }
 
 void cObject::OnCollide(cObject*) {}
+
+namespace {
+// The way from the previous pose to the end of part `step` of `steps`.
+vec3 StepPart(const vec3& motion, int step, int steps) {
+    return motion.Length() > 0 ? motion * (float(step) / steps) : vec3();
+}
+}  // namespace
+
+vec3 cObject::StepPosition(int step, int steps) const {
+    return m_Previous.Translation() + StepPart(m_World.Translation() - m_Previous.Translation(), step, steps);
+}
+
+int cObject::FirstContactStep(const vok::cBound& mine, const mat4& placement, const vok::cBound& theirs,
+                              const mat4& B, int steps, vec3* normal) const {
+    const vec3 motion = m_World.Translation() - m_Previous.Translation();
+    if (!(motion.Length() > 0)) steps = 1;
+    mat4 frame = m_Previous;
+    for (int k = 1; k <= steps; ++k) {
+        const vec3 part = StepPart(motion, k, steps);
+        frame.SetTranslation(m_Previous.Translation() + part);
+        if (vok::Contact(mine, placement * frame, part, theirs, B, normal)) return k;
+    }
+    return 0;
+}
 
 bool cObject::OnStateChange(int, int) { return true; }
 

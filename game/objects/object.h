@@ -118,6 +118,14 @@ public:
     // objects its swept bounds can reach.
     virtual bool UsesBoundContacts() const { return true; }
     virtual void OnCollide(cObject* other);
+    // This frame's motion in `steps` equal parts (one part without motion),
+    // each swept from the previous pose: the first part, 1..steps, after
+    // which bound `mine` (at `placement` on the object) meets `theirs` (at
+    // `B`), or 0. That contact's normal goes to `normal`.
+    int FirstContactStep(const vok::cBound& mine, const mat4& placement, const vok::cBound& theirs, const mat4& B,
+                         int steps, vec3* normal) const;
+    // Where the object stands after `step` of `steps` parts of its motion.
+    vec3 StepPosition(int step, int steps) const;
 
     // Called before a state change, while the old state is current; false
     // refuses the change.

@@ -164,19 +164,13 @@ float cRobot::GetMinY() const {
     return m_Owner->GetBottom() + m_Owner->GetBalance().fDistRobotBat;
 }
 
-const vok::cMesh* cRobot::FindMesh() const {
-    if (!vok::theMeshManager) return nullptr;
-    const int index = vok::theMeshManager->Find(m_BaseName);
-    return index == 0 ? nullptr : vok::theMeshManager->Get(index);
-}
-
 // The part's surface flies off from where it is drawn: its centre, then its
 // first placement, then the robot's render matrix.
 void cRobot::BreakPart(int part) {
     if (!HasPart(part)) return;
     const int s = m_Parts[part];
     mat4 piece = m_Render;
-    const vok::cMesh* mesh = FindMesh();
+    const vok::cMesh* mesh = vok::FindRegisteredMesh(m_BaseName);
     if (mesh && s < static_cast<int>(mesh->m_Surfaces.size())) {
         const vok::cSurface& surface = mesh->m_Surfaces[static_cast<size_t>(s)];
         piece = mat4::Translate(surface.m_Centre) * surface.m_Frames.front() * m_Render;

@@ -26,10 +26,6 @@
 #include "engine/render/animations.h"
 #include "game/objects/object.h"
 
-namespace vok {
-class cMesh;
-}
-
 class cRobot : public cObject {
 public:
     // Part numbers, in the order of their surface names.
@@ -98,8 +94,6 @@ public:
     const vok::cBreak& GetBreaker() const { return m_Breaker; }
 
 protected:
-    // The robot's mesh (null headless or when it is missing).
-    const vok::cMesh* FindMesh() const;
     // The direction of motion of a projectile that hit the robot.
     static vec3 MotionOf(cObject* other);
     void TurnWorld();

@@ -82,6 +82,22 @@ public:
         }
     }
     void Input(int kind, int code) { L().OnInput(kind, code); }
+    // Steps until `until` holds, at most `seconds`.
+    template <class F>
+    bool PlayUntil(F until, float seconds) {
+        for (int i = 0; i < seconds * 30; ++i) {
+            if (until()) return true;
+            Step();
+        }
+        return until();
+    }
+    // The first object of exactly this type, or null.
+    template <class T>
+    T* Find(uint32_t type) {
+        for (cObject* o : L())
+            if (o->GetType() == type) return static_cast<T*>(o);
+        return nullptr;
+    }
 
     cRecordingHost m_Host;
     std::unique_ptr<cImpact> m_Level;

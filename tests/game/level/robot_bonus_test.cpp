@@ -28,21 +28,6 @@ public:
         Step();
         return gate;
     }
-    // Steps until `until` holds, at most `seconds`.
-    template <class F>
-    bool PlayUntil(F until, float seconds) {
-        for (int i = 0; i < seconds * 30; ++i) {
-            if (until()) return true;
-            Step();
-        }
-        return until();
-    }
-    template <class T>
-    T* Find(uint32_t type) {
-        for (cObject* o : L())
-            if (o->GetType() == type) return static_cast<T*>(o);
-        return nullptr;
-    }
     cGuard* StandingGuard() {
         cGuard* guard = nullptr;
         const bool up =

@@ -54,21 +54,6 @@ public:
                                  std::to_string(strength) + ",8,{" + periods + "}";
         return static_cast<cGate*>(L().GetObject(L().AddBrick(line)));
     }
-    // Plays with the bat held alive, until `until` holds or `seconds` pass.
-    template <class F>
-    bool PlayUntil(F until, float seconds) {
-        for (int i = 0; i < seconds * 30; ++i) {
-            if (until()) return true;
-            Step();
-        }
-        return until();
-    }
-    template <class T>
-    T* Find(uint32_t type) {
-        for (cObject* o : L())
-            if (o->GetType() == type) return static_cast<T*>(o);
-        return nullptr;
-    }
     void Start() {
         L().SetState(e_LevelStart);
         Step();

@@ -9,22 +9,11 @@
 
 namespace {
 
-class ContactTest : public ::testing::Test {
+class ContactTest : public ProbeLevel {
 protected:
-    void SetUp() override {
-        vok::CreateBodyManager();
-        m_Level = std::make_unique<cLevel>();
-        m_Level->SetState(1);
-    }
-    void TearDown() override {
-        m_Level.reset();
-        vok::DestroyBodyManager();
-    }
-    cLevel& L() { return *m_Level; }
     cProbe* Brick(const vec3& at, const vec3& size = {6, 3, 3}) {
         return (new cProbe(&L(), e_TypeBrick))->Box(size)->At(at)->Group(e_GroupObstacle);
     }
-    std::unique_ptr<cLevel> m_Level;
 };
 
 TEST_F(ContactTest, OneContactPerMoverWithTheNearestObstacle) {

@@ -5,20 +5,7 @@
 
 namespace {
 
-class ObjectTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        vok::CreateBodyManager();
-        m_Level = std::make_unique<cLevel>();
-        m_Level->SetState(1);
-    }
-    void TearDown() override {
-        m_Level.reset();
-        vok::DestroyBodyManager();
-    }
-    cLevel& L() { return *m_Level; }
-    std::unique_ptr<cLevel> m_Level;
-};
+using ObjectTest = ProbeLevel;
 
 TEST_F(ObjectTest, HandlesResolveToTheNullObjectOnceStale) {
     cObject* null = L().GetNullObject();

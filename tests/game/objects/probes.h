@@ -1,5 +1,7 @@
-// Small game objects for the object-model tests and benchmarks.
+// Small game objects for the object-model tests, and a level to put them in.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
@@ -85,4 +87,20 @@ public:
     }
     vec3 m_Dir;
     float m_Speed;
+};
+
+// A playing level of probes on the default bodies.
+class ProbeLevel : public ::testing::Test {
+protected:
+    void SetUp() override {
+        vok::CreateBodyManager();
+        m_Level = std::make_unique<cLevel>();
+        m_Level->SetState(1);
+    }
+    void TearDown() override {
+        m_Level.reset();
+        vok::DestroyBodyManager();
+    }
+    cLevel& L() { return *m_Level; }
+    std::unique_ptr<cLevel> m_Level;
 };

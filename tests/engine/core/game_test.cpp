@@ -14,6 +14,7 @@
 #include "engine/core/logfile.h"
 #include "engine/core/paths.h"
 #include "engine/core/widget.h"
+#include "support/tempdir.h"
 
 namespace {
 
@@ -65,17 +66,12 @@ private:
 // An application object in its own folders, with a clock the test moves.
 struct GameFixture : ::testing::Test {
     void SetUp() override {
-        char name[] = "/tmp/vokgameXXXXXX";
-        root = mkdtemp(name);
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
         game = std::make_unique<cGame>(vok::sGameDesc{});
         game->SetClock([this] { return now; }, 1000);  // milliseconds
     }
-    void TearDown() override {
-        game.reset();
-        std::system(("rm -rf '" + root + "'").c_str());
-    }
+    void TearDown() override { game.reset(); }
     cProbe* Focused(const std::string& name = "level") {
         auto* w = new cProbe(name);
         game->SetFocusWidget(name);
@@ -89,7 +85,8 @@ struct GameFixture : ::testing::Test {
         }
     }
 
-    std::string root;
+    testsupport::cTempDir temp{"vokgame"};
+    std::string root = temp.Path();
     uint64_t now = 0;
     std::unique_ptr<cGame> game;
 };

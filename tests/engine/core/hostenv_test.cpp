@@ -10,6 +10,7 @@
 
 #include "engine/core/cp1251.h"
 #include "engine/core/instance.h"
+#include "support/tempdir.h"
 
 namespace {
 
@@ -42,12 +43,8 @@ private:
 };
 
 struct HostEnv : ::testing::Test {
-    void SetUp() override {
-        char name[] = "/tmp/vokenvXXXXXX";
-        root = mkdtemp(name);
-    }
-    void TearDown() override { std::system(("rm -rf '" + root + "'").c_str()); }
-    std::string root;
+    testsupport::cTempDir temp{"vokenv"};
+    std::string root = temp.Path();
     cEnvGuard env;
 };
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "gl_probe.h"
+#include "support/tempdir.h"
 
 extern char** environ;
 
@@ -35,8 +36,6 @@ struct Program : ::testing::Test {
         char cwd[4096] = {};
         gameDir = dir ? dir : getcwd(cwd, sizeof cwd);
         ASSERT_EQ(access((gameDir + "/kolbax2").c_str(), X_OK), 0) << gameDir;
-        char name[] = "/tmp/vokprogXXXXXX";
-        root = mkdtemp(name);
         home = root + "/Alice";  // a capitalised home folder
         std::system(("mkdir -p '" + home + "' && mkdir -m 700 '" + root + "/run'").c_str());
         logPath = home + "/.local/share/tavrel/kolbax2/_log.xml";
@@ -46,7 +45,6 @@ struct Program : ::testing::Test {
             kill(pid, SIGKILL);
             waitpid(pid, nullptr, 0);
         }
-        std::system(("rm -rf '" + root + "'").c_str());
     }
 
     // Starts the program with a clean environment of its own.
@@ -105,7 +103,9 @@ struct Program : ::testing::Test {
         return false;
     }
 
-    std::string gameDir, root, home, logPath;
+    testsupport::cTempDir temp{"vokprog"};
+    std::string root = temp.Path();
+    std::string gameDir, home, logPath;
     std::vector<pid_t> running;
 };
 

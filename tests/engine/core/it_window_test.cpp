@@ -20,6 +20,7 @@
 #include "engine/render/render.h"
 #include "engine/render/sdl_window.h"
 #include "gl_probe.h"
+#include "support/tempdir.h"
 
 namespace {
 
@@ -109,8 +110,6 @@ void DrawOverlayQuad(float x0, float y0, float x1, float y1, float z, uint32_t c
 struct WindowFrame : ::testing::Test {
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        char name[] = "/tmp/vokwindowXXXXXX";
-        root = mkdtemp(name);
         setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
         if (!test::GlWindowAvailable()) GTEST_SKIP() << "no GL window can be made here";
         RegisterRenderServices();
@@ -141,7 +140,6 @@ struct WindowFrame : ::testing::Test {
         game.reset();
         SetServiceHooks(e_svcRender, {});
         SetServiceHooks(e_svcBuffers, {});
-        std::system(("rm -rf '" + root + "'").c_str());
     }
     // One frame with the screenshot key pressed; the picture it saved.
     sPicture ShotFrame(const std::string& file) {
@@ -152,7 +150,9 @@ struct WindowFrame : ::testing::Test {
         return picture;
     }
 
-    std::string root, shotDir;
+    testsupport::cTempDir temp{"vokwindow"};
+    std::string root = temp.Path();
+    std::string shotDir;
     std::unique_ptr<cGame> game;
     cTriangleWidget* widget = nullptr;
     bool pressF12 = false;

@@ -11,6 +11,7 @@
 #include "engine/core/console.h"
 #include "engine/core/logfile.h"
 #include "engine/core/paths.h"
+#include "support/tempdir.h"
 
 namespace {
 
@@ -22,8 +23,6 @@ std::string ReadAll(const std::string& path) {
 // A log in a fresh application folder; the paths come back afterwards.
 struct LogFixture : ::testing::Test {
     void SetUp() override {
-        char name[] = "/tmp/vokXXXXXX";
-        root = mkdtemp(name);
         savedApp = vok::g_AppPath;
         savedStatic = vok::g_StaticPath;
         vok::g_AppPath = root + "/App Data/tavrel/kolbax2";
@@ -33,7 +32,6 @@ struct LogFixture : ::testing::Test {
         vok::DestroyLog();
         vok::g_AppPath = savedApp;
         vok::g_StaticPath = savedStatic;
-        std::system(("rm -rf '" + root + "'").c_str());
     }
     // The messages between the header and the footer, line ends as LF.
     std::string Body() {
@@ -45,7 +43,9 @@ struct LogFixture : ::testing::Test {
         return text.substr(begin, end - begin);
     }
 
-    std::string root, savedApp, savedStatic;
+    testsupport::cTempDir temp{"vok"};
+    std::string root = temp.Path();
+    std::string savedApp, savedStatic;
 };
 
 TEST_F(LogFixture, FileHasHeaderFooterAndCrLfLineEnds) {

@@ -1,23 +1,21 @@
+#include "engine/core/vmath.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/tween.h"
-#include "engine/core/vmath.h"
+#include "support/near.h"
 
 namespace {
 
-void ExpectNear(const vec3& a, const vec3& b, float eps = 1e-5f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+using testsupport::ExpectNear;
 
 TEST(Matrix, ProductAppliesLeftOperandFirst) {
     // Rotate a quarter turn about z, then move along x: (1,0,0) -> (0,1,0) -> (5,1,0).
     const mat4 m = mat4::RotationZ(vok::kPi / 2) * mat4::Translate({5, 0, 0});
-    ExpectNear(TransformPoint({1, 0, 0}, m), {5, 1, 0});
+    ExpectNear(TransformPoint({1, 0, 0}, m), {5, 1, 0}, 1e-5f);
     // The other order moves first: (6,0,0) -> (0,6,0).
     const mat4 n = mat4::Translate({5, 0, 0}) * mat4::RotationZ(vok::kPi / 2);
-    ExpectNear(TransformPoint({1, 0, 0}, n), {0, 6, 0});
+    ExpectNear(TransformPoint({1, 0, 0}, n), {0, 6, 0}, 1e-5f);
     // Translation lives in elements 12..14.
     EXPECT_EQ(mat4::Translate({1, 2, 3})[13], 2.f);
 }
@@ -40,7 +38,8 @@ TEST(Matrix, OneAxisTurnsMatchTheGeneralTurn) {
     for (const auto& c : cases)
         for (float a : {-2.5f, 0.3f, vok::kPi / 2, 4.f}) {
             const mat4 fast = c.turn(a), general = mat4::RotationAxis(c.axis, a);
-            for (int i = 0; i < 16; ++i) EXPECT_NEAR(fast[i], general[i], 1e-6f) << "element " << i << " angle " << a;
+            for (int i = 0; i < 16; ++i)
+                EXPECT_NEAR(fast[i], general[i], 1e-6f) << "element " << i << " angle " << a;
             // The axis itself stays exactly where it is.
             EXPECT_EQ(TransformVector(c.axis, fast), c.axis);
         }
@@ -62,8 +61,8 @@ TEST(Matrix, LinearInverseUndoesRotationAndScaleOnly) {
 
 TEST(Vector, NormaliseOfTinyVectorIsZero) {
     EXPECT_EQ(Normalize(vec3{1e-8f, 0, 0}), vec3{});
-    ExpectNear(Normalize(vec3{0, 3, 4}), {0, 0.6f, 0.8f});
-    ExpectNear(vok::RotateAxis({1, 0, 0}, {0, 0, 1}, vok::kPi / 2), {0, 1, 0});
+    ExpectNear(Normalize(vec3{0, 3, 4}), {0, 0.6f, 0.8f}, 1e-5f);
+    ExpectNear(vok::RotateAxis({1, 0, 0}, {0, 0, 1}, vok::kPi / 2), {0, 1, 0}, 1e-5f);
 }
 
 TEST(Tween, ArrivesExactlyAndThenIdles) {

@@ -53,7 +53,7 @@ TEST(FileTest, TextModeTranslatesLineEndsAndStopsAtCtrlZ) {
     const std::string raw =
         "a\r\nb\rc\n\r\nd\r\n\x1A"
         "after";
-    scratch::WriteHostFile(tmp / "t.txt", raw);
+    scratch::WriteFileBytes(tmp / "t.txt", raw);
     const struct {
         const char* mode;
         std::string expected;
@@ -82,18 +82,18 @@ TEST(FileTest, TextWritesGetCrLfBinaryWritesAsTheyAre) {
         ASSERT_EQ(b.Open(filename(tmp / "b.bin"), "wb"), 0);
         EXPECT_EQ(b.Write(2, "a\nb\n\0", 2), 2u);
     }
-    EXPECT_EQ(scratch::ReadHostFile(tmp / "t.txt"), "a\r\nb\r\n");
-    EXPECT_EQ(scratch::ReadHostFile(tmp / "b.bin"), "a\nb\n");
+    EXPECT_EQ(scratch::ReadFileBytes(tmp / "t.txt"), "a\r\nb\r\n");
+    EXPECT_EQ(scratch::ReadFileBytes(tmp / "b.bin"), "a\nb\n");
     cFile a;
     ASSERT_EQ(a.Open(filename(tmp / "b.bin"), "ab"), 0);
     EXPECT_EQ(a.Write(1, "z", 1), 1u);
     a.Close();
-    EXPECT_EQ(scratch::ReadHostFile(tmp / "b.bin"), "a\nb\nz");
+    EXPECT_EQ(scratch::ReadFileBytes(tmp / "b.bin"), "a\nb\nz");
 }
 
 TEST(FileTest, ReadCountsWholeItemsOnly) {
     cScratchDir tmp;
-    scratch::WriteHostFile(tmp / "n.bin", "0123456789");
+    scratch::WriteFileBytes(tmp / "n.bin", "0123456789");
     cFile f;
     ASSERT_EQ(f.Open(filename(tmp / "n.bin"), "rb"), 0);
     char buf[16] = {};
@@ -104,7 +104,7 @@ TEST(FileTest, ReadCountsWholeItemsOnly) {
 
 TEST(FileTest, DiskOpenCodes) {
     cScratchDir tmp;
-    scratch::WriteHostFile(tmp / "x.txt", "x");
+    scratch::WriteFileBytes(tmp / "x.txt", "x");
     cFile f;
     EXPECT_EQ(f.Open(filename(), "r"), 1);
     EXPECT_EQ(f.Open(filename(tmp / "missing.txt"), "r"), 1);
@@ -164,7 +164,7 @@ TEST_F(ZipFileTest, OpenCodes) {
     EXPECT_EQ(f.Open(filename(InZip("slash/fwd.txt")), "r"), 1);
     EXPECT_EQ(f.Open(filename(m_Tmp / "none.zip/readme.txt"), "r"), 2);
     EXPECT_EQ(f.Open(filename("c:/pack.zip/readme.txt"), "r"), 2);
-    scratch::WriteHostFile(m_Tmp / "junk.zip", "this is not an archive");
+    scratch::WriteFileBytes(m_Tmp / "junk.zip", "this is not an archive");
     EXPECT_EQ(f.Open(filename(m_Tmp / "junk.zip/readme.txt"), "r"), 2);
     EXPECT_FALSE(f.IsOpen());
     ASSERT_EQ(f.Open(filename(InZip("readme.txt")), "rb"), 0);
@@ -173,18 +173,18 @@ TEST_F(ZipFileTest, OpenCodes) {
 
 TEST_F(ZipFileTest, DamagedArchivesFailWithoutReadingGarbage) {
     // A broken local header: the directory is fine, the entry cannot open.
-    std::string bytes = scratch::ReadHostFile(m_Tmp / "Pack.zip");
+    std::string bytes = scratch::ReadFileBytes(m_Tmp / "Pack.zip");
     bytes[0] = 'X';
-    scratch::WriteHostFile(m_Tmp / "header.zip", bytes);
+    scratch::WriteFileBytes(m_Tmp / "header.zip", bytes);
     cFile f;
     EXPECT_EQ(f.Open(filename(m_Tmp / "header.zip/readme.txt"), "r"), 4);
     EXPECT_FALSE(f.IsOpen());
 
     // Corrupt deflate data: reading fails, and the whole-file load says so.
     MakeZip(m_Tmp / "data.zip", {{"e.bin", LongText(), true}});
-    bytes = scratch::ReadHostFile(m_Tmp / "data.zip");
+    bytes = scratch::ReadFileBytes(m_Tmp / "data.zip");
     bytes[30 + 5] = '\xFF';  // first byte after the local header and "e.bin"
-    scratch::WriteHostFile(m_Tmp / "data.zip", bytes);
+    scratch::WriteFileBytes(m_Tmp / "data.zip", bytes);
     ASSERT_EQ(f.Open(filename(m_Tmp / "data.zip/e.bin"), "rb"), 0);
     std::vector<char> buf(100);
     EXPECT_EQ(f.Read(buf.size(), 1, buf.data()), 0u);
@@ -202,8 +202,8 @@ TEST_F(ZipFileTest, WholeFileLoadsReadArchivesAndDisk) {
     EXPECT_EQ(vok::LoadStream(filename(InZip("a/b/c/deep.txt")), &stream), 0);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(stream.GetData()), stream.GetSize()), LongText());
 
-    scratch::WriteHostFile(m_Tmp / "t.txt", "one\r\ntwo\r\n");
-    scratch::WriteHostFile(m_Tmp / "empty.txt", "");
+    scratch::WriteFileBytes(m_Tmp / "t.txt", "one\r\ntwo\r\n");
+    scratch::WriteFileBytes(m_Tmp / "empty.txt", "");
     EXPECT_EQ(vok::LoadText(filename(m_Tmp / "t.txt"), &text), 0);
     EXPECT_EQ(text, "one\ntwo\n");
     EXPECT_EQ(vok::LoadText(filename(m_Tmp / "t.txt"), nullptr), 4);
@@ -222,9 +222,9 @@ TEST(SaveStreamTest, WritesAndReplacesTheFile) {
     stream.WriteInt(16909060);
     stream.WriteString("saved");
     EXPECT_EQ(vok::SaveStream(nullptr, filename(tmp / "s.dat")), 4);
-    scratch::WriteHostFile(tmp / "s.dat", "older and longer content");
+    scratch::WriteFileBytes(tmp / "s.dat", "older and longer content");
     ASSERT_EQ(vok::SaveStream(&stream, filename(tmp / "s.dat")), 0);
-    EXPECT_EQ(scratch::ReadHostFile(tmp / "s.dat"), std::string("\x04\x03\x02\x01\x05\x00saved", 11));
+    EXPECT_EQ(scratch::ReadFileBytes(tmp / "s.dat"), std::string("\x04\x03\x02\x01\x05\x00saved", 11));
     vok::cStream back;
     ASSERT_EQ(vok::LoadStream(filename(tmp / "s.dat"), &back), 0);
     EXPECT_EQ(back.ReadInt(), 16909060);
@@ -243,20 +243,20 @@ TEST(SaveStreamTest, FailedSaveKeepsTheOldFile) {
     for (int i = 0; i < 4096; ++i) big.WriteInt(i);
 
     // The disk fills up in the middle of the write.
-    scratch::WriteHostFile(tmp / "full.dat", old);
+    scratch::WriteFileBytes(tmp / "full.dat", old);
     chmod((tmp / "full.dat").c_str(), 0666);
     EXPECT_TRUE(scratch::RunUnprivileged(
         [&] { return vok::SaveStream(&big, filename(tmp / "full.dat")) == 3; }, 1000));
-    EXPECT_EQ(scratch::ReadHostFile(tmp / "full.dat"), old);
+    EXPECT_EQ(scratch::ReadFileBytes(tmp / "full.dat"), old);
 
     // The folder is read-only: nothing can be created beside the file.
     ASSERT_EQ(mkdir((tmp / "ro").c_str(), 0755), 0);
-    scratch::WriteHostFile(tmp / "ro/p.dat", old);
+    scratch::WriteFileBytes(tmp / "ro/p.dat", old);
     chmod((tmp / "ro/p.dat").c_str(), 0666);
     chmod((tmp / "ro").c_str(), 0555);
     EXPECT_TRUE(
         scratch::RunUnprivileged([&] { return vok::SaveStream(&big, filename(tmp / "ro/p.dat")) == 2; }));
-    EXPECT_EQ(scratch::ReadHostFile(tmp / "ro/p.dat"), old);
+    EXPECT_EQ(scratch::ReadFileBytes(tmp / "ro/p.dat"), old);
     EXPECT_EQ(std::system(("test $(ls -A '" + tmp.path() + "' | wc -l) -eq 2").c_str()), 0);
 }
 

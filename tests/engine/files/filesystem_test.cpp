@@ -14,9 +14,9 @@ using vok::filename;
 
 TEST(FileSystemTest, ExistMatchesNamesAndPatternsWithoutRegardToCase) {
     cScratchDir tmp;
-    scratch::WriteHostFile(tmp / "Shot00.PNG", "");
-    scratch::WriteHostFile(tmp / "[x].txt", "");
-    scratch::WriteHostFile(tmp / ".hidden", "");
+    scratch::WriteFileBytes(tmp / "Shot00.PNG", "");
+    scratch::WriteFileBytes(tmp / "[x].txt", "");
+    scratch::WriteFileBytes(tmp / ".hidden", "");
     ASSERT_EQ(mkdir((tmp / "cache").c_str(), 0755), 0);
     const cFileSystem fs;
     const struct {
@@ -52,7 +52,7 @@ TEST(FileSystemTest, CreateFolderMakesEveryLevelAndReportsOnlyTheLast) {
 
 TEST(FileSystemTest, RemoveDeletesOneFile) {
     cScratchDir tmp;
-    scratch::WriteHostFile(tmp / "F.txt", "");
+    scratch::WriteFileBytes(tmp / "F.txt", "");
     ASSERT_EQ(mkdir((tmp / "d").c_str(), 0755), 0);
     const cFileSystem fs;
     EXPECT_TRUE(fs.Remove(filename(tmp / "f.txt")));
@@ -65,10 +65,10 @@ TEST(FileSystemTest, DeleteFolderRemovesATree) {
     cScratchDir tmp;
     const cFileSystem fs;
     ASSERT_TRUE(fs.CreateFolder(filename(tmp / "p/Sub/deeper")));
-    scratch::WriteHostFile(tmp / "p/a.dat", "a");
-    scratch::WriteHostFile(tmp / "p/Sub/B.dat", "b");
-    scratch::WriteHostFile(tmp / "p/Sub/b.DAT", "b");  // names that differ by case only
-    scratch::WriteHostFile(tmp / "p/sub/deeper/.hidden", "c");
+    scratch::WriteFileBytes(tmp / "p/a.dat", "a");
+    scratch::WriteFileBytes(tmp / "p/Sub/B.dat", "b");
+    scratch::WriteFileBytes(tmp / "p/Sub/b.DAT", "b");  // names that differ by case only
+    scratch::WriteFileBytes(tmp / "p/sub/deeper/.hidden", "c");
     EXPECT_TRUE(fs.DeleteFolder(filename(tmp / "P")));
     EXPECT_FALSE(scratch::HostExists(tmp / "p"));
     ASSERT_EQ(mkdir((tmp / "empty").c_str(), 0755), 0);
@@ -81,8 +81,8 @@ TEST(FileSystemTest, DeleteFolderNeverFollowsSymlinks) {
     cScratchDir tmp;
     const cFileSystem fs;
     ASSERT_EQ(mkdir((tmp / "precious").c_str(), 0755), 0);
-    scratch::WriteHostFile(tmp / "precious/keep.txt", "keep");
-    scratch::WriteHostFile(tmp / "single.txt", "keep");
+    scratch::WriteFileBytes(tmp / "precious/keep.txt", "keep");
+    scratch::WriteFileBytes(tmp / "single.txt", "keep");
     ASSERT_EQ(mkdir((tmp / "profile").c_str(), 0755), 0);
     ASSERT_EQ(symlink((tmp / "precious").c_str(), (tmp / "profile/link").c_str()), 0);
     ASSERT_EQ(symlink((tmp / "single.txt").c_str(), (tmp / "profile/file").c_str()), 0);
@@ -91,8 +91,8 @@ TEST(FileSystemTest, DeleteFolderNeverFollowsSymlinks) {
     EXPECT_FALSE(fs.DeleteFolder(filename(tmp / "dirlink")));
     EXPECT_TRUE(fs.DeleteFolder(filename(tmp / "profile")));
     EXPECT_FALSE(scratch::HostExists(tmp / "profile"));
-    EXPECT_EQ(scratch::ReadHostFile(tmp / "precious/keep.txt"), "keep");
-    EXPECT_EQ(scratch::ReadHostFile(tmp / "single.txt"), "keep");
+    EXPECT_EQ(scratch::ReadFileBytes(tmp / "precious/keep.txt"), "keep");
+    EXPECT_EQ(scratch::ReadFileBytes(tmp / "single.txt"), "keep");
 }
 
 // An entry that cannot be removed ends the deletion with false at once
@@ -101,7 +101,7 @@ TEST(FileSystemTest, DeleteFolderStopsOnAnUndeletableEntry) {
     cScratchDir tmp;
     ASSERT_EQ(mkdir((tmp / "p").c_str(), 0777), 0);
     ASSERT_EQ(mkdir((tmp / "p/locked").c_str(), 0777), 0);
-    scratch::WriteHostFile(tmp / "p/locked/stuck.dat", "x");
+    scratch::WriteFileBytes(tmp / "p/locked/stuck.dat", "x");
     chmod((tmp / "p/locked").c_str(), 0555);
     EXPECT_TRUE(scratch::RunUnprivileged([&] {
         const cFileSystem fs;
@@ -113,7 +113,7 @@ TEST(FileSystemTest, DeleteFolderStopsOnAnUndeletableEntry) {
 TEST(FileSystemTest, EnumerationIsSortedWithoutRegardToCase) {
     cScratchDir tmp;
     for (const char* name : {"b.txt", "C.txt", "a.TXT", "_x", ".dot", "Z"})
-        scratch::WriteHostFile(tmp / name, "");
+        scratch::WriteFileBytes(tmp / name, "");
     ASSERT_EQ(mkdir((tmp / "Folder").c_str(), 0755), 0);
     cFileSystem fs;
     EXPECT_TRUE(fs.GetNext().empty());  // no enumeration running

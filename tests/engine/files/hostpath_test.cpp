@@ -1,8 +1,8 @@
-#include "engine/core/cp1251.h"
 #include "engine/files/hostpath.h"
 
 #include <gtest/gtest.h>
 
+#include "engine/core/cp1251.h"
 #include "engine/core/paths.h"
 #include "engine/files/file.h"
 #include "engine/files/filename.h"
@@ -19,7 +19,7 @@ TEST(HostPathTest, LowerCaseEnginePathReachesMixedCaseFolders) {
     cScratchDir tmp;
     ASSERT_EQ(mkdir((tmp / "Alice").c_str(), 0755), 0);
     ASSERT_EQ(mkdir((tmp / "Alice/Docs").c_str(), 0755), 0);
-    scratch::WriteHostFile(tmp / "Alice/Docs/Notes.TXT", "hello");
+    scratch::WriteFileBytes(tmp / "Alice/Docs/Notes.TXT", "hello");
 
     const vok::filename engineName(tmp.path() + "/alice/docs/notes.txt");
     EXPECT_EQ(vok::ToHostPath(engineName.path()), tmp / "Alice/Docs/Notes.TXT");
@@ -52,7 +52,7 @@ TEST(HostPathTest, AppPathMacroWorksWithAnyCaseOfHome) {
         ASSERT_EQ(file.Open(vok::filename("{AppPath}/profile/bob/player.dat"), "wb"), 0);
         EXPECT_EQ(file.Write(1, "abc", 3), 3u);
         file.Close();
-        EXPECT_EQ(scratch::ReadHostFile(made + "/player.dat"), "abc");
+        EXPECT_EQ(scratch::ReadFileBytes(made + "/player.dat"), "abc");
         EXPECT_TRUE(fs.Exist(vok::filename("{AppPath}/profile/bob/player.dat")));
         vok::g_AppPath = saved;
     }
@@ -60,8 +60,8 @@ TEST(HostPathTest, AppPathMacroWorksWithAnyCaseOfHome) {
 
 TEST(HostPathTest, ExactSpellingWinsOverOtherCases) {
     cScratchDir tmp;
-    scratch::WriteHostFile(tmp / "Readme", "upper");
-    scratch::WriteHostFile(tmp / "readme", "lower");
+    scratch::WriteFileBytes(tmp / "Readme", "upper");
+    scratch::WriteFileBytes(tmp / "readme", "lower");
     EXPECT_EQ(vok::ToHostPath(vok::filename(tmp / "README").path()), tmp / "readme");
 }
 
@@ -81,14 +81,14 @@ TEST(HostPathTest, Windows1251RoundTripsThroughUtf8) {
     EXPECT_EQ(vok::Cp1251FromUtf8(utf8), cp);
     // Characters with no windows-1251 form, and broken UTF-8, are dropped.
     EXPECT_EQ(vok::Cp1251FromUtf8("a\xE4\xB8\xAD"
-                                "b\xFF"
-                                "c"),
+                                  "b\xFF"
+                                  "c"),
               "abc");
 }
 
 TEST(HostPathTest, Cp1251FileNamesAreUtf8OnDisk) {
     cScratchDir tmp;
-    scratch::WriteHostFile(tmp / "\xD0\xB8\xD0\xB3\xD1\x80\xD0\xB0.txt", "x");  // "игра.txt"
+    scratch::WriteFileBytes(tmp / "\xD0\xB8\xD0\xB3\xD1\x80\xD0\xB0.txt", "x");  // "игра.txt"
     vok::cFileSystem fs;
     EXPECT_TRUE(fs.Exist(vok::filename(tmp.path() + "/\xE8\xE3\xF0\xE0.txt")));
     const vok::filename first = fs.GetFirst(vok::filename(tmp.path()));

@@ -14,37 +14,20 @@
 #include <sstream>
 #include <string>
 
+#include "support/tempdir.h"
+
 namespace scratch {
 
-class cScratchDir {
+// Open to everyone, so that the unprivileged child of RunUnprivileged can
+// write into it.
+class cScratchDir : public testsupport::cTempDir {
 public:
-    cScratchDir() {
-        char pattern[] = "/tmp/vokfiles_XXXXXX";
-        m_Path = mkdtemp(pattern);
-        // Open for the unprivileged child of RunUnprivileged.
-        chmod(m_Path.c_str(), 0777);
-    }
-    ~cScratchDir() {
-        std::system(("chmod -R u+rwx '" + m_Path + "' 2>/dev/null; rm -rf '" + m_Path + "'").c_str());
-    }
-    const std::string& path() const { return m_Path; }
-    std::string operator/(const std::string& name) const { return m_Path + "/" + name; }
-
-private:
-    std::string m_Path;
+    cScratchDir() : cTempDir("vokfiles_") { chmod(Path().c_str(), 0777); }
+    const std::string& path() const { return Path(); }
 };
 
-inline void WriteHostFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
-
-inline std::string ReadHostFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
+using testsupport::ReadFileBytes;
+using testsupport::WriteFileBytes;
 
 inline bool HostExists(const std::string& path) {
     struct stat st;

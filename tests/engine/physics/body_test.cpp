@@ -1,11 +1,13 @@
 // Bodies, the body manager and reading bodies from .phs files.
+#include "engine/physics/body.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <lib3ds/file.h>
+#include <lib3ds/matrix.h>
 #include <lib3ds/mesh.h>
 #include <lib3ds/node.h>
 #include <lib3ds/tracks.h>
-#include <lib3ds/matrix.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -13,7 +15,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/physics/body.h"
+#include "support/tempdir.h"
 
 using namespace vok;
 using ::testing::HasSubstr;
@@ -88,8 +90,10 @@ TEST_F(BodyTest, DumpListsEveryBoundOfEveryBodyButTheDefault) {
     ::testing::internal::CaptureStderr();
     GetBodies()->Dump();
     out = ::testing::internal::GetCapturedStderr();
-    EXPECT_THAT(out, HasSubstr("|  0 |                robot |                 head |  sphere |    1 |                   1.50 |"));
-    EXPECT_THAT(out, HasSubstr("|  1 |                      |                 legs |     box |    1 |     (1.00, 2.00, 3.00) |"));
+    EXPECT_THAT(out, HasSubstr("|  0 |                robot |                 head |  sphere |    1 |        "
+                               "           1.50 |"));
+    EXPECT_THAT(out, HasSubstr("|  1 |                      |                 legs |     box |    1 |     "
+                               "(1.00, 2.00, 3.00) |"));
     EXPECT_THAT(out, HasSubstr("All bounds: 2"));
 }
 
@@ -140,8 +144,10 @@ void WritePhs(const std::string& path, const std::vector<sObject>& objects) {
 // reader finds its edges (the first corner, then its nearest neighbour,
 // last of all an edge neighbour), padded to 26 with duplicates.
 std::vector<vec3> BoxPoints(const vec3& centre, const vec3& half) {
-    auto c = [&](float sx, float sy, float sz) { return centre + vec3(sx * half.x, sy * half.y, sz * half.z); };
-    std::vector<vec3> p = {c(-1, -1, -1), c(1, 1, 1), c(1, -1, 1), c(-1, 1, 1),
+    auto c = [&](float sx, float sy, float sz) {
+        return centre + vec3(sx * half.x, sy * half.y, sz * half.z);
+    };
+    std::vector<vec3> p = {c(-1, -1, -1), c(1, 1, 1),  c(1, -1, 1),  c(-1, 1, 1),
                            c(-1, -1, 1),  c(1, 1, -1), c(1, -1, -1), c(-1, 1, -1)};
     while (p.size() < 26) p.push_back(c(1, 1, 1));
     return p;
@@ -160,17 +166,8 @@ std::vector<vec3> SpherePoints(const vec3& centre, float r, int n) {
 
 class PhsTest : public BodyTest {
 protected:
-    void SetUp() override {
-        BodyTest::SetUp();
-        m_Dir = std::filesystem::temp_directory_path() / ("vok_phs_" + std::to_string(getpid()));
-        std::filesystem::create_directories(m_Dir);
-    }
-    void TearDown() override {
-        std::filesystem::remove_all(m_Dir);
-        BodyTest::TearDown();
-    }
-    std::string Path(const char* name) const { return (m_Dir / name).string(); }
-    std::filesystem::path m_Dir;
+    std::string Path(const char* name) const { return m_Dir / name; }
+    testsupport::cTempDir m_Dir{"vok_phs_"};
 };
 
 TEST_F(PhsTest, BoxesAndSpheresReadBack) {
@@ -178,12 +175,12 @@ TEST_F(PhsTest, BoxesAndSpheresReadBack) {
     std::vector<vec3> line;
     for (int i = 0; i < 26; ++i) line.push_back({float(i), 0, 0});
     WritePhs(Path("brick.phs"), {
-        {"brick", BoxPoints(boxCentre, {3, 1.5f, 1})},
-        {"tiny", SpherePoints({}, 1, 6) /* 6 points: ignored */},
-        {"flat", line, false},
-        {"head", SpherePoints({-5, 0, 0}, 2, 32), false},
-        {"odd", SpherePoints({0, 5, 0}, 1.5f, 27)},
-    });
+                                    {"brick", BoxPoints(boxCentre, {3, 1.5f, 1})},
+                                    {"tiny", SpherePoints({}, 1, 6) /* 6 points: ignored */},
+                                    {"flat", line, false},
+                                    {"head", SpherePoints({-5, 0, 0}, 2, 32), false},
+                                    {"odd", SpherePoints({0, 5, 0}, 1.5f, 27)},
+                                });
     cBody* body = cBody::Create("brick");
     ::testing::internal::CaptureStderr();
     ASSERT_EQ(ReadBody(body, Path("brick.phs")), e_ReadBodyOk);

@@ -29,7 +29,7 @@ cBytes SmallPng(const cTempDir& dir, unsigned w, unsigned h) {
     cImage image;
     image.Create(1, 6, w, h);
     for (size_t i = 0; i < image.LevelSize(0); ++i) image.Data(0)[i] = static_cast<uint8_t>(i * 7);
-    const std::string path = dir.Path("small_source.png");
+    const std::string path = dir / "small_source.png";
     EXPECT_EQ(WritePNG(image, path), e_ImageOk);
     return ReadBytes(path);
 }
@@ -113,9 +113,9 @@ TEST(ImageReaders, DamagedFilesGiveCodesAndNoImage) {
         const std::string base = std::string(c.name).substr(0, std::string(c.name).find('.'));
         EXPECT_EQ(GetTextures()->Get(base), GetTextures()->Default());
     }
-    EXPECT_EQ(ReadImage(dir.Path("missing.png"), nullptr), e_ImageDecodeFailed);
+    EXPECT_EQ(ReadImage(dir / "missing.png", nullptr), e_ImageDecodeFailed);
     cImage image;
-    EXPECT_EQ(ReadImage(dir.Path("missing.png"), &image), e_ImageCantOpen);
+    EXPECT_EQ(ReadImage(dir / "missing.png", &image), e_ImageCantOpen);
     DestroyTextureManager();
 }
 
@@ -193,7 +193,7 @@ TEST(ImageWriter, PngRoundTripAndRefusals) {
         image.Create(1, kind, 13, 7);
         for (size_t i = 0; i < image.LevelSize(0); ++i)
             image.Data(0)[i] = static_cast<uint8_t>(i * 31 + kind);
-        const std::string path = dir.Path("rt" + std::to_string(kind) + ".png");
+        const std::string path = dir / ("rt" + std::to_string(kind) + ".png");
         ASSERT_EQ(WritePNG(image, path), e_ImageOk);
         cImage back;
         ASSERT_EQ(ReadPNG(path, &back), e_ImageOk);
@@ -203,17 +203,17 @@ TEST(ImageWriter, PngRoundTripAndRefusals) {
     }
     cImage rgbx;
     rgbx.Create(1, 5, 4, 4);
-    EXPECT_EQ(WritePNG(rgbx, dir.Path("x.png")), e_ImageUnknown);
-    EXPECT_EQ(WritePNG(cImage(), dir.Path("y.png")), e_ImageUnknown);
+    EXPECT_EQ(WritePNG(rgbx, dir / "x.png"), e_ImageUnknown);
+    EXPECT_EQ(WritePNG(cImage(), dir / "y.png"), e_ImageUnknown);
     cImage grey;
     grey.Create(1, 1, 4, 4);
-    EXPECT_EQ(WritePNG(grey, dir.Path("no/such/folder/z.png")), e_ImageUnsupported);
+    EXPECT_EQ(WritePNG(grey, dir / "no/such/folder/z.png"), e_ImageUnsupported);
 }
 
 // A palette picture with a transparency chunk reads as colour with alpha.
 TEST(ImageReaders, PaletteWithTransparencyBecomesRgba) {
     cTempDir dir;
-    const std::string path = dir.Path("pal.png");
+    const std::string path = dir / "pal.png";
     FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_TRUE(f);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -267,23 +267,23 @@ TEST_F(TextureManagerTest, DefaultIsTheCheckerboardAndSecondCreateWarns) {
 TEST_F(TextureManagerTest, LoadPrefersPngAndWarnsOnNpot) {
     cImage image;
     image.Create(1, 4, 100, 64);
-    ASSERT_EQ(WritePNG(image, m_Dir.Path("back01.png")), e_ImageOk);
-    std::filesystem::copy_file(DataPath("texture/system/gui_console0.jpg"), m_Dir.Path("back01.jpg"));
+    ASSERT_EQ(WritePNG(image, m_Dir / "back01.png"), e_ImageOk);
+    std::filesystem::copy_file(DataPath("texture/system/gui_console0.jpg"), m_Dir / "back01.jpg");
     cLogCapture log;
-    EXPECT_EQ(LoadTexture(m_Dir.Path("back01")), e_ImageOk);
+    EXPECT_EQ(LoadTexture(m_Dir / "back01"), e_ImageOk);
     EXPECT_NE(log.Text().find("Constructor 'back01'. NPOT texture width"), std::string::npos);
     const cTexture* t = GetTextures()->Get("back01");
     ASSERT_NE(t, GetTextures()->Default());
     EXPECT_EQ(t->GetImage()->Width(), 100u);
-    EXPECT_EQ(LoadTexture(m_Dir.Path("nothing")), e_ImageCantOpen);
+    EXPECT_EQ(LoadTexture(m_Dir / "nothing"), e_ImageCantOpen);
 }
 
 // Entries of ZIP archives load like files.
 TEST_F(TextureManagerTest, LoadsFromArchive) {
-    std::filesystem::copy_file(DataPath("texture/system/gui_console0.jpg"), m_Dir.Path("inzip.jpg"));
-    const std::string cmd = "cd " + m_Dir.Path("") + " && zip -q pack.zip inzip.jpg";
+    std::filesystem::copy_file(DataPath("texture/system/gui_console0.jpg"), m_Dir / "inzip.jpg");
+    const std::string cmd = "cd " + m_Dir.Path() + "/ && zip -q pack.zip inzip.jpg";
     if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "no zip tool";
-    EXPECT_EQ(LoadTexture(m_Dir.Path("pack.zip/inzip")), e_ImageOk);
+    EXPECT_EQ(LoadTexture(m_Dir / "pack.zip/inzip"), e_ImageOk);
     EXPECT_NE(GetTextures()->Get("inzip"), GetTextures()->Default());
 }
 
@@ -310,11 +310,11 @@ TEST(FrameGrid, LayoutFileCases) {
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.text);
         dir.Write("anim.txt", cBytes(c.text, c.text + std::strlen(c.text)));
-        const sFrameGrid grid = ReadFrameGrid(dir.Path("anim.png"));
+        const sFrameGrid grid = ReadFrameGrid(dir / "anim.png");
         EXPECT_EQ(grid.rows, c.rows);
         EXPECT_EQ(grid.columns, c.columns);
     }
-    const sFrameGrid none = ReadFrameGrid(dir.Path("other.png"));
+    const sFrameGrid none = ReadFrameGrid(dir / "other.png");
     EXPECT_EQ(none.Count(), 1);
     // Frame 5 of 2 rows x 4 columns: second row (the lower half), second cell.
     const sTexRect r = FrameRect({2, 4}, 5);

@@ -17,38 +17,28 @@
 #include <vector>
 
 #include "engine/core/paths.h"
+#include "support/tempdir.h"
 
 namespace vok::test {
 
-class cScratchApp {
+// A private application folder for the model cache while it lives.
+class cScratchApp : public testsupport::cTempDir {
 public:
-    cScratchApp() {
-        char pattern[] = "/tmp/vokmesh_XXXXXX";
-        m_Path = mkdtemp(pattern);
-        m_Saved = g_AppPath;
-        g_AppPath = m_Path;
-    }
-    ~cScratchApp() {
-        g_AppPath = m_Saved;
-        std::system(("rm -rf '" + m_Path + "'").c_str());
-    }
-    std::string operator/(const std::string& name) const { return m_Path + "/" + name; }
+    cScratchApp() : cTempDir("vokmesh_"), m_Saved(g_AppPath) { g_AppPath = Path(); }
+    ~cScratchApp() { g_AppPath = m_Saved; }
 
 private:
-    std::string m_Path, m_Saved;
+    std::string m_Saved;
 };
 
 using tBytes = std::vector<uint8_t>;
 
 inline tBytes ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return tBytes(std::istreambuf_iterator<char>(in), {});
+    const std::string bytes = testsupport::ReadFileBytes(path);
+    return tBytes(bytes.begin(), bytes.end());
 }
 
-inline void WriteBytes(const std::string& path, const tBytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+using testsupport::WriteFileBytes;
 
 // A model of two triangles (a unit quad in the xy plane) with a material,
 // a keyframer node per object and `lastFrame` as its last position key.

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/render/read3ds_keys.h"
+#include "support/near.h"
 
 namespace vok {
 namespace {
@@ -14,11 +15,7 @@ sVecKey Key(int frame, vec3 v, float tension = 0, float continuity = 0, float bi
     return {{frame, tension, continuity, bias}, v};
 }
 
-void ExpectNear(const vec3& a, const vec3& b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+using testsupport::ExpectNear;
 
 TEST(MeshKeyframes, VectorTracksFollowTheSplineTable) {
     const std::vector<sVecKey> line = {Key(0, {0, 0, 0}), Key(30, {30, 0, 0})};
@@ -44,7 +41,7 @@ TEST(MeshKeyframes, VectorTracksFollowTheSplineTable) {
     };
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.what);
-        ExpectNear(EvalTrack(c.keys, c.frame), c.expected);
+        ExpectNear(EvalTrack(c.keys, c.frame), c.expected, 1e-4f);
     }
 }
 
@@ -66,7 +63,7 @@ TEST(MeshKeyframes, RotationKeysAreRelativeAndClockwise) {
     };
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.what);
-        ExpectNear(TransformVector({1, 0, 0}, EvalRotation(c.keys, c.frame)), c.imageOfX);
+        ExpectNear(TransformVector({1, 0, 0}, EvalRotation(c.keys, c.frame)), c.imageOfX, 1e-4f);
     }
 }
 
@@ -81,10 +78,10 @@ TEST(MeshKeyframes, FrameMatricesTurnAboutThePivotAndCountFrames) {
     ASSERT_EQ(count, 100);
     const std::vector<mat4> frames = MakeFrameMatrices(base, tracks, count);
     ASSERT_EQ(frames.size(), 100u);
-    ExpectNear(TransformPoint({2, 0, 0}, frames[0]), {2, 0, 0});
-    ExpectNear(TransformPoint(pivot, frames[99]), pivot);
+    ExpectNear(TransformPoint({2, 0, 0}, frames[0]), {2, 0, 0}, 1e-4f);
+    ExpectNear(TransformPoint(pivot, frames[99]), pivot, 1e-4f);
     const float a = -kPi / 2 * 99 / 100;
-    ExpectNear(TransformPoint({2, 0, 0}, frames[99]), {1 + std::cos(a), std::sin(a), 0});
+    ExpectNear(TransformPoint({2, 0, 0}, frames[99]), {1 + std::cos(a), std::sin(a), 0}, 1e-4f);
 }
 
 TEST(MeshKeyframes, ScaleAppliesBeforeRotation) {
@@ -93,7 +90,7 @@ TEST(MeshKeyframes, ScaleAppliesBeforeRotation) {
     tracks.rotation = {{{0}, {0, 0, 1}, -kPi / 2}};  // x towards +y
     const std::vector<mat4> frames = MakeFrameMatrices(mat4(), tracks, TrackFrameCount(tracks));
     ASSERT_EQ(frames.size(), 1u);
-    ExpectNear(TransformPoint({1, 0, 0}, frames[0]), {0, 2, 0});
+    ExpectNear(TransformPoint({1, 0, 0}, frames[0]), {0, 2, 0}, 1e-4f);
 }
 
 }  // namespace

@@ -159,7 +159,7 @@ TEST_F(MeshRead, ADamagedOrStaleCacheIsRebuiltNeverTrusted) {
         SCOPED_TRACE(c.what);
         tBytes bad = good;
         c.damage(bad);
-        test::WriteBytes(cache, bad);
+        test::WriteFileBytes(cache, bad);
         cMesh mesh("ball");
         const std::string log = Read("{StaticPath}/model/ball/ball.3ds", &mesh, nullptr, &result);
         EXPECT_EQ(result, 0);
@@ -208,7 +208,7 @@ TEST_F(MeshRead, DamagedModelFilesAreRefusedOrMendedWithAWarning) {
         SCOPED_TRACE(c.what);
         tBytes bad = good;
         c.damage(bad);
-        test::WriteBytes(model, bad);
+        test::WriteFileBytes(model, bad);
         cMesh mesh("quad");
         int result = -1;
         const std::string log = Read(model, &mesh, nullptr, &result);

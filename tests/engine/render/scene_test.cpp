@@ -5,15 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/read3ds.h"
+#include "support/near.h"
 
 namespace vok {
 namespace {
 
-void ExpectNear(const vec3& a, const vec3& b, float eps = 1e-3f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+using testsupport::ExpectNear;
 
 class SceneTest : public ::testing::Test {
 protected:

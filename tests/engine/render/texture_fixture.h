@@ -3,8 +3,6 @@
 // log writes while no log file exists).
 #pragma once
 
-#include "support/logcapture.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -15,36 +13,20 @@
 #include <string>
 #include <vector>
 
+#include "support/logcapture.h"
+#include "support/tempdir.h"
+
 namespace vok::test {
 
 using cBytes = std::vector<uint8_t>;
 
 using testsupport::cLogCapture;
 
-class cTempDir {
-public:
-    cTempDir() {
-        char pattern[] = "/tmp/vok_textest_XXXXXX";
-        m_Path = mkdtemp(pattern);
-    }
-    ~cTempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(m_Path, ec);
-    }
-    std::string Path(const std::string& name) const { return m_Path + "/" + name; }
-    std::string Write(const std::string& name, const cBytes& bytes) const {
-        std::ofstream out(Path(name), std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        return Path(name);
-    }
-
-private:
-    std::string m_Path;
-};
+using testsupport::cTempDir;
 
 inline cBytes ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return cBytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const std::string bytes = testsupport::ReadFileBytes(path);
+    return cBytes(bytes.begin(), bytes.end());
 }
 
 inline void Put32(cBytes& b, size_t at, uint32_t v) {

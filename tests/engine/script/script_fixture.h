@@ -3,8 +3,6 @@
 // writes before (and without) its file: standard error.
 #pragma once
 
-#include "support/logcapture.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -12,12 +10,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <lua.hpp>
 #include <sstream>
 #include <string>
 
-#include <lua.hpp>
-
 #include "engine/script/script.h"
+#include "support/logcapture.h"
+#include "support/tempdir.h"
 
 namespace scripttest {
 
@@ -34,9 +33,7 @@ inline bool HasLine(const std::string& log, const std::string& sender, const std
 class ScriptHost : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/vokscriptXXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_Dir = pattern;
+        ASSERT_FALSE(m_Dir.empty());
         cLogCapture quiet;
         ASSERT_TRUE(vok::CreateScript());
         m_Script = vok::GetScript();
@@ -44,14 +41,11 @@ protected:
     void TearDown() override {
         cLogCapture quiet;
         vok::DestroyScript();
-        std::filesystem::remove_all(m_Dir);
     }
 
     // Writes a file into the test folder and returns its host path.
     std::string WriteFile(const std::string& name, const std::string& bytes) const {
-        const std::string path = m_Dir + "/" + name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
+        return m_Temp.Write(name, bytes);
     }
     // The same file as an engine path: "/:\tmp\...\name".
     std::string EnginePath(const std::string& name) const {
@@ -80,7 +74,8 @@ protected:
         return ::testing::AssertionFailure() << code << (ran ? " is false" : ": " + error);
     }
 
-    std::string m_Dir;
+    testsupport::cTempDir m_Temp{"vokscript"};
+    const std::string m_Dir = m_Temp.Path();
     vok::cScript* m_Script = nullptr;
 };
 

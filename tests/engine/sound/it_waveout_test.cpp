@@ -27,7 +27,8 @@ double Rms(const std::string& path) {
 }
 
 TEST(WaveOut, PlayedSoundReachesTheOutput) {
-    const std::string dir = MakeTempDir();
+    const cTempDir temp("voksound");
+    const std::string dir = temp.Path();
     ASSERT_TRUE(WriteSineWav(dir + "/tone.wav", 0.3, 1, 22050));
     const std::string conf = dir + "/alsoft.conf";
     const std::string out = dir + "/out.wav";
@@ -45,7 +46,6 @@ TEST(WaveOut, PlayedSoundReachesTheOutput) {
     });
     // A half-scale sine at the listener: about 0.35 RMS while it sounds.
     EXPECT_GT(Rms(out), 0.05);
-    RemoveDir(dir);
 }
 
 }  // namespace

@@ -20,24 +20,13 @@
 #include <vector>
 
 #include "engine/sound/soundmanager.h"
+#include "support/tempdir.h"
 
 namespace soundtest {
 
-inline std::string MakeTempDir() {
-    char name[] = "/tmp/voksoundXXXXXX";
-    return mkdtemp(name);
-}
-
-inline void RemoveDir(const std::string& dir) { std::system(("rm -rf '" + dir + "'").c_str()); }
-
-inline std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-inline void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using testsupport::cTempDir;
+using testsupport::ReadFileBytes;
+using testsupport::WriteFileBytes;
 
 // A 440 Hz sine at half scale in the given container and sample format.
 inline bool WriteSine(const std::string& path, int format, int rate, int channels, double seconds) {

@@ -39,10 +39,9 @@ int LoadModule(const std::string& path, const std::string& name) {
 }
 
 struct SoundTest : ::testing::Test {
-    void SetUp() override { dir = MakeTempDir(); }
-    void TearDown() override { RemoveDir(dir); }
-    std::string Path(const std::string& name) const { return dir + "/" + name; }
-    std::string dir;
+    std::string Path(const std::string& name) const { return m_Temp / name; }
+    cTempDir m_Temp{"voksound"};
+    const std::string dir = m_Temp.Path();
 };
 
 TEST_F(SoundTest, ManagerLifeCycleAndDefaultEntries) {
@@ -114,13 +113,13 @@ TEST_F(SoundTest, SoundFilesLoadFromDiskWithTheirFormat) {
 // the default entry.
 TEST_F(SoundTest, DamagedFilesGiveAWarningAndTheDefault) {
     ASSERT_TRUE(WriteSineWav(Path("good.wav")));
-    const std::string wav = ReadBytes(Path("good.wav"));
-    WriteBytes(Path("header.wav"), wav.substr(0, 20));
-    WriteBytes(Path("garbage.wav"), std::string(3000, '\x5A'));
-    WriteBytes(Path("noframes.wav"), wav.substr(0, 44));
-    WriteBytes(Path("empty.wav"), "");
+    const std::string wav = ReadFileBytes(Path("good.wav"));
+    WriteFileBytes(Path("header.wav"), wav.substr(0, 20));
+    WriteFileBytes(Path("garbage.wav"), std::string(3000, '\x5A'));
+    WriteFileBytes(Path("noframes.wav"), wav.substr(0, 44));
+    WriteFileBytes(Path("empty.wav"), "");
     const std::string mod = MakeModule();
-    WriteBytes(Path("cut.mod"), mod.substr(0, 600));
+    WriteFileBytes(Path("cut.mod"), mod.substr(0, 600));
     RunWithNullDevice([&] {
         vok::CreateSoundManager();
         struct Case {
@@ -297,7 +296,7 @@ TEST_F(SoundTest, VolumesAndThreeDSettings) {
 // Module music: loads from memory, starts at its order, streams, fades out
 // to a stop, and shows in the report with its total line.
 TEST_F(SoundTest, ModuleMusicStreamsFromItsStartOrderAndFades) {
-    WriteBytes(Path("tune.mod"), MakeModule());
+    WriteFileBytes(Path("tune.mod"), MakeModule());
     RunWithNullDevice([&] {
         vok::CreateSoundManager();
         ASSERT_EQ(LoadModule(Path("tune.mod"), "tune.mod"), 1);
@@ -368,7 +367,7 @@ TEST_F(SoundTest, SoundReportListsBuffersWithTotal) {
 // reports all work and every playing call is a quiet no-op.
 TEST_F(SoundTest, WithoutADeviceEveryCallIsHarmless) {
     ASSERT_TRUE(WriteSineWav(Path("beep.wav")));
-    WriteBytes(Path("tune.mod"), MakeModule());
+    WriteFileBytes(Path("tune.mod"), MakeModule());
     RunWithoutDevice([&] {
         testing::internal::CaptureStderr();
         EXPECT_FALSE(vok::CreateSoundManager());
@@ -421,7 +420,7 @@ TEST_F(SoundTest, WriteWavMakesAPcmFileOfTheDecodedSound) {
         SCOPED_TRACE(mono);
         const std::string out = Path(mono ? "Mono.wav" : "stereo.wav");
         ASSERT_EQ(vok::WriteWAV(Path("in.ogg"), out, mono), 0);
-        const std::string bytes = ReadBytes(Path(mono ? "mono.wav" : "stereo.wav"));
+        const std::string bytes = ReadFileBytes(Path(mono ? "mono.wav" : "stereo.wav"));
         ASSERT_GT(bytes.size(), 44u);
         auto u32 = [&bytes](size_t at) {
             uint32_t v = 0;

@@ -3,8 +3,6 @@
 // the log captured where it writes without a log file: standard error.
 #pragma once
 
-#include "support/logcapture.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -17,6 +15,8 @@
 #include <string>
 
 #include "engine/core/paths.h"
+#include "support/logcapture.h"
+#include "support/tempdir.h"
 
 namespace apptest {
 
@@ -55,9 +55,6 @@ inline std::string RawLength(uint16_t n) {
 class AppFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/vokappXXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_App = pattern;
         m_SavedApp = vok::g_AppPath;
         m_SavedStatic = vok::g_StaticPath;
         vok::g_AppPath = m_App.string();
@@ -67,12 +64,12 @@ protected:
     void TearDown() override {
         vok::g_AppPath = m_SavedApp;
         vok::g_StaticPath = m_SavedStatic;
-        fs::remove_all(m_App);
     }
 
     fs::path Profile(const std::string& folder) const { return m_App / "profile" / folder; }
 
-    fs::path m_App;
+    testsupport::cTempDir m_Temp{"vokapp"};
+    fs::path m_App = m_Temp.Path();
     std::string m_SavedApp, m_SavedStatic;
 };
 

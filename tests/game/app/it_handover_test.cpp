@@ -15,6 +15,8 @@
 #include <string>
 #include <thread>
 
+#include "support/tempdir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -22,9 +24,6 @@ namespace fs = std::filesystem;
 class Handover : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/vokhandXXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_Home = pattern;
         fs::create_directories(m_Home / "run");
         fs::permissions(m_Home / "run", fs::perms::owner_all);
     }
@@ -33,7 +32,6 @@ protected:
             kill(m_Game, SIGKILL);
             waitpid(m_Game, nullptr, 0);
         }
-        fs::remove_all(m_Home);
     }
 
     void SetEnvironment() const {
@@ -81,7 +79,8 @@ protected:
         return false;
     }
 
-    fs::path m_Home;
+    testsupport::cTempDir m_Temp{"vokhand"};
+    fs::path m_Home = m_Temp.Path();
     pid_t m_Game = -1;
 };
 

@@ -10,6 +10,8 @@
 #include <iterator>
 #include <string>
 
+#include "support/tempdir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -17,13 +19,9 @@ namespace fs = std::filesystem;
 class ProgramRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/vokshellXXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_Home = pattern;
         fs::create_directories(m_Home / "run");
         fs::permissions(m_Home / "run", fs::perms::owner_all);
     }
-    void TearDown() override { fs::remove_all(m_Home); }
 
     // Exit code of "./kolbax2 <args>"; -1 when it did not end normally.
     int Run(const std::string& args) {
@@ -39,7 +37,8 @@ protected:
         std::ifstream in(m_Home / "data/tavrel/kolbax2/_log.xml");
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    fs::path m_Home;
+    testsupport::cTempDir m_Temp{"vokshell"};
+    fs::path m_Home = m_Temp.Path();
 };
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "support/tempdir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -41,9 +43,8 @@ TEST(GameSound, PlayingALevelProducesAudibleOutput) {
     // A window through Xvfb starts the game in seconds; the offscreen driver
     // works too but is much slower to load.
     if (!HaveCommand("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
-    char pattern[] = "/tmp/voksoundXXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const fs::path home = pattern;
+    const testsupport::cTempDir temp("voksound");
+    const fs::path home = temp.Path();
     fs::create_directories(home / "run");
     fs::permissions(home / "run", fs::perms::owner_all);
     const std::string wave = (home / "out.wav").string();
@@ -53,10 +54,12 @@ TEST(GameSound, PlayingALevelProducesAudibleOutput) {
              << "[wave]\nfile = " << wave << "\n";
     }
     const std::string h = home.string();
-    const std::string command = "env HOME=" + h + " XDG_DATA_HOME=" + h + "/data XDG_CONFIG_HOME=" + h +
-                                "/config XDG_RUNTIME_DIR=" + h + "/run ALSOFT_DRIVERS=wave ALSOFT_CONF=" + h +
-                                "/alsoft.conf SDL_VIDEODRIVER=x11 timeout 240 xvfb-run -a sh -c './kolbax2 --level aurora 0"
-                                " --autoplay --level-time 8; echo $? >" + h + "/code' >" + h + "/out.txt 2>&1";
+    const std::string command =
+        "env HOME=" + h + " XDG_DATA_HOME=" + h + "/data XDG_CONFIG_HOME=" + h +
+        "/config XDG_RUNTIME_DIR=" + h + "/run ALSOFT_DRIVERS=wave ALSOFT_CONF=" + h +
+        "/alsoft.conf SDL_VIDEODRIVER=x11 timeout 240 xvfb-run -a sh -c './kolbax2 --level aurora 0"
+        " --autoplay --level-time 8; echo $? >" +
+        h + "/code' >" + h + "/out.txt 2>&1";
     // The game's own exit code: xvfb-run may fail to tidy up after itself
     // on a busy machine, which says nothing about the game.
     std::system(command.c_str());

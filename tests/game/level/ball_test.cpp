@@ -3,16 +3,13 @@
 #include <cmath>
 
 #include "fixture.h"
+#include "support/near.h"
 
 namespace {
 
 using BallTest = LevelFixture;
 
-void ExpectNear(const vec3& a, const vec3& b, float eps = 1e-3f) {
-    EXPECT_NEAR(a.x, b.x, eps) << "x";
-    EXPECT_NEAR(a.y, b.y, eps) << "y";
-    EXPECT_NEAR(a.z, b.z, eps) << "z";
-}
+using testsupport::ExpectNear;
 
 TEST(RandomTest, SharedGeneratorFollowsItsFormula) {
     SetRandomSeed(0);

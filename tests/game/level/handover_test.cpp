@@ -17,6 +17,7 @@
 
 #include "engine/core/paths.h"
 #include "game/level/theme.h"
+#include "support/tempdir.h"
 
 namespace {
 
@@ -51,8 +52,6 @@ int InChild(F body) {
 // hand-over with a start function that records what it is asked to start.
 struct Handover : ::testing::Test {
     void SetUp() override {
-        char name[] = "/tmp/voklinkXXXXXX";
-        root = mkdtemp(name);
         saved = vok::g_StaticPath;
         vok::g_StaticPath = root;
         mkdir((root + "/theme").c_str(), 0700);
@@ -69,7 +68,6 @@ struct Handover : ::testing::Test {
     void TearDown() override {
         server.Close();
         vok::g_StaticPath = saved;
-        std::system(("rm -rf '" + root + "'").c_str());
     }
     // One frame of the game; returns what it logged.
     std::string Frame() {
@@ -78,7 +76,9 @@ struct Handover : ::testing::Test {
         return testing::internal::GetCapturedStderr();
     }
 
-    std::string root, saved, socketPath;
+    testsupport::cTempDir temp{"voklink"};
+    std::string root = temp.Path();
+    std::string saved, socketPath;
     cThemeRegistry themes;
     cLevelHandover handover{themes};
     cHandoverServer server;
@@ -218,8 +218,8 @@ TEST_F(Handover, PeersOfAnotherUserAreRefused) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to run a client as another user";
 
     // Open the door on purpose so that only the credential check is left.
-    char name[] = "/tmp/vokshareXXXXXX";
-    const std::string shared = mkdtemp(name);
+    const testsupport::cTempDir temp("vokshare");
+    const std::string shared = temp.Path();
     chmod(shared.c_str(), 0755);
     cHandoverServer open;
     ASSERT_TRUE(open.Open(shared + "/link.sock"));

@@ -40,6 +40,7 @@
 #include "game/objects/laser.h"
 #include "game/objects/robot.h"
 #include "support/shot.h"
+#include "support/tempdir.h"
 
 namespace {
 
@@ -74,9 +75,6 @@ protected:
         vok::CreateRender();
         if (vok::theRender->Init(m_Window, vok::sBufferFormat()) != vok::e_RenderOk)
             GTEST_SKIP() << "no render device";
-        char cache[] = "/tmp/vok_levelrender_XXXXXX";
-        ASSERT_NE(mkdtemp(cache), nullptr);
-        m_Cache = cache;
         vok::g_AppPath = m_Cache;
         vok::g_StaticPath = "data";
         vok::CreateBufferManager();
@@ -113,7 +111,6 @@ protected:
             vok::DestroyRender();
         }
         m_Window.Destroy();
-        if (!m_Cache.empty()) std::system(("rm -rf " + m_Cache).c_str());
     }
 
     // Builds level `index` as the game does and lets it settle on the bat.
@@ -188,7 +185,8 @@ protected:
     }
 
     vok::cSdlWindow m_Window;
-    std::string m_Cache;
+    testsupport::cTempDir m_Temp{"vok_levelrender_"};
+    std::string m_Cache = m_Temp.Path();
     sDrawingData m_Data;
     cThemeRegistry m_Themes;
     std::unique_ptr<cDrawHost> m_Host;
@@ -315,11 +313,13 @@ TEST_F(LevelRenderTest, GateDoorsOpenForTheirRobotsAndClose) {
         if (opened >= 0 && gate->GetState() == 1) closedAgain = tick;
         if (gate->GetState() == 3 && door == 14 && opened == tick) {
             const sShot open = DrawFrame();
-            if (const char* dir = std::getenv("VOK_SHOT_DIR")) WritePng(std::string(dir) + "/gate_open.png", open);
+            if (const char* dir = std::getenv("VOK_SHOT_DIR"))
+                WritePng(std::string(dir) + "/gate_open.png", open);
             const sPoint at = Project(gate->GetPosition());
             int changed = 0;
             for (int y = at.y - 15; y <= at.y + 15; ++y)
-                for (int x = at.x - 25; x <= at.x + 25; ++x) changed += Distance(open.At(x, y), closed.At(x, y)) > 40;
+                for (int x = at.x - 25; x <= at.x + 25; ++x)
+                    changed += Distance(open.At(x, y), closed.At(x, y)) > 40;
             EXPECT_GT(changed, 20) << "the open doors look different";
             looked = true;
         }
@@ -416,7 +416,8 @@ TEST_F(LevelRenderTest, EveryLevelOfTheFirstThemeDraws) {
 TEST_F(LevelRenderTest, RobotsFromTheGatesAreDrawnOnTheField) {
     std::string text;
     {
-        std::FILE* f = std::fopen((std::string(std::getenv("VOK_TEST_DATA")) + "/themes/robots_gates.lvs").c_str(), "rb");
+        std::FILE* f = std::fopen(
+            (std::string(std::getenv("VOK_TEST_DATA")) + "/themes/robots_gates.lvs").c_str(), "rb");
         ASSERT_NE(f, nullptr);
         char buf[4096];
         for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);

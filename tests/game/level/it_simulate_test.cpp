@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include "support/tempdir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -25,10 +27,8 @@ protected:
         ASSERT_TRUE(game && data);
         m_Program = std::string(game) + "/kolbax2";
         m_Tiny = std::string(data) + "/themes/tiny.lvs";
-        m_Temp = fs::temp_directory_path() / ("kolbax2-sim-" + std::to_string(::getpid()));
         fs::create_directories(m_Temp / "home");
     }
-    void TearDown() override { fs::remove_all(m_Temp); }
 
     // Runs the program with its home folders in a fresh temporary folder.
     sRun Run(const std::string& args) {
@@ -50,7 +50,8 @@ protected:
     }
 
     std::string m_Program, m_Tiny;
-    fs::path m_Temp;
+    testsupport::cTempDir m_TempDir{"kolbax2-sim-"};
+    fs::path m_Temp = m_TempDir.Path();
 };
 
 TEST_F(SimulateTest, AutoplayWinsTheTinyLevelsWithinBoundedTicks) {

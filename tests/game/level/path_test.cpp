@@ -6,14 +6,11 @@
 #include "fixture.h"
 #include "game/level/group.h"
 #include "game/level/spline.h"
+#include "support/near.h"
 
 namespace {
 
-void ExpectNear(const vec3& a, const vec3& b, float eps = 1e-3f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+using testsupport::ExpectNear;
 
 }  // namespace
 
@@ -23,7 +20,10 @@ TEST(CurveTest, StepCurveTakesTheKeyAtOrAfterTheTime) {
     c.AddKey({2, 0, 0}, 2);
     c.AddKey({1, 0, 0}, 1);
     EXPECT_EQ(c.AddKey({5, 0, 0}, 2), 1);  // before the key of equal time
-    const struct { float t; float x; } cases[] = {{-5, 1}, {1, 1}, {1.5f, 5}, {2, 5}, {9, 2}};
+    const struct {
+        float t;
+        float x;
+    } cases[] = {{-5, 1}, {1, 1}, {1.5f, 5}, {2, 5}, {9, 2}};
     for (const auto& k : cases) EXPECT_EQ(c.Evaluate(k.t).x, k.x) << k.t;
     EXPECT_TRUE(c.IsPastEnd(2));
     EXPECT_FALSE(c.IsPastEnd(1.9f));
@@ -35,7 +35,10 @@ TEST(CurveTest, CatmullRomThroughKeysExtendedBeyondTheEnds) {
     c.AddKey({0, 0, 0}, 0);
     c.AddKey({10, 0, 0}, 1);
     // Two keys make a straight line, also before and after them.
-    const struct { float t; float x; } line[] = {{0, 0}, {0.5f, 5}, {1, 10}, {2, 20}, {-1, -10}, {0.25f, 2.5f}};
+    const struct {
+        float t;
+        float x;
+    } line[] = {{0, 0}, {0.5f, 5}, {1, 10}, {2, 20}, {-1, -10}, {0.25f, 2.5f}};
     for (const auto& k : line) ExpectNear(c.Evaluate(k.t), {k.x, 0, 0});
     ExpectNear(c.Derivative(0.3f), {10, 0, 0});
     ExpectNear(c.SecondDerivative(0.3f), {0, 0, 0});
@@ -59,8 +62,11 @@ TEST(CurveTest, LoopModeWrapsTheKeysAndNeverEnds) {
     c.SetLoopTime(1);  // back to the first key one second after the last
     EXPECT_FALSE(c.IsPastEnd(100));
     EXPECT_EQ(c.GetLoopTime(), 1);
-    const struct { float t; vec3 p; } keys[] = {
-        {3, {0, 0, 0}}, {4, {10, 0, 0}}, {5, {10, 10, 0}}, {-3, {0, 0, 0}}, {-1, {10, 10, 0}}, {7, {10, 0, 0}}};
+    const struct {
+        float t;
+        vec3 p;
+    } keys[] = {{3, {0, 0, 0}},  {4, {10, 0, 0}},   {5, {10, 10, 0}},
+                {-3, {0, 0, 0}}, {-1, {10, 10, 0}}, {7, {10, 0, 0}}};
     for (const auto& k : keys) ExpectNear(c.Evaluate(k.t), k.p);
     ExpectNear(c.Evaluate(0.5f), c.Evaluate(3.5f));
     ExpectNear(c.Evaluate(2.5f), c.Evaluate(-0.5f));
@@ -87,7 +93,8 @@ class GroupTest : public LevelFixture {
 public:
     // A brick at (x, 40) in a group made from `parameters` (brick number 1:
     // number 0 is the far brick of BuildField).
-    cBrick* GroupBrick(const std::string& parameters, float x = 0, const std::vector<std::string>& splines = {}) {
+    cBrick* GroupBrick(const std::string& parameters, float x = 0,
+                       const std::vector<std::string>& splines = {}) {
         BuildField();
         cBrick* brick = AddBrick(x, 40);
         L().AddGroup(parameters, splines);
@@ -101,7 +108,10 @@ public:
 };
 
 TEST_F(GroupTest, LinesMoveBackAndForthRepeatOrStopOnce) {
-    const struct { int mode; float at1, at2, at3; } cases[] = {
+    const struct {
+        int mode;
+        float at1, at2, at3;
+    } cases[] = {
         {0, 6, 12, 6},   // out over 2 s, back over the next 2 s
         {1, 6, 12, 6},   // out, then jump back to the start and out again
         {2, 6, 12, 12},  // out and stay
@@ -131,7 +141,8 @@ TEST_F(GroupTest, SplineGroupFollowsItsPathAtConstantSpeed) {
 }
 
 TEST_F(GroupTest, PeriodZeroOrBadPointsHoldTheBricksStill) {
-    const char* cases[] = {"1 0 0 0,0,0 12,0,0 1", "2 0 1 0,30,0 1", "3 0 0 0 1", "3 5 0 0 1", "1 2 0 0,0,0 1"};
+    const char* cases[] = {"1 0 0 0,0,0 12,0,0 1", "2 0 1 0,30,0 1", "3 0 0 0 1", "3 5 0 0 1",
+                           "1 2 0 0,0,0 1"};
     for (const char* parameters : cases) {
         SetUp();
         cBrick* brick = GroupBrick(parameters, 0, {"4,4,0 4,4,0 4,4,0"});

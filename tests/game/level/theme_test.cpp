@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/paths.h"
+#include "support/tempdir.h"
 
 namespace {
 
@@ -25,21 +26,18 @@ std::string Levels(int count, const std::string& prefix) {
 // at it while the test runs.
 struct ThemeFolder : ::testing::Test {
     void SetUp() override {
-        char name[] = "/tmp/vokthemeXXXXXX";
-        root = mkdtemp(name);
         saved = vok::g_StaticPath;
         vok::g_StaticPath = root;
         mkdir((root + "/theme").c_str(), 0700);
     }
-    void TearDown() override {
-        vok::g_StaticPath = saved;
-        std::system(("rm -rf '" + root + "'").c_str());
-    }
+    void TearDown() override { vok::g_StaticPath = saved; }
     void Write(const std::string& file, const std::string& text) {
         std::ofstream(root + "/theme/" + file, std::ios::binary) << text;
     }
 
-    std::string root, saved;
+    testsupport::cTempDir temp{"voktheme"};
+    std::string root = temp.Path();
+    std::string saved;
     cThemeRegistry themes;
 };
 

@@ -1,7 +1,7 @@
 #include "engine/core/widget.h"
 
+#include "engine/base/log.h"
 #include "engine/core/game.h"
-#include "engine/core/log.h"
 
 namespace vok {
 

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/files/hostpath.h"
 #include "engine/physics/body.h"
 

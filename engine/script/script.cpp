@@ -19,7 +19,7 @@ extern "C" {
 #include <luabind/detail/object_rep.hpp>
 #include <luabind/open.hpp>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/files/file.h"
 #include "engine/files/hostpath.h"
 

@@ -16,7 +16,7 @@
 #include <sstream>
 #include <string>
 
-#include "engine/core/paths.h"
+#include "engine/base/paths.h"
 
 namespace apptest {
 

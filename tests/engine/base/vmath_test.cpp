@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/tween.h"
-#include "engine/core/vmath.h"
+#include "engine/base/tween.h"
+#include "engine/base/vmath.h"
 
 namespace {
 

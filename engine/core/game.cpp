@@ -31,8 +31,6 @@ const char* const kSender = "cGame";
 constexpr int kKeyPrintScreen = 0xB7;
 constexpr int kKeyF12 = 0x58;  // desktops often keep Print Screen for themselves
 constexpr int kKeyConsole = 0x29;
-// The class atom is fixed so that logs of different runs compare equal.
-constexpr unsigned kClassAtom = 0xC000;
 
 std::array<sServiceHooks, e_svcCount> g_Services;
 
@@ -195,8 +193,7 @@ bool cGame::RegisterClass() {
         LogError(kSender, "Registering Class... Failed\n");
         return false;
     }
-    LogText(kSender, "Registering Class... Ok. Atom: 0x%X\n", kClassAtom);
-    LogText(kSender, "SetUnhandledExceptionFilter... Ok\n");
+    LogText(kSender, "Window system ready... Ok\n");
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "engine/base/paths.h"
 #include "engine/core/console.h"
 #include "engine/core/widget.h"
+#include "support/logcapture.h"
 
 namespace {
 
@@ -225,6 +226,18 @@ TEST_F(GameFixture, FocusAndPauseRules) {
     game->PauseWidget(true);
     game->PauseWidget(false);
     EXPECT_EQ(game->m_PauseCount, 1);  // pauses nest
+}
+
+// Headless play makes its level widget with no application object: the
+// widget belongs to its maker, and that is no error.
+TEST(Widget, WithoutAnApplicationStaysWithItsMakerSilently) {
+    ASSERT_EQ(vok::g_Game, nullptr);
+    testsupport::cLogCapture capture;
+    {
+        cProbe level("impact");
+        EXPECT_EQ(level.GetName(), "impact");
+    }
+    EXPECT_EQ(capture.Text(), "");
 }
 
 TEST_F(GameFixture, PausedWidgetIsDrawnButNotStepped) {

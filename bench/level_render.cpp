@@ -20,7 +20,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/paths.h"
+#include "engine/base/paths.h"
 #include "engine/physics/body.h"
 #include "engine/render/buffers.h"
 #include "engine/render/mesh_services.h"

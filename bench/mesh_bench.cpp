@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "bench_device.h"
-#include "engine/core/paths.h"
+#include "engine/base/paths.h"
 #include "engine/render/buffers.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"

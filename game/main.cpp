@@ -16,10 +16,11 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/log.h"
 #include "engine/core/game.h"
 #include "engine/core/instance.h"
-#include "engine/core/log.h"
 #include "engine/core/sdlpump.h"
+#include "engine/core/services.h"
 #include "engine/core/sysinfo.h"
 #include "engine/core/window.h"
 #include "engine/input/input.h"
@@ -35,6 +36,18 @@
 #include "game/level/simulate.h"
 
 namespace {
+
+// The game as the engine names it to the system. The folder (lower case like
+// every other name the game writes) holds every stored setting, profile and
+// log: it must never change.
+vok::sIdentity KolbaxIdentity() {
+    vok::sIdentity identity;
+    identity.title = "Kolbax 2";
+    identity.name = "Kolbax2";
+    identity.folder = "tavrel/kolbax2";
+    identity.lockName = "Kolbax2Mutex";
+    return identity;
+}
 
 // The steps of start-up and shutdown that other parts of the game provide.
 // An empty step is skipped.
@@ -128,13 +141,15 @@ int StartLevelCommand(int argc, char** argv, int at) {
 }
 
 int RunGame(int argc, char** argv) {
-    vok::cInstanceLock instance;
+    const vok::sIdentity identity = KolbaxIdentity();
+    vok::cInstanceLock instance(identity.lockName);
     if (!instance.Acquire()) return 0;
 
     RegisterServices();
     SetKolbaxCommandLine(argc, argv);  // --level THEME INDEX, --level-time SECONDS, --autoplay
     const sStartupSteps steps = MakeSteps();
     vok::sGameDesc desc;
+    desc.identity = identity;
     if (vok::CommandLineContains(argc, argv, "-format")) Call(steps.formatDialog, desc.format);
 
     auto game = std::make_unique<vok::cGame>(desc);

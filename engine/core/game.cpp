@@ -10,12 +10,12 @@
 #include <map>
 #include <thread>
 
+#include "engine/base/cp1251.h"
+#include "engine/base/hostenv.h"
+#include "engine/base/log.h"
+#include "engine/base/logfile.h"
+#include "engine/base/paths.h"
 #include "engine/core/console.h"
-#include "engine/core/cp1251.h"
-#include "engine/core/hostenv.h"
-#include "engine/core/log.h"
-#include "engine/core/logfile.h"
-#include "engine/core/paths.h"
 #include "engine/core/sdlpump.h"
 #include "engine/core/widget.h"
 #include "engine/render/display.h"
@@ -31,8 +31,6 @@ const char* const kSender = "cGame";
 constexpr int kKeyPrintScreen = 0xB7;
 constexpr int kKeyF12 = 0x58;  // desktops often keep Print Screen for themselves
 constexpr int kKeyConsole = 0x29;
-// The class atom is fixed so that logs of different runs compare equal.
-constexpr unsigned kClassAtom = 0xC000;
 
 std::array<sServiceHooks, e_svcCount> g_Services;
 
@@ -93,21 +91,22 @@ unsigned RegisterWindowMessage(const std::string& name) {
 // Construction and destruction
 
 cGame::cGame(const sGameDesc& desc)
-    : m_Clock(SteadyNanoseconds),
+    : m_Title(desc.identity.title),
+      m_Name(desc.identity.name),
+      m_Clock(SteadyNanoseconds),
       m_ClockFrequency(1000000000u),
       m_Display(std::make_unique<cDisplay>()),
       m_Window(std::make_unique<cSdlWindow>()) {
     g_Game = this;
     CreateServices(e_svcGUI, e_svcTextRenderer);
     InstallSignals();
-    FillPaths();
+    FillPaths(desc.identity.folder);
     CreateLog();
+    CreateConsole();
     LogStartup();
     ReadDisplayMode();
     EnumDisplayModes();
     LogText(kSender, "Enum all graphics modes... Ok\n");
-    m_Title = desc.title;
-    m_Name = desc.name;
     m_Format = desc.format;
     m_Width = desc.width;
     m_Height = desc.height;
@@ -127,6 +126,8 @@ cGame::~cGame() {
     RestoreDisplayMode();
     m_Pump.reset();
     if (m_SdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS);
+    if (g_Log) g_Log->SetEcho(nullptr);
+    m_Console.reset();
     DestroyLog();
     RestoreSignals();
     g_Game = nullptr;
@@ -142,15 +143,19 @@ void cGame::DestroyServices(eService first, eService last) {
         if (g_Services[s].destroy) g_Services[s].destroy();
 }
 
-void cGame::FillPaths() {
+void cGame::FillPaths(const std::string& folder) {
     g_ExePath = HostExeFolder();
     g_StaticPath = "data";
-    // The folder name is lower case like every other name the game writes.
     const std::string data = HostDataFolder();
-    g_AppPath = data + "/tavrel/kolbax2";
+    g_AppPath = data + "/" + folder;
     if (!data.empty()) HostMakeFolders(g_AppPath);
     const std::string docs = HostDocumentsFolder();
-    g_UserPath = docs + "/tavrel/kolbax2";
+    g_UserPath = docs + "/" + folder;
+}
+
+void cGame::CreateConsole() {
+    m_Console = std::make_unique<cConsole>(800.f, 600.f, 300.f, g_StaticPath + "/conf/concom.txt");
+    if (g_Log) g_Log->SetEcho([console = m_Console.get()](const std::string& line) { console->Print(line); });
 }
 
 void cGame::LogStartup() {
@@ -168,7 +173,7 @@ void cGame::ReadDisplayMode() {
     // handlers stay in place.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The window class that window managers and the level editor look for.
-    setenv("SDL_VIDEO_X11_WMCLASS", "Kolbax2", 0);
+    setenv("SDL_VIDEO_X11_WMCLASS", m_Name.c_str(), 0);
     m_SdlStarted = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) == 0;
     LogText(kSender, "Enum current display settings:");
     if (!m_SdlStarted || !m_Display->ReadStartMode()) {
@@ -188,8 +193,7 @@ bool cGame::RegisterClass() {
         LogError(kSender, "Registering Class... Failed\n");
         return false;
     }
-    LogText(kSender, "Registering Class... Ok. Atom: 0x%X\n", kClassAtom);
-    LogText(kSender, "SetUnhandledExceptionFilter... Ok\n");
+    LogText(kSender, "Window system ready... Ok\n");
     return true;
 }
 
@@ -275,7 +279,7 @@ int32_t cGame::HandleMessage(const sMessage& msg) {
             return 0;
         case e_msgChar: {
             const int c = static_cast<int>(msg.wParam);
-            cConsole* console = g_Log ? g_Log->Console() : nullptr;
+            cConsole* console = m_Console.get();
             if (!(console && console->OnChar(c)) && m_Hooks.guiChar) m_Hooks.guiChar(c);
             return 0;
         }
@@ -391,7 +395,7 @@ bool cGame::DrawFrame(float dt) {
     }
     if (m_Hooks.beginOverlay) m_Hooks.beginOverlay(m_Width, m_Height);
     if (m_Hooks.guiRender) m_Hooks.guiRender();
-    if (cConsole* console = g_Log ? g_Log->Console() : nullptr) console->Render(dt);
+    if (m_Console) m_Console->Render(dt);
     if (m_Hooks.endOverlay) m_Hooks.endOverlay();
     if (m_Hooks.end) m_Hooks.end();
     return true;
@@ -399,7 +403,7 @@ bool cGame::DrawFrame(float dt) {
 
 // Returns true when the event is used up before it can reach the widget.
 bool cGame::DispatchInput(const sInputEvent& e, int x, int y) {
-    cConsole* console = g_Log ? g_Log->Console() : nullptr;
+    cConsole* console = m_Console.get();
     switch (e.kind) {
         case e_InputKeyDown:
             if (e.code == kKeyPrintScreen || e.code == kKeyF12) {

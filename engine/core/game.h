@@ -1,15 +1,17 @@
 // The application object: one per process, reachable through g_Game. It
-// fills the path macros, owns the log, the engine services and the widgets,
-// runs the message loop and drives each frame: draw the focused widget, then
-// the overlay (GUI and console); hand input to the console, the GUI and the
-// focused widget; step the fixed 30 Hz tick; update; present.
+// fills the path macros from the game's identity (identity.h), owns the log,
+// the console, the engine services and the widgets, runs the message loop and
+// drives each frame: draw the focused widget, then the overlay (GUI and
+// console); hand input to the console, the GUI and the focused widget; step
+// the fixed 30 Hz tick (engine/base/tick.h); update; present.
 //
 // The services (script host, render device, buffers, textures, input, sound,
-// fonts, GUI, text renderer) plug in from outside: each registers its create
-// and destroy functions with SetServiceHooks before the application object is
-// made, and while it is created it installs its per-frame calls in
-// g_Game->m_Hooks. A frame with no hooks installed still runs: it steps the
-// widgets and the console and draws nothing.
+// fonts, GUI, text renderer) live in the libraries below and plug in from
+// outside: each registers its create and destroy functions with
+// SetServiceHooks before the application object is made (the engine's own
+// through services.h and window.h), and while it is created it installs its
+// per-frame calls in g_Game->m_Hooks. A frame with no hooks installed still
+// runs: it steps the widgets and the console and draws nothing.
 //
 // The application object also owns the one window and the display
 // (window.cpp): CreateWindow makes the window and initialises the render
@@ -28,7 +30,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/inputevent.h"
+#include "engine/base/inputevent.h"
+#include "engine/base/tick.h"
+#include "engine/core/consoledraw.h"  // sConsoleTextures
+#include "engine/core/identity.h"
 #include "engine/render/sdl_window.h"  // sBufferFormat
 
 struct SDL_Window;
@@ -36,6 +41,7 @@ struct SDL_Window;
 namespace vok {
 
 class cWidget;
+class cConsole;
 class cGUI;
 class cTextRenderer;
 class cDisplay;
@@ -43,8 +49,7 @@ struct sDisplayMode;
 
 // What the entry point hands to the application object.
 struct sGameDesc {
-    std::string title = "Kolbax 2";
-    std::string name = "Kolbax2";
+    sIdentity identity;
     sBufferFormat format;
     float width = 800.f;
     float height = 600.f;
@@ -143,7 +148,7 @@ void SetServiceHooks(eService service, sServiceHooks hooks);
 class cGame {
 public:
     using MessageHandler = std::function<int32_t(uintptr_t wParam, intptr_t lParam)>;
-    static constexpr float kTickTime = 1.f / 30.f;
+    static constexpr float kTickTime = vok::kTickTime;
     static constexpr int kFrameRing = 100;
 
     explicit cGame(const sGameDesc& desc);
@@ -197,6 +202,8 @@ public:
     void DumpDisplayModes() const;
     void PlaceWindow(int width, int height);
     cDisplay& GetDisplay() { return *m_Display; }
+    // The drop-down console; it echoes the log from construction on.
+    cConsole* GetConsole() { return m_Console.get(); }
     cSdlWindow& GetWindow() { return *m_Window; }
 
     bool IsClassRegistered() const { return m_ClassRegistered; }
@@ -218,6 +225,8 @@ public:
     bool m_ConsoleEnabled = false;
     cGUI* m_GUI = nullptr;                    // made and freed by its service hooks
     cTextRenderer* m_TextRenderer = nullptr;  // made and freed by its service hooks
+    // The console's pictures, given by the game once they are loaded.
+    sConsoleTextures m_ConsoleTextures;
     float m_FrameTime = 0.f;
     float m_AverageFrameTime = 0.f;
     std::array<float, kFrameRing> m_FrameTimes{};
@@ -231,7 +240,8 @@ public:
     sFrameHooks m_Hooks;
 
 private:
-    void FillPaths();
+    void FillPaths(const std::string& folder);
+    void CreateConsole();
     void LogStartup();
     void ReadDisplayMode();
     bool RegisterClass();
@@ -260,6 +270,7 @@ private:
     bool m_ServicesCreated = false;
     std::unique_ptr<cDisplay> m_Display;
     std::unique_ptr<cSdlWindow> m_Window;
+    std::unique_ptr<cConsole> m_Console;
 };
 
 // The process's application object, or null.

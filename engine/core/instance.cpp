@@ -9,16 +9,16 @@
 
 namespace vok {
 
-std::string cInstanceLock::LockPath() {
+std::string cInstanceLock::LockPath(const std::string& name) {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && runtime[0] == '/') return std::string(runtime) + "/Kolbax2Mutex.lock";
-    return "/tmp/Kolbax2Mutex-" + std::to_string(getuid()) + ".lock";
+    if (runtime && runtime[0] == '/') return std::string(runtime) + "/" + name + ".lock";
+    return "/tmp/" + name + "-" + std::to_string(getuid()) + ".lock";
 }
 
 bool cInstanceLock::Acquire() {
     if (m_Fd >= 0) return true;
     // Never follow a link someone else planted under the name.
-    const int fd = open(LockPath().c_str(), O_CREAT | O_RDWR | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const int fd = open(LockPath(m_Name).c_str(), O_CREAT | O_RDWR | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return false;
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         close(fd);

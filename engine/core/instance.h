@@ -3,15 +3,17 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 namespace vok {
 
-// An exclusive lock on "$XDG_RUNTIME_DIR/Kolbax2Mutex.lock" (else
-// "/tmp/Kolbax2Mutex-<uid>.lock"), held until the object goes away. The
-// kernel drops it when the process dies, so a crash leaves no stale lock.
+// An exclusive lock on "$XDG_RUNTIME_DIR/<name>.lock" (else
+// "/tmp/<name>-<uid>.lock"), the name being the game's (sIdentity::lockName),
+// held until the object goes away. The kernel drops it when the process
+// dies, so a crash leaves no stale lock.
 class cInstanceLock {
 public:
-    cInstanceLock() = default;
+    explicit cInstanceLock(std::string name) : m_Name(std::move(name)) {}
     ~cInstanceLock();
     cInstanceLock(const cInstanceLock&) = delete;
     cInstanceLock& operator=(const cInstanceLock&) = delete;
@@ -19,9 +21,10 @@ public:
     // False when another instance holds the lock or the lock file cannot be
     // opened.
     bool Acquire();
-    static std::string LockPath();
+    static std::string LockPath(const std::string& name);
 
 private:
+    std::string m_Name;
     int m_Fd = -1;
 };
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/files/filename.h"
 #include "engine/files/filesystem.h"
 #include "engine/files/hostpath.h"

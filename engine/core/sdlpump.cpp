@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "engine/core/cp1251.h"
+#include "engine/base/cp1251.h"
 
 namespace vok {
 

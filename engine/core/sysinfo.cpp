@@ -9,8 +9,8 @@
 #include <iterator>
 #include <utility>
 
+#include "engine/base/log.h"
 #include "engine/core/game.h"
-#include "engine/core/log.h"
 #include "engine/render/render.h"
 
 namespace vok {

@@ -7,7 +7,7 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/core/sysinfo.h"
 
 namespace vok {

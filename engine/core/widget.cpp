@@ -1,15 +1,13 @@
 #include "engine/core/widget.h"
 
 #include "engine/core/game.h"
-#include "engine/core/log.h"
 
 namespace vok {
 
 cWidget::cWidget(const std::string& name) : m_Name(name) {
-    if (g_Game)
-        g_Game->m_Widgets.emplace_back(this);
-    else
-        LogError("cWidget", "Widget '%s' made with no application object.\n", name.c_str());
+    // Without an application object (headless play, tools, tests) the
+    // widget stays with whoever made it.
+    if (g_Game) g_Game->m_Widgets.emplace_back(this);
 }
 
 cWidget::~cWidget() = default;

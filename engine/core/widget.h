@@ -1,7 +1,9 @@
 // A widget is one full-screen state of the program: the splash screen, the
-// loading screen, the menu background, a level. Constructing one hands it to
-// the application object, which owns it until shutdown; only the focused
-// widget is drawn and stepped each frame.
+// loading screen, the menu background, a level. Constructing one while the
+// application object exists hands it to the application object, which owns
+// it until shutdown; only the focused widget is drawn and stepped each
+// frame. Without an application object (headless play, tools) the widget
+// belongs to whoever made it and is driven by its owner.
 #pragma once
 
 #include <string>
@@ -10,7 +12,7 @@ namespace vok {
 
 class cWidget {
 public:
-    // Appends the widget to the application's list (it must exist).
+    // Appends the widget to the application's list when there is one.
     explicit cWidget(const std::string& name);
     virtual ~cWidget();
     cWidget(const cWidget&) = delete;

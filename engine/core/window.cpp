@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/cp1251.h"
+#include "engine/base/cp1251.h"
+#include "engine/base/log.h"
 #include "engine/core/game.h"
-#include "engine/core/log.h"
 #include "engine/core/screenshot.h"
 #include "engine/render/buffers.h"
 #include "engine/render/display.h"

@@ -7,7 +7,7 @@
 #include <climits>
 #include <cstdint>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/files/hostpath.h"
 
 namespace vok {

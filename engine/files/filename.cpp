@@ -1,6 +1,6 @@
 #include "engine/files/filename.h"
 
-#include "engine/core/paths.h"
+#include "engine/base/paths.h"
 
 namespace vok {
 namespace {

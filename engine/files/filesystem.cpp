@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "engine/core/log.h"
-#include "engine/core/cp1251.h"
+#include "engine/base/cp1251.h"
+#include "engine/base/log.h"
 #include "engine/files/hostpath.h"
 
 namespace vok {

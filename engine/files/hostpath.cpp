@@ -1,6 +1,6 @@
 #include "engine/files/hostpath.h"
 
-#include "engine/core/cp1251.h"
+#include "engine/base/cp1251.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

@@ -10,7 +10,7 @@
 // New files and folders therefore get the lower-case engine name.
 //
 // The game's 8-bit text is windows-1251; host names are UTF-8 (see
-// engine/core/cp1251.h).
+// engine/base/cp1251.h).
 #pragma once
 
 #include <string>

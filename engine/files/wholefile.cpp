@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/files/file.h"
 #include "engine/files/hostpath.h"
 #include "engine/files/stream.h"

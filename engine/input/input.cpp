@@ -1,6 +1,6 @@
 #include "engine/input/input.h"
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/input/devices.h"
 
 namespace vok {

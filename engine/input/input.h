@@ -22,7 +22,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/inputevent.h"
+#include "engine/base/inputevent.h"
 
 namespace vok {
 

@@ -5,7 +5,7 @@
 // pad layout and drive the same events as a stick.
 #include <map>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/input/devices.h"
 #include "engine/input/input.h"
 #include "engine/input/sdl_input.h"

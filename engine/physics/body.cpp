@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 
 namespace vok {
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/reslist.h"
+#include "engine/base/reslist.h"
 #include "engine/physics/bound.h"
 
 namespace vok {

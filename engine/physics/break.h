@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/core/vmath.h"
+#include "engine/base/vmath.h"
 
 namespace vok {
 

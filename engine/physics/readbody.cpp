@@ -20,7 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/log.h"
+#include "engine/base/chunks3ds.h"
+#include "engine/base/log.h"
 #include "engine/files/hostpath.h"
 #include "engine/physics/body.h"
 
@@ -238,8 +239,8 @@ bool KeyframerIsSound(const std::string& b) {
         // lib3ds leaves both at 0 when the chunks are missing.
         unsigned id = 0, parent = 0;
         const bool fits = ForEachChunk(b, from, to, [&](unsigned sub, size_t f, size_t t) {
-            if (sub == 0xB030 && t - f >= 2) id = Word(b, f);
-            if (sub == 0xB010) {
+            if (sub == chunk3ds::kNodeId && t - f >= 2) id = Word(b, f);
+            if (sub == chunk3ds::kNodeHeader) {
                 const size_t zero = b.find('\0', f);
                 if (zero == std::string::npos || zero + 7 > t) return false;
                 parent = Word(b, zero + 5);
@@ -247,14 +248,15 @@ bool KeyframerIsSound(const std::string& b) {
             return true;
         });
         if (!fits || std::count(seen.begin(), seen.end(), id) != 0) return false;
-        if (parent != 0xFFFF && (parent == id || std::count(seen.begin(), seen.end(), parent) == 0)) return false;
+        const bool parentSeen = std::count(seen.begin(), seen.end(), parent) != 0;
+        if (parent != chunk3ds::kNoParent && (parent == id || !parentSeen)) return false;
         seen.push_back(id);
         return true;
     };
     auto keyframer = [&](unsigned id, size_t from, size_t to) {
-        if (id != 0xB000) return true;
+        if (id != chunk3ds::kKeyframer) return true;
         return ForEachChunk(b, from, to, [&](unsigned sub, size_t f, size_t t) {
-            return sub >= 0xB001 && sub <= 0xB007 ? node(sub, f, t) : true;
+            return sub >= chunk3ds::kFirstNode && sub <= chunk3ds::kLastNode ? node(sub, f, t) : true;
         });
     };
     const size_t end = Word(b, 2) | static_cast<size_t>(Word(b, 4)) << 16;

@@ -1,8 +1,6 @@
 #include "engine/render/animations.h"
 
-#include <luabind/luabind.hpp>
-
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/physics/body.h"
 #include "engine/render/mesh.h"
 
@@ -27,10 +25,6 @@ void SetStart(std::vector<int>& starts, int index, int start) {
 int FrameAt(const std::vector<int>& frames, int i) {
     return i >= 0 && i < static_cast<int>(frames.size()) ? frames[static_cast<size_t>(i)] : 0;
 }
-
-// Script-side construction: the manager owns the set, the script only
-// holds it.
-cAnimations* NewAnimations(const std::string& name, bool) { return AddAnimations(name); }
 
 }  // namespace
 
@@ -227,23 +221,6 @@ void DumpAnimations() {
     }
     LogPrint("%s", rule);
     LogPrint("All animated models: %i, all animations: %i\n", sets, clips);
-}
-
-bool RegisterAnimationScriptNames(lua_State* L) {
-    if (!L) return false;
-    using luabind::class_;
-    using luabind::def;
-    luabind::module(L)[class_<cAnimations::cNode>("cAnimationNode")
-                           .def("AddSurface", &cAnimations::cNode::AddSurface)
-                           .def("AddBound", &cAnimations::cNode::AddBound),
-                       class_<cAnimations>("cAnimationSet")
-                           .def("AddNode", &cAnimations::AddNode)
-                           .def("Play", &cAnimations::Play)
-                           .def("Stop", &cAnimations::Stop)
-                           .def("IsPlaying", &cAnimations::IsPlaying)
-                           .def("HasNode", &cAnimations::HasNode),
-                       def("cAnimations", &NewAnimations)];
-    return true;
 }
 
 }  // namespace vok

@@ -18,10 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/framecounter.h"
-#include "engine/core/reslist.h"
-
-struct lua_State;
+#include "engine/base/framecounter.h"
+#include "engine/base/reslist.h"
 
 namespace vok {
 
@@ -98,8 +96,5 @@ cAnimations* AddAnimations(const std::string& name);
 cAnimations CopyAnimations(const std::string& name);
 // Prints the table of every set, clip, surface and bound.
 void DumpAnimations();
-// "cAnimations(name, reserved)" for the model scripts, with AddNode,
-// AddSurface and AddBound.
-bool RegisterAnimationScriptNames(lua_State* L);
 
 }  // namespace vok

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 
 namespace vok {
 

@@ -1,15 +1,9 @@
-// Fonts, the font manager and their script names.
+// Fonts and the font manager.
 #include "engine/render/font.h"
 
 #include <memory>
 
-extern "C" {
-#include <lua.h>
-}
-#include <luabind/luabind.hpp>
-
-#include "engine/core/log.h"
-#include "engine/script/script.h"
+#include "engine/base/log.h"
 
 namespace vok {
 
@@ -19,12 +13,6 @@ constexpr int kCapacity = 15;
 std::unique_ptr<cFontManager> g_Fonts;
 
 bool ValidCode(int code) { return code >= 0 && code <= 255; }
-
-// GetFonts() for scripts: the manager as a borrowed object (nil without one).
-int PushFonts(lua_State*) {
-    GetScript()->push_pointer(GetFonts());
-    return 1;
-}
 
 }  // namespace
 
@@ -60,24 +48,6 @@ void CreateFontManager() {
 void DestroyFontManager() {
     g_Fonts.reset();
     LogText("DestroyFontManager", "Ok\n");
-}
-
-bool BindFontScriptNames() {
-    cScript* script = GetScript();
-    if (!script) return false;
-    using namespace luabind;
-    module(script->GetState())[class_<cFont>("cFont")
-                                   .def(constructor<const std::string&>())
-                                   .def("SetWidth", &cFont::SetWidth)
-                                   .def("GetWidth", &cFont::GetWidth),
-                               class_<cFontManager>("cFontManager")
-                                   .def("Find", &cFontManager::Find)
-                                   .def("Count", &cFontManager::Count)
-                                   .def("Default", &cFontManager::Default)
-                                   .def("GetAt", &cFontManager::GetAt)];
-    lua_register(script->GetState(), "GetFonts", PushFonts);
-    // The manager owns every font, also those that scripts construct.
-    return script->undelete_class_rep("vok::cFont");
 }
 
 }  // namespace vok

@@ -9,12 +9,13 @@
 //   f:SetWidth(65, 0.72)
 //
 // and addressed by their index in the font manager (the font id); id 0 is the
-// default "unnamed" font with every factor 1.
+// default "unnamed" font with every factor 1. The script names (cFont,
+// cFontManager, GetFonts) are bound by engine/bind.
 #pragma once
 
 #include <string>
 
-#include "engine/core/reslist.h"
+#include "engine/base/reslist.h"
 
 namespace vok {
 
@@ -58,12 +59,5 @@ private:
 cFontManager* GetFonts();
 void CreateFontManager();
 void DestroyFontManager();
-// Binds cFont, cFontManager and GetFonts on the script host's state.
-bool BindFontScriptNames();
-
-// Registers the font manager (e_svcFonts, with its script names) and the
-// text renderer (e_svcTextRenderer) with the application object; the font
-// service also installs the console's drawing.
-void RegisterFontService();
 
 }  // namespace vok

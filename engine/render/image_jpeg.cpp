@@ -11,7 +11,7 @@ extern "C" {
 #include <jpeglib.h>
 }
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/files/file.h"
 #include "engine/render/image.h"
 

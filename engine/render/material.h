@@ -14,8 +14,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/reslist.h"
-#include "engine/core/vmath.h"
+#include "engine/base/reslist.h"
+#include "engine/base/vmath.h"
 
 namespace vok {
 

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/reslist.h"
-#include "engine/core/vmath.h"
+#include "engine/base/reslist.h"
+#include "engine/base/vmath.h"
 #include "engine/render/render.h"
 
 namespace vok {

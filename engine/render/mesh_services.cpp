@@ -6,8 +6,6 @@
 
 namespace vok {
 
-sServiceHooks MeshServiceHooks() { return {RegisterMeshServices, UnregisterMeshServices}; }
-
 void RegisterMeshServices() {
     CreateMaterialManager();
     CreateMeshManager();

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/base/chunks3ds.h"
 #include "engine/render/read3ds.h"
 #include "engine/render/read3ds_keys.h"
 
@@ -12,39 +13,8 @@ namespace vok {
 
 namespace {
 
-enum : uint16_t {
-    kMain = 0x4D4D,
-    kEditor = 0x3D3D,
-    kProject = 0xC23D,
-    kNamedObject = 0x4000,
-    kTriObject = 0x4100,
-    kPoints = 0x4110,
-    kPointFlags = 0x4111,
-    kFaces = 0x4120,
-    kFaceMaterial = 0x4130,
-    kSmoothing = 0x4150,
-    kTexels = 0x4140,
-    kMeshMatrix = 0x4160,
-    kLight = 0x4600,
-    kSpot = 0x4610,
-    kAttenuate = 0x4625,
-    kCamera = 0x4700,
-    kMaterial = 0xAFFF,
-    kMaterialName = 0xA000,
-    kTextureMap = 0xA200,
-    kReflectionMap = 0xA220,
-    kMapName = 0xA300,
-    kKeyframer = 0xB000,
-    kFirstNode = 0xB001,
-    kLastNode = 0xB007,
-    kNodeHeader = 0xB010,
-    kFirstTrack = 0xB020,
-    kLastTrack = 0xB02A,
-    kMorphTrack = 0xB026,
-    kRotTrack = 0xB021,
-};
+using namespace chunk3ds;
 
-constexpr size_t kHeader = 6;
 constexpr size_t kMaxName = 64;  // lib3ds keeps names in 64-byte fields
 
 class cChecker {
@@ -62,8 +32,8 @@ private:
     struct sChunk {
         uint16_t id = 0;
         size_t begin = 0, end = 0;  // the whole chunk, header included
-        size_t Payload() const { return begin + kHeader; }
-        size_t PayloadSize() const { return end - begin - kHeader; }
+        size_t Payload() const { return begin + kHeaderSize; }
+        size_t PayloadSize() const { return end - begin - kHeaderSize; }
     };
 
     bool Fail(const std::string& why) {
@@ -76,10 +46,10 @@ private:
 
     // The chunk at `at` that must end by `end`.
     bool ReadChunk(size_t at, size_t end, sChunk* c) {
-        if (end - at < kHeader) return Fail("truncated chunk header");
+        if (end - at < kHeaderSize) return Fail("truncated chunk header");
         c->id = Word(at);
         const uint32_t length = Dword(at + 2);
-        if (length < kHeader || length > end - at) return Fail("chunk length out of its parent");
+        if (length < kHeaderSize || length > end - at) return Fail("chunk length out of its parent");
         c->begin = at;
         c->end = at + length;
         return true;
@@ -250,14 +220,14 @@ private:
 
     static size_t KeyValueSize(uint16_t track) {
         switch (track) {
-            case 0xB020:
-            case 0xB022:
-            case 0xB025:
+            case kPositionTrack:
+            case kScaleTrack:
+            case kColorTrack:
                 return 12;  // position, scale, colour
             case kRotTrack:
                 return 16;  // angle and axis
-            case 0xB029:
-                return 0;  // hide
+            case kHideTrack:
+                return 0;
             default:
                 return 4;  // fov, roll, hot spot, fall off
         }

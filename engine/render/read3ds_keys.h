@@ -11,7 +11,7 @@
 
 #include <vector>
 
-#include "engine/core/vmath.h"
+#include "engine/base/vmath.h"
 
 namespace vok {
 

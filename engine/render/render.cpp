@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/render/gl_common.h"
 #include "engine/render/sdl_window.h"
 
@@ -173,13 +173,13 @@ void cRender::RecreateDepthStencil() {
     const bool ok = glGetError() == GL_NO_ERROR;
     if (m_BackBuffer16) {
         if (ok) LogText(kSubSender, "Recreate depth&stencil. Create own 16bit surface. Ok\n");
-        else LogWarning(kSender, "d3dRecreateDepthStencil. Can't create 16bit depth&stencil surface\n");
+        else LogWarning(kSender, "Recreate depth&stencil. Can't create 16bit depth&stencil surface\n");
     } else if (m_Multisample) {
         if (ok) LogText(kSubSender, "Recreate depth&stencil. Create own 32bit surface. Ok\n");
-        else LogWarning(kSender, "d3dRecreateDepthStencil. Can't create 32bit depth&stencil surface\n");
+        else LogWarning(kSender, "Recreate depth&stencil. Can't create 32bit depth&stencil surface\n");
     } else {
         if (ok) LogText(kSubSender, "Recreate depth&stencil. Get backbuffer surface. Ok\n");
-        else LogWarning(kSender, "d3dRecreateDepthStencil. Can't get depth&stencil surface\n");
+        else LogWarning(kSender, "Recreate depth&stencil. Can't get depth&stencil surface\n");
     }
 }
 
@@ -277,7 +277,7 @@ int cRender::Begin() {
         // carried out once so that everything tied to the display (render
         // targets, their depth surface, states) is made anew.
         if (!m_LostReported) {
-            LogText(kSender, "Begin. TestCooperativeLevel return 'device not reset'\n");
+            LogText(kSender, "Begin. Display changed, resetting the device\n");
             if (!ResetDevice()) return e_RenderNotDrawn;
             m_LostReported = true;
             return e_RenderNotDrawn;

@@ -32,7 +32,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/vmath.h"
+#include "engine/base/vmath.h"
 
 namespace vok {
 

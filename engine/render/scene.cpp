@@ -4,7 +4,7 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 
 namespace vok {
 

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/framecounter.h"
-#include "engine/core/reslist.h"
-#include "engine/core/vmath.h"
+#include "engine/base/framecounter.h"
+#include "engine/base/reslist.h"
+#include "engine/base/vmath.h"
 #include "engine/render/render.h"
 
 namespace vok {

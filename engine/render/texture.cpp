@@ -4,8 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/core/game.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/files/file.h"
 #include "engine/files/filesystem.h"
 #include "engine/render/render.h"
@@ -314,19 +313,6 @@ void DumpTextures() {
         }
     LogPrint("%s", kRule);
     LogPrint("   Total Count: %i. Total Size: %i kb.\n", count, static_cast<int>(total / 1024));
-}
-
-void RegisterTextureService() {
-    SetServiceHooks(e_svcTextures, {[] {
-                                        CreateTextureManager();
-                                        if (theRender)
-                                            theRender->SetResetHooks(DeleteTargetContexts,
-                                                                     CreateTargetContexts);
-                                    },
-                                    [] {
-                                        if (theRender) theRender->SetResetHooks(nullptr, nullptr);
-                                        DestroyTextureManager();
-                                    }});
 }
 
 // ---------------------------------------------------------------------------

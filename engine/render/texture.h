@@ -18,8 +18,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/framecounter.h"
-#include "engine/core/reslist.h"
+#include "engine/base/framecounter.h"
+#include "engine/base/reslist.h"
 #include "engine/render/image.h"
 
 namespace vok {
@@ -85,10 +85,6 @@ void DeleteTargetContexts();
 
 // The texture report: an ASCII table through LogPrint ending with a total.
 void DumpTextures();
-
-// Registers the texture manager as the e_svcTextures service of the
-// application object; it also re-makes render targets after a device reset.
-void RegisterTextureService();
 
 // ---------------------------------------------------------------------------
 // Animated textures: a grid of frames in one picture, frame 0 the top-left

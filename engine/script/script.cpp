@@ -19,9 +19,10 @@ extern "C" {
 #include <luabind/detail/object_rep.hpp>
 #include <luabind/open.hpp>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/files/file.h"
 #include "engine/files/hostpath.h"
+#include "engine/script/sandbox.h"
 
 namespace vok {
 
@@ -76,16 +77,6 @@ void Alert(lua_State* L, const char* message) {
 // ---------------------------------------------------------------------------
 // State set-up
 
-void OpenLibrary(lua_State* L, const char* name, lua_CFunction open) {
-    luaL_requiref(L, name, open, 1);
-    lua_pop(L, 1);
-}
-
-void SetGlobalNil(lua_State* L, const char* name) {
-    lua_pushnil(L);
-    lua_setglobal(L, name);
-}
-
 void PushHostPath(lua_State* L, const char* path) {
     const std::string host = ToHostPath(path);
     lua_pushlstring(L, host.data(), host.size());
@@ -124,30 +115,14 @@ void WrapField(lua_State* L, const char* table, const char* name) {
     lua_pop(L, 1);
 }
 
-int NoPopen(lua_State* L) {
-    return luaL_error(L, "'popen' not supported");
-}
-
 void WrapPathFunctions(lua_State* L) {
     WrapGlobal(L, "dofile");
     WrapGlobal(L, "loadfile");
     for (const char* name : {"open", "lines", "input", "output"}) WrapField(L, "io", name);
-    // Scripts are data; they do not start processes.
-    lua_getglobal(L, "io");
-    lua_pushcfunction(L, NoPopen);
-    lua_setfield(L, -2, "popen");
-    lua_pop(L, 1);
 }
 
 void OpenLibraries(lua_State* L) {
-    OpenLibrary(L, "_G", luaopen_base);
-    OpenLibrary(L, LUA_COLIBNAME, luaopen_coroutine);
-    OpenLibrary(L, LUA_MATHLIBNAME, luaopen_math);
-    OpenLibrary(L, LUA_IOLIBNAME, luaopen_io);
-    OpenLibrary(L, LUA_STRLIBNAME, luaopen_string);
-    OpenLibrary(L, LUA_TABLIBNAME, luaopen_table);
-    // No module loader of any kind may be reachable.
-    for (const char* name : {"require", "package", "module"}) SetGlobalNil(L, name);
+    OpenSandboxLibraries(L);
     WrapPathFunctions(L);
 }
 

@@ -23,7 +23,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/vmath.h"
+#include "engine/base/vmath.h"
 #include "engine/sound/decode.h"
 
 typedef struct ALCdevice_struct ALCdevice;

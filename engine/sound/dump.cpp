@@ -1,5 +1,5 @@
 // The sound manager's reports: its tables and the output device.
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/sound/audio.h"
 #include "engine/sound/soundmanager.h"
 

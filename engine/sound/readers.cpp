@@ -1,7 +1,7 @@
 // The loaders of sound and music files and the WAV converter.
 #include <cstring>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/files/file.h"
 #include "engine/files/hostpath.h"
 #include "engine/files/stream.h"

@@ -1,4 +1,4 @@
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/sound/audio.h"
 #include "engine/sound/soundmanager.h"
 

@@ -1,7 +1,6 @@
 #include "engine/sound/soundmanager.h"
 
-#include "engine/core/game.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/sound/audio.h"
 
 namespace vok {
@@ -148,26 +147,6 @@ bool DestroySoundManager() {
     s_Manager.reset();
     LogText("DestroySoundManager", "Ok\n");
     return true;
-}
-
-void RegisterSoundService() {
-    sServiceHooks hooks;
-    hooks.create = [] {
-        CreateSoundManager();
-        if (!g_Game) return;
-        g_Game->m_Hooks.soundPause = [](bool pause) {
-            if (!g_SoundManager) return;
-            if (pause)
-                g_SoundManager->PauseAll();
-            else
-                g_SoundManager->ResumeAll();
-        };
-    };
-    hooks.destroy = [] {
-        if (g_Game) g_Game->m_Hooks.soundPause = nullptr;
-        DestroySoundManager();
-    };
-    SetServiceHooks(e_svcSound, std::move(hooks));
 }
 
 }  // namespace vok

@@ -28,8 +28,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/reslist.h"
-#include "engine/core/vmath.h"
+#include "engine/base/reslist.h"
+#include "engine/base/vmath.h"
 #include "engine/files/filename.h"
 
 namespace vok {
@@ -203,10 +203,6 @@ extern cSoundManager* g_SoundManager;
 
 bool CreateSoundManager();
 bool DestroySoundManager();
-
-// Installs the sound service's create and destroy calls in the application
-// object, and the pause on focus loss.
-void RegisterSoundService();
 
 // Loaders (log sender "cDataManager"). Codes: 0 success, 2 file not opened,
 // 3 empty file, 4 no output or loading failed.

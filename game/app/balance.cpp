@@ -1,6 +1,6 @@
 #include "game/app/balance.h"
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 
 namespace {
 

@@ -14,7 +14,7 @@ extern "C" {
 #include <luabind/detail/class_rep.hpp>
 #include <luabind/luabind.hpp>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/script/script.h"
 #include "game/app/balance.h"
 #include "game/app/balance_script.h"

@@ -1,6 +1,6 @@
 #include "game/app/gamesound.h"
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/sound/soundmanager.h"
 
 namespace {

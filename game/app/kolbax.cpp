@@ -4,8 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/base/log.h"
 #include "engine/core/game.h"
-#include "engine/core/log.h"
 #include "engine/core/widget.h"
 #include "engine/files/filesystem.h"
 #include "engine/physics/body.h"

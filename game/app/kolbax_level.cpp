@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "engine/base/inputevent.h"
 #include "engine/core/game.h"
-#include "engine/core/inputevent.h"
 #include "game/level/impact.h"
 #include "game/level/levelrender.h"
 #include "game/level/levelstart.h"

@@ -9,7 +9,8 @@ extern "C" {
 
 #include <luabind/luabind.hpp>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
+#include "engine/bind/bind.h"
 #include "engine/render/animations.h"
 #include "engine/script/script.h"
 #include "game/app/balance_script.h"

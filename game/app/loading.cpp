@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "engine/base/log.h"
 #include "engine/core/game.h"
-#include "engine/core/log.h"
 #include "engine/files/filesystem.h"
 #include "engine/physics/body.h"
 #include "engine/render/material.h"

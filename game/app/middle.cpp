@@ -1,8 +1,7 @@
 #include "game/app/middle.h"
 
+#include "engine/base/log.h"
 #include "engine/core/game.h"
-#include "engine/core/log.h"
-#include "engine/core/logfile.h"
 #include "engine/files/filesystem.h"
 #include "engine/render/mesh_services.h"
 #include "engine/render/texture.h"
@@ -60,10 +59,11 @@ void cMiddle::LoadSystemTextures() {
 }
 
 void cMiddle::GiveConsoleTextures() {
-    if (!vok::g_Log) return;
-    vok::g_Log->m_FontTexture = FindTexture("font_system");
-    vok::g_Log->m_BackTexture = FindTexture("gui_console0");
-    vok::g_Log->m_OverlayTexture = FindTexture("gui_console1");
+    if (!vok::g_Game) return;
+    vok::sConsoleTextures& textures = vok::g_Game->m_ConsoleTextures;
+    textures.font = FindTexture("font_system");
+    textures.back = FindTexture("gui_console0");
+    textures.overlay = FindTexture("gui_console1");
 }
 
 void cMiddle::EndSplash() {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/files/file.h"
 #include "engine/files/filesystem.h"
 #include "engine/files/stream.h"

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/files/filesystem.h"
 #include "engine/files/hostpath.h"
 

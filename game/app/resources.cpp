@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 
 namespace {
 

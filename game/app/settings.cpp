@@ -4,7 +4,7 @@ extern "C" {
 #include <lua.h>
 }
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/files/file.h"
 #include "engine/files/filesystem.h"
 #include "engine/files/stream.h"

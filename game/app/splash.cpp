@@ -8,8 +8,8 @@ extern "C" {
 
 #include <luabind/luabind.hpp>
 
+#include "engine/base/log.h"
 #include "engine/core/game.h"
-#include "engine/core/log.h"
 #include "engine/files/filesystem.h"
 #include "engine/render/render.h"
 #include "engine/render/text.h"

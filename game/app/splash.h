@@ -12,7 +12,7 @@
 #include <deque>
 #include <vector>
 
-#include "engine/core/tween.h"
+#include "engine/base/tween.h"
 #include "engine/core/widget.h"
 
 class cSplashWidget : public vok::cWidget {

@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "game/level/theme.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/base/log.h"
 #include "game/app/random.h"
 #include "game/objects/bat.h"
-#include "engine/core/log.h"
 #include "game/objects/brick.h"
 #include "game/objects/gate.h"
 #include "game/objects/robotkinds.h"

@@ -2,7 +2,7 @@
 // turrets, the mode's own timers, bonus bricks and friendly fire.
 #include <cmath>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "game/app/random.h"
 #include "game/level/impact.h"
 #include "game/level/levelwall.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <limits>
 
-#include "engine/core/inputevent.h"
-#include "engine/core/log.h"
+#include "engine/base/inputevent.h"
+#include "engine/base/log.h"
 #include "engine/physics/bound.h"
 #include "game/app/random.h"
 #include "game/level/levelwall.h"

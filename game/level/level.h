@@ -86,7 +86,7 @@ public:
     void Render() override;
     void OnFocus() override;
     void OnFocusLost() override;
-    // Input events (kinds of engine/core/inputevent.h, keyboard scan codes).
+    // Input events (kinds of engine/base/inputevent.h, keyboard scan codes).
     void OnInput(int kind, int code) override;
 
     virtual int GetGameType() const { return 0; }

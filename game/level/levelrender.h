@@ -21,7 +21,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/vmath.h"
+#include "engine/base/vmath.h"
 #include "game/app/resources.h"
 
 namespace vok {

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "engine/core/paths.h"
+#include "engine/base/paths.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "game/app/loading.h"

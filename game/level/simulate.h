@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/inputevent.h"
+#include "engine/base/inputevent.h"
 
 struct sSimulation {
     std::string theme;

@@ -13,8 +13,8 @@
 #include <map>
 #include <vector>
 
-#include "engine/core/inputevent.h"
-#include "engine/core/vmath.h"
+#include "engine/base/inputevent.h"
+#include "engine/base/vmath.h"
 
 class cLevel;
 class cBall;

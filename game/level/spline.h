@@ -15,7 +15,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/core/vmath.h"
+#include "engine/base/vmath.h"
 
 template <class T>
 class curve {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "game/app/random.h"
 #include "game/level/level.h"
 #include "game/objects/bat.h"

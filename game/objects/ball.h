@@ -13,7 +13,7 @@
 // for ever straight up and down or between the side walls.
 #pragma once
 
-#include "engine/core/tween.h"
+#include "engine/base/tween.h"
 #include "engine/physics/body.h"
 #include "game/objects/object.h"
 

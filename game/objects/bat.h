@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/tween.h"
+#include "engine/base/tween.h"
 #include "engine/physics/body.h"
 #include "game/objects/object.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <map>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "game/app/random.h"
 #include "game/level/level.h"
 #include "game/objects/brick.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "game/level/level.h"
 #include "game/level/lvs.h"
 #include "game/objects/ball.h"

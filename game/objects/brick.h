@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "engine/core/tween.h"
+#include "engine/base/tween.h"
 #include "engine/physics/body.h"
 #include "game/objects/object.h"
 

@@ -13,7 +13,7 @@
 // Kinds 1, 2, 10 and 11 carry a link id in piece 9, written "{%i}".
 #pragma once
 
-#include "engine/core/tween.h"
+#include "engine/base/tween.h"
 #include "game/objects/brick.h"
 
 // The brick for a kind code (the plain brick for unknown codes).

@@ -10,7 +10,7 @@
 
 #include <cstddef>
 
-#include "engine/core/tween.h"
+#include "engine/base/tween.h"
 #include "game/objects/brick.h"
 
 struct sFlakCommand {

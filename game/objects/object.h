@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/vmath.h"
+#include "engine/base/vmath.h"
 
 namespace vok {
 class cBound;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/physics/bound.h"
 #include "engine/render/mesh.h"
 #include "game/app/random.h"

@@ -20,7 +20,7 @@
 
 #include <string>
 
-#include "engine/core/tween.h"
+#include "engine/base/tween.h"
 #include "engine/physics/body.h"
 #include "engine/physics/break.h"
 #include "engine/render/animations.h"

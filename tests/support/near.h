@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/vmath.h"
+#include "engine/base/vmath.h"
 
 namespace testsupport {
 

@@ -2,6 +2,8 @@
 
 #include <lua.hpp>
 
+#include "engine/script/sandbox.h"
+
 namespace datacheck {
 namespace {
 
@@ -130,36 +132,12 @@ void DefineClass(lua_State* L, const char* name, const luaL_Reg* methods) {
     lua_pop(L, 1);
 }
 
-void OpenLibrary(lua_State* L, const char* name, lua_CFunction open) {
-    luaL_requiref(L, name, open, 1);
-    lua_pop(L, 1);
-}
-
-int NoPopen(lua_State* L) { return luaL_error(L, "io.popen is not available to game scripts"); }
-
-// The libraries the game's script host opens, and nothing else.
-void OpenGameLibraries(lua_State* L) {
-    OpenLibrary(L, "_G", luaopen_base);
-    OpenLibrary(L, LUA_COLIBNAME, luaopen_coroutine);
-    OpenLibrary(L, LUA_MATHLIBNAME, luaopen_math);
-    OpenLibrary(L, LUA_IOLIBNAME, luaopen_io);
-    OpenLibrary(L, LUA_STRLIBNAME, luaopen_string);
-    OpenLibrary(L, LUA_TABLIBNAME, luaopen_table);
-    for (const char* name : {"require", "package", "module"}) {
-        lua_pushnil(L);
-        lua_setglobal(L, name);
-    }
-    lua_getglobal(L, "io");
-    lua_pushcfunction(L, NoPopen);
-    lua_setfield(L, -2, "popen");
-    lua_pop(L, 1);
-}
-
 }  // namespace
 
 cGameScripts::cGameScripts() : m_L(luaL_newstate()) {
     lua_State* L = m_L;
-    OpenGameLibraries(L);
+    // The libraries the game's script host opens, and nothing else.
+    vok::OpenSandboxLibraries(L);
     lua_pushlightuserdata(L, this);
     lua_setfield(L, LUA_REGISTRYINDEX, kOwnerKey);
 
@@ -253,7 +231,8 @@ int FontFind(lua_State* L) {
 
 bool RunFontScript(const std::string& file, std::vector<std::string>& fonts, std::string& error) {
     lua_State* L = luaL_newstate();
-    OpenGameLibraries(L);
+    // The libraries the game's script host opens, and nothing else.
+    vok::OpenSandboxLibraries(L);
     g_Fonts = &fonts;
     const luaL_Reg font[] = {{"SetWidth", SetWidth}, {"GetWidth", GetWidth}, {nullptr, nullptr}};
     const luaL_Reg manager[] = {{"Count", FontCount}, {"Find", FontFind}, {nullptr, nullptr}};

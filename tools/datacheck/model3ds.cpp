@@ -4,13 +4,13 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/base/chunks3ds.h"
+
 namespace datacheck {
 namespace {
 
-enum : uint16_t {
-    kMain = 0x4D4D, kEditor = 0x3D3D, kMaterial = 0xAFFF, kTextureMap = 0xA200, kReflectionMap = 0xA220,
-    kMapName = 0xA300, kObject = 0x4000, kTriangles = 0x4100,
-};
+using namespace vok::chunk3ds;
+constexpr uint16_t kObject = kNamedObject, kTriangles = kTriObject;
 
 class cChunks {
 public:
@@ -32,11 +32,11 @@ private:
     // Calls visit(id, body begin, chunk end) for every chunk in [begin, end).
     template <class F>
     bool Each(size_t begin, size_t end, F visit) const {
-        for (size_t p = begin; p + 6 <= end;) {
+        for (size_t p = begin; p + kHeaderSize <= end;) {
             const uint16_t id = U16(p);
             const uint32_t len = U32(p + 2);
-            if (len < 6 || len > end - p) return false;
-            if (!visit(id, p + 6, p + len)) return false;
+            if (len < kHeaderSize || len > end - p) return false;
+            if (!visit(id, p + kHeaderSize, p + len)) return false;
             p += len;
         }
         return true;
@@ -89,7 +89,7 @@ bool ReadModelNames(const std::string& path, sModelNames& out) {
     if (!in) return false;
     std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     out = sModelNames();
-    if (data.size() < 6) return false;
+    if (data.size() < kHeaderSize) return false;
     return cChunks(std::move(data)).Read(out);
 }
 

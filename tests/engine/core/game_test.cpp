@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/log.h"
+#include "engine/base/logfile.h"
+#include "engine/base/paths.h"
 #include "engine/core/console.h"
-#include "engine/core/log.h"
-#include "engine/core/logfile.h"
-#include "engine/core/paths.h"
 #include "engine/core/widget.h"
+#include "support/logcapture.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -68,7 +69,9 @@ struct GameFixture : ::testing::Test {
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
-        game = std::make_unique<cGame>(vok::sGameDesc{});
+        vok::sGameDesc desc;
+        desc.identity = {"Test Game", "TestGame", "acme/testgame", "TestGameLock"};
+        game = std::make_unique<cGame>(desc);
         game->SetClock([this] { return now; }, 1000);  // milliseconds
     }
     void TearDown() override { game.reset(); }
@@ -91,19 +94,22 @@ struct GameFixture : ::testing::Test {
     std::unique_ptr<cGame> game;
 };
 
-TEST_F(GameFixture, ConstructionFillsPathsAndLogsThem) {
+TEST_F(GameFixture, ConstructionFillsPathsFromTheIdentityAndLogsThem) {
     EXPECT_EQ(vok::g_Game, game.get());
-    EXPECT_EQ(vok::g_AppPath, root + "/data/tavrel/kolbax2");
+    EXPECT_EQ(vok::g_AppPath, root + "/data/acme/testgame");
     EXPECT_EQ(vok::g_StaticPath, "data");
     EXPECT_FALSE(vok::g_ExePath.empty());
-    EXPECT_EQ(game->m_Title, "Kolbax 2");
-    EXPECT_EQ(game->m_Name, "Kolbax2");
+    EXPECT_EQ(game->m_Title, "Test Game");
+    EXPECT_EQ(game->m_Name, "TestGame");
     EXPECT_TRUE(game->IsClassRegistered());
     const std::string log = Log();
     EXPECT_NE(log.find("User<space />name:"), std::string::npos);
     EXPECT_NE(log.find("{AppPath}<space />=<space />" + vok::g_AppPath), std::string::npos);
     EXPECT_NE(log.find("Enum<space />all<space />graphics<space />modes...<space />Ok"), std::string::npos);
     EXPECT_EQ(log.find("<error>"), std::string::npos);
+    // The console echoes the log from the start.
+    ASSERT_FALSE(game->GetConsole()->Lines().empty());
+    EXPECT_EQ(game->GetConsole()->Lines()[0].rfind("^7cGame^6: ^6User name:", 0), 0u);
 }
 
 TEST_F(GameFixture, AtMostOneTickPerFrameAndTheRestIsDropped) {
@@ -219,6 +225,18 @@ TEST_F(GameFixture, FocusAndPauseRules) {
     EXPECT_EQ(game->m_PauseCount, 1);  // pauses nest
 }
 
+// Headless play makes its level widget with no application object: the
+// widget belongs to its maker, and that is no error.
+TEST(Widget, WithoutAnApplicationStaysWithItsMakerSilently) {
+    ASSERT_EQ(vok::g_Game, nullptr);
+    testsupport::cLogCapture capture;
+    {
+        cProbe level("impact");
+        EXPECT_EQ(level.GetName(), "impact");
+    }
+    EXPECT_EQ(capture.Text(), "");
+}
+
 TEST_F(GameFixture, PausedWidgetIsDrawnButNotStepped) {
     cProbe* w = Focused();
     std::vector<vok::sInputEvent> queued{{vok::e_InputKeyDown, 0x1E}};
@@ -272,18 +290,18 @@ TEST_F(GameFixture, InputGoesToConsoleThenGuiThenWidget) {
     EXPECT_EQ(vok::MouseMoveX(w->inputs[1].code), -3);
     EXPECT_EQ(vok::MouseMoveY(w->inputs[1].code), 4);
     EXPECT_EQ(w->inputs[2].kind, vok::e_InputMouseWheel);
-    EXPECT_TRUE(vok::g_Log->Console()->IsClosed());
+    EXPECT_TRUE(game->GetConsole()->IsClosed());
 
     game->EnableConsole(true);
     queued = {{vok::e_InputKeyDown, 0x29}};
     gui.clear();
     Frames({0.2f, 0.2f});
-    EXPECT_FALSE(vok::g_Log->Console()->IsClosed());  // opened, and nobody else saw the key
+    EXPECT_FALSE(game->GetConsole()->IsClosed());  // opened, and nobody else saw the key
     EXPECT_TRUE(gui.empty());
     EXPECT_EQ(w->inputs.size(), 3u);
 
     game->HandleMessage({vok::e_msgChar, 'q', 0});  // typed text goes to the open console
-    EXPECT_EQ(vok::g_Log->Console()->Input(), "q");
+    EXPECT_EQ(game->GetConsole()->Input(), "q");
 }
 
 TEST_F(GameFixture, FrameWithoutFocusOrDeviceStillRunsTheRest) {

@@ -1,4 +1,4 @@
-#include "engine/core/hostenv.h"
+#include "engine/base/hostenv.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/core/cp1251.h"
+#include "engine/base/cp1251.h"
 #include "engine/core/instance.h"
 #include "support/tempdir.h"
 
@@ -87,17 +87,18 @@ TEST_F(HostEnv, MakeFoldersCreatesParentsPrivately) {
 
 TEST_F(HostEnv, OnlyOneInstanceLockAtATime) {
     env.Set("XDG_RUNTIME_DIR", root.c_str());
-    EXPECT_EQ(vok::cInstanceLock::LockPath(), root + "/Kolbax2Mutex.lock");
+    EXPECT_EQ(vok::cInstanceLock::LockPath("TestMutex"), root + "/TestMutex.lock");
     {
-        vok::cInstanceLock first, second;
+        vok::cInstanceLock first("TestMutex"), second("TestMutex"), other("OtherMutex");
         EXPECT_TRUE(first.Acquire());
         EXPECT_FALSE(second.Acquire());
+        EXPECT_TRUE(other.Acquire());  // another game's lock
     }
-    vok::cInstanceLock again;  // released with its holder
+    vok::cInstanceLock again("TestMutex");  // released with its holder
     EXPECT_TRUE(again.Acquire());
 
     env.Set("XDG_RUNTIME_DIR", nullptr);
-    EXPECT_EQ(vok::cInstanceLock::LockPath(), "/tmp/Kolbax2Mutex-" + std::to_string(getuid()) + ".lock");
+    EXPECT_EQ(vok::cInstanceLock::LockPath("TestMutex"), "/tmp/TestMutex-" + std::to_string(getuid()) + ".lock");
 }
 
 TEST(CommandLine, SwitchMatchesAnywhere) {

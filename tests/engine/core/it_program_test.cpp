@@ -97,7 +97,8 @@ struct Program : ::testing::Test {
     bool WaitForStartup(double seconds) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (std::chrono::steady_clock::now() < until) {
-            if (ReadAll(logPath).find("SetUnhandledExceptionFilter") != std::string::npos) return true;
+            const std::string log = ReadAll(logPath);
+            if (log.find("Window<space />system<space />ready...<space />Ok") != std::string::npos) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         return false;

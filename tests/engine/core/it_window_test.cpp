@@ -115,7 +115,7 @@ struct WindowFrame : ::testing::Test {
         RegisterRenderServices();
         game = std::make_unique<cGame>(sGameDesc{});
         ASSERT_TRUE(game->CreateWindow(800, 600, 32, true));
-        shotDir = root + "/data/tavrel/kolbax2/shot";
+        shotDir = root + "/data/vok/shot";
         std::system(("mkdir -p '" + shotDir + "'").c_str());
         widget = new cTriangleWidget;
         game->SetFocusWidget("triangles");

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/render/render.h"
 #include "support/logcapture.h"
 

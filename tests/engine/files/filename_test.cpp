@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/paths.h"
+#include "engine/base/paths.h"
 
 namespace {
 

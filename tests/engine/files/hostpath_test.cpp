@@ -1,9 +1,9 @@
+#include "engine/base/cp1251.h"
 #include "engine/files/hostpath.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/core/cp1251.h"
-#include "engine/core/paths.h"
+#include "engine/base/paths.h"
 #include "engine/files/file.h"
 #include "engine/files/filename.h"
 #include "engine/files/filesystem.h"

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/bind/bind.h"
 #include "engine/physics/body.h"
 #include "engine/physics/bound.h"
 #include "engine/render/animations.h"

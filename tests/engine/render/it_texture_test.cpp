@@ -4,10 +4,11 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/bind/bind.h"
 #include "engine/core/console.h"
+#include "engine/core/text_console.h"
 #include "engine/render/font.h"
 #include "engine/render/text.h"
-#include "engine/render/text_console.h"
 #include "engine/render/texture.h"
 #include "engine/script/script.h"
 #include "render_fixture.h"

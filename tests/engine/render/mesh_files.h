@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/paths.h"
+#include "engine/base/paths.h"
 #include "support/tempdir.h"
 
 namespace vok::test {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/bind/bind.h"
 #include "engine/core/console.h"
 #include "engine/core/consoledraw.h"
 #include "engine/render/font.h"

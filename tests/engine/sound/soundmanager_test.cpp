@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/core/game.h"
+#include "engine/core/services.h"
 #include "engine/sound/audio.h"
 #include "soundfixture.h"
 

@@ -14,7 +14,7 @@
 #include <sstream>
 #include <string>
 
-#include "engine/core/paths.h"
+#include "engine/base/paths.h"
 #include "support/logcapture.h"
 #include "support/tempdir.h"
 

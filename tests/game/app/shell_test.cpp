@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app_fixture.h"
-#include "engine/core/paths.h"
+#include "engine/base/paths.h"
 #include "game/app/gamesound.h"
 #include "game/app/kolbax.h"
 #include "game/app/resources.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/inputevent.h"
+#include "engine/base/inputevent.h"
 #include "engine/physics/body.h"
 #include "game/app/random.h"
 #include "game/level/impact.h"

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/paths.h"
+#include "engine/base/paths.h"
 #include "game/level/theme.h"
 #include "support/tempdir.h"
 

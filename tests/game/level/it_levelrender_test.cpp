@@ -16,7 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/paths.h"
+#include "engine/base/paths.h"
+#include "engine/bind/bind.h"
 #include "engine/physics/body.h"
 #include "engine/render/animations.h"
 #include "engine/render/buffers.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/paths.h"
+#include "engine/base/paths.h"
 #include "support/tempdir.h"
 
 namespace {

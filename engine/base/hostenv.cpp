@@ -1,4 +1,4 @@
-#include "engine/core/hostenv.h"
+#include "engine/base/hostenv.h"
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <fstream>
 #include <vector>
 
-#include "engine/core/cp1251.h"
+#include "engine/base/cp1251.h"
 
 namespace vok {
 

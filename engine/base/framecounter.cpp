@@ -1,4 +1,4 @@
-#include "engine/core/framecounter.h"
+#include "engine/base/framecounter.h"
 
 namespace vok {
 

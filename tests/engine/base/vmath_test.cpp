@@ -1,8 +1,7 @@
-#include "engine/core/vmath.h"
-
 #include <gtest/gtest.h>
 
-#include "engine/core/tween.h"
+#include "engine/base/tween.h"
+#include "engine/base/vmath.h"
 #include "support/near.h"
 
 namespace {

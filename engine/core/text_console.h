@@ -1,10 +1,10 @@
 // The console drawn through the text renderer: a canvas for the console's
-// layout (engine/core/consoledraw.h) that batches its quads and glyphs in a
-// cTextRenderer and draws them with the render device.
+// layout (consoledraw.h) that batches its quads and glyphs in the
+// application's cTextRenderer and draws them with the render device.
 #pragma once
 
+#include "engine/base/vmath.h"
 #include "engine/core/consoledraw.h"
-#include "engine/core/vmath.h"
 
 namespace vok {
 
@@ -28,8 +28,8 @@ private:
     mat4 m_Projection, m_View, m_World;
 };
 
-// Makes the log's console draw itself through the application's text
-// renderer with the log's console textures.
+// Makes the application's console draw itself through the application's
+// text renderer with the console textures the game gave it.
 void InstallConsoleDraw();
 
 }  // namespace vok

@@ -1,4 +1,4 @@
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <iterator>
 #include <regex>
 #include <string>
+#include <vector>
 
-#include "engine/core/console.h"
-#include "engine/core/logfile.h"
-#include "engine/core/paths.h"
+#include "engine/base/logfile.h"
+#include "engine/base/paths.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -108,32 +108,35 @@ TEST_F(LogFixture, LongMessagesAreCutTo511Characters) {
     EXPECT_EQ(Body(), "<text><sender>s</sender>" + std::string(511, 'z') + "</text>");
 }
 
-TEST_F(LogFixture, ConsoleShowsSenderAndLevelColours) {
+TEST_F(LogFixture, EchoShowsSenderAndLevelColours) {
     vok::CreateLog();
+    std::vector<std::string> lines;
+    vok::g_Log->SetEcho([&](const std::string& line) { lines.push_back(line); });
     LogWarning("cRender", "careful\n");
     LogPrint("plain\n");
-    const auto& lines = vok::g_Log->Console()->Lines();
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], "^7cRender^6: ^5careful");
-    EXPECT_EQ(lines[1], "plain");
+    LogText("s", "%s", std::string(600, 'z').c_str());
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "^7cRender^6: ^5careful\n");
+    EXPECT_EQ(lines[1], "plain\n");
+    EXPECT_EQ(lines[2], "^7s^6: ^6" + std::string(511 - 9, 'z'));  // cut with its colour codes
 }
 
-TEST_F(LogFixture, StylesheetAndHistoryComeFromTheStaticFolder) {
-    std::system(("mkdir -p '" + vok::g_StaticPath + "/system' '" + vok::g_StaticPath + "/conf'").c_str());
+TEST_F(LogFixture, StylesheetComesFromTheStaticFolder) {
+    std::system(("mkdir -p '" + vok::g_StaticPath + "/system'").c_str());
     std::ofstream(vok::g_StaticPath + "/system/vok15.xsl") << "<xsl/>";
-    std::ofstream(vok::g_StaticPath + "/conf/concom.txt") << "a()\nb()\n";
     vok::CreateLog();
     EXPECT_EQ(ReadAll(vok::g_AppPath + "/vok15.xsl"), "<xsl/>");
-    EXPECT_EQ(vok::g_Log->Console()->Commands().size(), 2u);
 }
 
-TEST_F(LogFixture, WithoutAFileTheConsoleStillWorksAndOutsideTheLogStderrTakesOver) {
+TEST_F(LogFixture, WithoutAFileTheEchoStillWorksAndOutsideTheLogStderrTakesOver) {
     std::ofstream(root + "/blocker") << "a file where a folder should be";
     vok::g_AppPath = root + "/blocker/app";
     vok::CreateLog();
     EXPECT_FALSE(vok::g_Log->File().IsOpen());
+    int echoed = 0;
+    vok::g_Log->SetEcho([&](const std::string&) { ++echoed; });
     LogText("x", "kept\n");
-    EXPECT_EQ(vok::g_Log->Console()->Lines().size(), 1u);
+    EXPECT_EQ(echoed, 1);
     vok::DestroyLog();
 
     testing::internal::CaptureStderr();

@@ -1,4 +1,4 @@
-#include "engine/core/vmath.h"
+#include "engine/base/vmath.h"
 
 namespace vok {
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/core/vmath.h"
+#include "engine/base/vmath.h"
 
 namespace vok {
 

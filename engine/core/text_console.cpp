@@ -1,9 +1,8 @@
 // The console's canvas over the text renderer.
-#include "engine/render/text_console.h"
+#include "engine/core/text_console.h"
 
 #include "engine/core/console.h"
 #include "engine/core/game.h"
-#include "engine/core/logfile.h"
 #include "engine/render/render.h"
 #include "engine/render/text.h"
 
@@ -77,13 +76,12 @@ void cTextConsoleCanvas::End() {
 }
 
 void InstallConsoleDraw() {
-    cConsole* console = g_Log ? g_Log->Console() : nullptr;
+    cConsole* console = g_Game ? g_Game->GetConsole() : nullptr;
     if (!console) return;
     console->SetDrawHook([](const cConsole& c) {
-        if (!g_Game || !g_Game->m_TextRenderer || !theRender || !g_Log) return;
-        const sConsoleTextures textures{g_Log->m_BackTexture, g_Log->m_OverlayTexture, g_Log->m_FontTexture};
+        if (!g_Game || !g_Game->m_TextRenderer || !theRender) return;
         cTextConsoleCanvas canvas(*g_Game->m_TextRenderer, c.Width(), c.ScreenHeight());
-        DrawConsole(c, textures, canvas);
+        DrawConsole(c, g_Game->m_ConsoleTextures, canvas);
     });
 }
 

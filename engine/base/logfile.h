@@ -1,18 +1,18 @@
 // The log behind LogText/LogError/LogWarning/LogPrint: an XML file that a
-// browser shows through the stylesheet "vok15.xsl" beside it, and the
-// drop-down console. The application object creates it right after the paths
-// are known and destroys it last; outside that span messages go to standard
-// error.
+// browser shows through the stylesheet "vok15.xsl" beside it, and an echo of
+// every message in the console's colour codes. The application object
+// creates it right after the paths are known, points the echo at its
+// drop-down console, and destroys it last; outside that span messages go to
+// standard error.
 #pragma once
 
 #include <cstdarg>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 
 namespace vok {
-
-class cConsole;
 
 enum eLogLevel { e_LogPlain = 0, e_LogText = 1, e_LogError = 2, e_LogWarning = 3 };
 
@@ -51,25 +51,24 @@ private:
 
 class cLog {
 public:
-    // Creates the file in appFolder, copies the stylesheet from
-    // {staticFolder}/system/vok15.xsl beside it, then makes the console.
+    // Receives every message as the console shows it: "^7sender^6: " and the
+    // level's colour before the text (cut to kLogMessageMax), plain text bare.
+    using EchoHook = std::function<void(const std::string& line)>;
+
+    // Creates the file in appFolder and copies the stylesheet from
+    // {staticFolder}/system/vok15.xsl beside it.
     cLog(const std::string& appFolder, const std::string& staticFolder);
     ~cLog();
 
     void Write(eLogLevel level, const char* sender, const std::string& message);
 
     cLogFile& File() { return *m_File; }
-    cConsole* Console() { return m_Console.get(); }
-
-    // Textures of the console, filled by the application once loaded:
-    // "gui_console0", "gui_console1" and "font_system".
-    int m_BackTexture = 0;
-    int m_OverlayTexture = 0;
-    int m_FontTexture = 0;
+    // The application's console installs itself here; null stops the echo.
+    void SetEcho(EchoHook echo) { m_Echo = std::move(echo); }
 
 private:
     std::unique_ptr<cLogFile> m_File;
-    std::unique_ptr<cConsole> m_Console;
+    EchoHook m_Echo;
 };
 
 // The process's log, or null before CreateLog and after DestroyLog.

@@ -1,4 +1,4 @@
-#include "engine/core/cp1251.h"
+#include "engine/base/cp1251.h"
 
 #include <cstdint>
 

@@ -1,13 +1,12 @@
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 
 #include <cstdio>
 #include <ctime>
 #include <fstream>
 
-#include "engine/core/console.h"
-#include "engine/core/hostenv.h"
-#include "engine/core/logfile.h"
-#include "engine/core/paths.h"
+#include "engine/base/hostenv.h"
+#include "engine/base/logfile.h"
+#include "engine/base/paths.h"
 
 namespace vok {
 
@@ -161,19 +160,18 @@ void cLogFile::Write(eLogLevel level, const char* sender, const std::string& tex
 cLog::cLog(const std::string& appFolder, const std::string& staticFolder)
     : m_File(std::make_unique<cLogFile>(appFolder)) {
     CopyFile(staticFolder + "/system/vok15.xsl", appFolder + "/vok15.xsl");
-    m_Console = std::make_unique<cConsole>(800.f, 600.f, 300.f, staticFolder + "/conf/concom.txt");
 }
 
 cLog::~cLog() = default;
 
 void cLog::Write(eLogLevel level, const char* sender, const std::string& message) {
-    if (m_Console) {
+    if (m_Echo) {
         std::string line = message;
         if (level != e_LogPlain) {
             line = std::string("^7") + sender + "^6: " + kLevelColor[level] + message;
             if (line.size() > kLogMessageMax) line.resize(kLogMessageMax);
         }
-        m_Console->Print(line);
+        m_Echo(line);
     }
     m_File->Write(level, sender, message);
 }

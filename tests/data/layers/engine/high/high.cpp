@@ -1,0 +1,2 @@
+#include "engine/high/high.h"
+#include "engine/low/low.h"

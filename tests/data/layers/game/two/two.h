@@ -1,0 +1,3 @@
+#pragma once
+#include "game/one/one.h"
+#include "engine/clean/clean.h"

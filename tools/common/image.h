@@ -11,7 +11,7 @@
 namespace tools {
 
 struct Rgba {
-  float r = 0, g = 0, b = 0, a = 1;
+    float r = 0, g = 0, b = 0, a = 1;
 };
 
 Rgba Mix(const Rgba& x, const Rgba& y, float t);
@@ -21,44 +21,44 @@ Rgba Hex(uint32_t rgb, float a = 1.0f);
 // Row 0 is the top of the picture (as in the files); callers that think in
 // texture coordinates flip v themselves.
 class Image {
- public:
-  Image() = default;
-  Image(int w, int h, const Rgba& fill = Rgba{0, 0, 0, 0});
+public:
+    Image() = default;
+    Image(int w, int h, const Rgba& fill = Rgba{0, 0, 0, 0});
 
-  int Width() const { return m_W; }
-  int Height() const { return m_H; }
-  bool Empty() const { return m_W == 0 || m_H == 0; }
+    int Width() const { return m_W; }
+    int Height() const { return m_H; }
+    bool Empty() const { return m_W == 0 || m_H == 0; }
 
-  Rgba Get(int x, int y) const;
-  Rgba GetWrapped(int x, int y) const;
-  void Set(int x, int y, const Rgba& c);
-  // Source-over blend of c with coverage k (0..1).
-  void Blend(int x, int y, const Rgba& c, float k = 1.0f);
-  // Additive blend (colour only, alpha raised to the max).
-  void Add(int x, int y, const Rgba& c, float k = 1.0f);
+    Rgba Get(int x, int y) const;
+    Rgba GetWrapped(int x, int y) const;
+    void Set(int x, int y, const Rgba& c);
+    // Source-over blend of c with coverage k (0..1).
+    void Blend(int x, int y, const Rgba& c, float k = 1.0f);
+    // Additive blend (colour only, alpha raised to the max).
+    void Add(int x, int y, const Rgba& c, float k = 1.0f);
 
-  void Fill(const Rgba& c);
-  void FillRect(int x, int y, int w, int h, const Rgba& c);
-  void Paste(const Image& src, int x, int y);  // plain copy, clipped
-  void PasteScaled(const Image& src, int x, int y, int w, int h);  // box filter / nearest
-  Image Crop(int x, int y, int w, int h) const;
-  Image Resized(int w, int h) const;  // bilinear
+    void Fill(const Rgba& c);
+    void FillRect(int x, int y, int w, int h, const Rgba& c);
+    void Paste(const Image& src, int x, int y);                      // plain copy, clipped
+    void PasteScaled(const Image& src, int x, int y, int w, int h);  // box filter / nearest
+    Image Crop(int x, int y, int w, int h) const;
+    Image Resized(int w, int h) const;  // bilinear
 
-  // Anti-aliased shapes in pixel coordinates (centres at +0.5).
-  void Disc(float cx, float cy, float r, const Rgba& c);
-  void Ring(float cx, float cy, float r, float width, const Rgba& c);
-  void Line(float x0, float y0, float x1, float y1, float width, const Rgba& c);
-  void RoundRect(float x, float y, float w, float h, float radius, const Rgba& c);
-  void Polygon(const std::vector<float>& xy, const Rgba& c);  // x0,y0,x1,y1,...
-  // A glow: c with alpha falling off as (1 - d/r)^power, added.
-  void Glow(float cx, float cy, float r, const Rgba& c, float power = 2.0f);
+    // Anti-aliased shapes in pixel coordinates (centres at +0.5).
+    void Disc(float cx, float cy, float r, const Rgba& c);
+    void Ring(float cx, float cy, float r, float width, const Rgba& c);
+    void Line(float x0, float y0, float x1, float y1, float width, const Rgba& c);
+    void RoundRect(float x, float y, float w, float h, float radius, const Rgba& c);
+    void Polygon(const std::vector<float>& xy, const Rgba& c);  // x0,y0,x1,y1,...
+    // A glow: c with alpha falling off as (1 - d/r)^power, added.
+    void Glow(float cx, float cy, float r, const Rgba& c, float power = 2.0f);
 
-  const std::vector<uint8_t>& Bytes() const { return m_Px; }
-  std::vector<uint8_t>& Bytes() { return m_Px; }
+    const std::vector<uint8_t>& Bytes() const { return m_Px; }
+    std::vector<uint8_t>& Bytes() { return m_Px; }
 
- private:
-  int m_W = 0, m_H = 0;
-  std::vector<uint8_t> m_Px;  // RGBA rows, top row first
+private:
+    int m_W = 0, m_H = 0;
+    std::vector<uint8_t> m_Px;  // RGBA rows, top row first
 };
 
 // Writers return false (and print nothing) on failure; the caller reports.

@@ -13,8 +13,8 @@ std::string FontPath(bool bold);
 
 // Draws UTF-8-free ASCII text with its baseline at y, starting at x (left)
 // or centred on x. Returns the advance width in pixels (0 on failure).
-float DrawText(Image& img, const std::string& text, float x, float y, int pixels,
-               const Rgba& colour, bool bold = true, bool centred = false);
+float DrawText(Image& img, const std::string& text, float x, float y, int pixels, const Rgba& colour,
+               bool bold = true, bool centred = false);
 float MeasureText(const std::string& text, int pixels, bool bold = true);
 
 }  // namespace tools

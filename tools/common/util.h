@@ -15,13 +15,13 @@ float Noise(float x, float y, int px, int py, uint32_t seed);
 float Fbm(float x, float y, int px, int py, uint32_t seed, int octaves);
 
 class Random {
- public:
-  explicit Random(uint32_t seed) : m_S(seed * 2654435761u + 0x9E3779B9u) {}
-  uint32_t Next();
-  float Unit();                      // [0, 1)
-  float Range(float lo, float hi);   // [lo, hi)
- private:
-  uint32_t m_S;
+public:
+    explicit Random(uint32_t seed) : m_S(seed * 2654435761u + 0x9E3779B9u) {}
+    uint32_t Next();
+    float Unit();                     // [0, 1)
+    float Range(float lo, float hi);  // [lo, hi)
+private:
+    uint32_t m_S;
 };
 
 // Creates the folder and its parents; true when it exists afterwards.

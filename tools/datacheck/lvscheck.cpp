@@ -61,9 +61,10 @@ bool IsPoint(const std::string& p, size_t coords) {
     return true;
 }
 
-const std::set<std::string> kBosses = {"01", "011", "012", "02", "021", "022", "03", "031", "032", "04", "05"};
-const std::set<int> kPrizes = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 13, 14, 15, 16, 17, 18,
-                               19, 20, 21, 22, 23, 24, 25, 26, 27, 29, 30, 31, 32, 33, 35, 36};
+const std::set<std::string> kBosses = {"01", "011", "012", "02", "021", "022",
+                                       "03", "031", "032", "04", "05"};
+const std::set<int> kPrizes = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 13, 14, 15, 16, 17,
+                               18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 29, 30, 31, 32, 33, 35, 36};
 
 struct sGroupLines {
     std::map<std::string, std::string> values;
@@ -117,28 +118,39 @@ private:
     void Line(const std::string& l) {
         if (l.empty() || l[0] == ';') return;
         switch (m_State) {
-            case eState::Top: return Top(l);
+            case eState::Top:
+                return Top(l);
             case eState::System:
                 if (l == "}") m_State = eState::Top;
                 return;
-            case eState::Meshes: return ListLine(l, m_Names.meshes);
-            case eState::Textures: return ListLine(l, m_Names.textures);
-            case eState::Scenes: return ListLine(l, m_Names.scenes);
+            case eState::Meshes:
+                return ListLine(l, m_Names.meshes);
+            case eState::Textures:
+                return ListLine(l, m_Names.textures);
+            case eState::Scenes:
+                return ListLine(l, m_Names.scenes);
             case eState::Floors:
                 if (l == "}") m_State = eState::Top;
                 return;
-            case eState::Level: return LevelLine(l);
+            case eState::Level:
+                return LevelLine(l);
             case eState::Bricks:
-                if (l == "}") m_State = eState::Level;
-                else Brick(l);
+                if (l == "}")
+                    m_State = eState::Level;
+                else
+                    Brick(l);
                 return;
             case eState::Splines:
-                if (l == "}") m_State = eState::Level;
-                else Spline(l);
+                if (l == "}")
+                    m_State = eState::Level;
+                else
+                    Spline(l);
                 return;
             case eState::Group:
-                if (l == "}") m_State = eState::Level;
-                else GroupLine(l);
+                if (l == "}")
+                    m_State = eState::Level;
+                else
+                    GroupLine(l);
                 return;
         }
     }
@@ -181,8 +193,14 @@ private:
             m_State = eState::Top;
             return;
         }
-        if (l == "bricks{") { m_State = eState::Bricks; return; }
-        if (l == "splines{") { m_State = eState::Splines; return; }
+        if (l == "bricks{") {
+            m_State = eState::Bricks;
+            return;
+        }
+        if (l == "splines{") {
+            m_State = eState::Splines;
+            return;
+        }
         if (l == "group{") {
             m_State = eState::Group;
             m_Level.groups.push_back({});
@@ -191,25 +209,32 @@ private:
         }
         const size_t eq = l.find('=');
         if (eq == std::string::npos) {
-            if (l.back() == '{') Error(m_Line, "unknown or malformed section '" + l + "'");
-            else Warn("line without '=' ignored");
+            if (l.back() == '{')
+                Error(m_Line, "unknown or malformed section '" + l + "'");
+            else
+                Warn("line without '=' ignored");
             return;
         }
         const std::string key = l.substr(0, eq), value = l.substr(eq + 1);
-        if (key == "name") m_Level.name = value;
-        else if (key == "type") { m_Level.hasType = true; m_Level.scroller = value == "scroller"; }
-        else if (key == "bottom") {
+        if (key == "name")
+            m_Level.name = value;
+        else if (key == "type") {
+            m_Level.hasType = true;
+            m_Level.scroller = value == "scroller";
+        } else if (key == "bottom") {
             m_Level.hasBottom = true;
             if (!IsFloat(value)) Error(m_Line, "bottom is no number");
         } else if (key == "scene") {
             const int i = std::atoi(value.c_str());
             if (!IsInt(value) || i < 0 || i >= static_cast<int>(m_Names.scenes.size()))
                 Error(m_Line, "scene index out of range (the level would have no scene)");
-        } else if (key == "wall") m_Level.wall = Split(value, ' ');
+        } else if (key == "wall")
+            m_Level.wall = Split(value, ' ');
         else if (key == "boss") {
             for (const std::string& b : Split(value, ' '))
                 if (!kBosses.count(b)) Error(m_Line, "unknown boss token '" + b + "'");
-        } else if (key != "tip") Warn("unknown key '" + key + "' ignored");
+        } else if (key != "tip")
+            Warn("unknown key '" + key + "' ignored");
     }
 
     void Brick(const std::string& l) {
@@ -241,7 +266,9 @@ private:
         } else if (kind == 8) {
             std::string joined;
             for (size_t i = 9; i < p.size(); ++i) joined += (i > 9 ? "," : "") + p[i];
-            const std::vector<std::string> periods = joined.size() > 2 ? Split(joined.substr(1, joined.size() - 2), ',') : std::vector<std::string>();
+            const std::vector<std::string> periods = joined.size() > 2
+                                                         ? Split(joined.substr(1, joined.size() - 2), ',')
+                                                         : std::vector<std::string>();
             bool ok = joined.front() == '{' && joined.back() == '}' && periods.size() == 4;
             for (const std::string& s : periods) ok = ok && IsFloat(s);
             if (!ok) Error(m_Line, "a gate needs {provider,repairer,guard,kamikaze} periods");
@@ -270,14 +297,17 @@ private:
 
     void CheckGroup(const sGroupLines& g, std::vector<int>& owner) {
         for (const char* k : {"anim=", "time=", "reserved=", "points=", "indices="})
-            if (!g.values.count(k)) return Error(g.line, std::string("group without ") + k + ": the group is dropped");
+            if (!g.values.count(k))
+                return Error(g.line, std::string("group without ") + k + ": the group is dropped");
         const std::string& a = g.values.at("anim=");
         const int anim = std::atoi(a.c_str());
         if (!IsInt(a) || anim < 0 || anim > 3) Error(g.line, "anim must be 0 to 3");
-        if (!IsFloat(g.values.at("time=")) || g.values.at("time=")[0] == '-') Error(g.line, "time must be a number >= 0");
+        if (!IsFloat(g.values.at("time=")) || g.values.at("time=")[0] == '-')
+            Error(g.line, "time must be a number >= 0");
         const std::vector<std::string> pts = Split(g.values.at("points="), ' ');
         if (m_Level.scroller) {
-            if (anim != 0 || !pts.empty()) Error(g.line, "a scroller formation needs anim=0 and an empty points=");
+            if (anim != 0 || !pts.empty())
+                Error(g.line, "a scroller formation needs anim=0 and an empty points=");
         } else if (anim == 0) {
             Error(g.line, "anim=0 in a standard level: its first index would be read as a point");
         } else if (anim == 1 && (pts.size() != 2 || !IsPoint(pts[0], 3) || !IsPoint(pts[1], 3))) {
@@ -286,8 +316,10 @@ private:
             Error(g.line, "a rotation group needs one centre x,y,z");
         } else if (anim == 3) {
             const int s = pts.size() == 1 && IsInt(pts[0]) ? std::atoi(pts[0].c_str()) : -1;
-            if (s < 0 || s >= static_cast<int>(m_Level.splinePoints.size())) Error(g.line, "spline index out of range");
-            else if (m_Level.splinePoints[s] < 3) Error(g.line, "the group's spline needs at least three points");
+            if (s < 0 || s >= static_cast<int>(m_Level.splinePoints.size()))
+                Error(g.line, "spline index out of range");
+            else if (m_Level.splinePoints[s] < 3)
+                Error(g.line, "the group's spline needs at least three points");
         }
         const std::vector<std::string> idx = Split(g.values.at("indices="), ' ');
         if (idx.empty()) Error(g.line, "group without bricks");

@@ -49,7 +49,7 @@ struct sResources {
     std::set<std::string> meshMaterials;  // materials made by mesh items
     std::vector<std::string> bats;
     std::map<std::string, std::vector<std::string>> surfaces, bounds;  // per mesh / body name
-    std::map<std::string, std::string> scripts;                         // model script per mesh name
+    std::map<std::string, std::string> scripts;                        // model script per mesh name
 };
 
 class cDataChecker {
@@ -75,18 +75,22 @@ private:
         for (const fs::directory_entry& e : fs::recursive_directory_iterator(m_Root)) {
             const std::string rel = Rel(e.path()), name = e.path().filename().string();
             if (rel == "README.md") continue;  // documentation, never opened by the game
-            if (name != Lower(name)) m_Report.Error(rel, "name is not lower case (the game lower-cases paths)");
+            if (name != Lower(name))
+                m_Report.Error(rel, "name is not lower case (the game lower-cases paths)");
             if (!e.is_regular_file()) continue;
             const std::string ext = Lower(e.path().extension().string());
             if (ext == ".lvs" || ext == ".lua" || ext == ".txt") {
-                if (ReadFile(e.path()).find('\r') != std::string::npos) m_Report.Error(rel, "CR line ends: use LF");
+                if (ReadFile(e.path()).find('\r') != std::string::npos)
+                    m_Report.Error(rel, "CR line ends: use LF");
             }
             if (ext == ".txt" && HasPicture(e.path())) FrameLayout(e.path());
             if (ext == ".png") PngSize(e.path());
             if (ext == ".3ds") {
                 const auto it = models.find(name);
-                if (it != models.end()) m_Report.Warning(rel, "another model file has the same name: " + it->second);
-                else models[name] = rel;
+                if (it != models.end())
+                    m_Report.Warning(rel, "another model file has the same name: " + it->second);
+                else
+                    models[name] = rel;
             }
         }
     }
@@ -99,7 +103,8 @@ private:
     void FrameLayout(const fs::path& p) {
         std::istringstream in(ReadFile(p));
         int a = 0, b = 0;
-        if (!(in >> a >> b) || a < 1 || b < 1) m_Report.Error(Rel(p), "a frame layout needs two positive integers");
+        if (!(in >> a >> b) || a < 1 || b < 1)
+            m_Report.Error(Rel(p), "a frame layout needs two positive integers");
     }
 
     void PngSize(const fs::path& p) {
@@ -133,7 +138,8 @@ private:
         std::replace(p.begin(), p.end(), '\\', '/');
         const std::string macro = "{StaticPath}";
         if (p.rfind(macro, 0) == 0) {
-            out = m_Root / Lower(p.substr(macro.size() + (p.size() > macro.size() && p[macro.size()] == '/')));
+            out =
+                m_Root / Lower(p.substr(macro.size() + (p.size() > macro.size() && p[macro.size()] == '/')));
         } else if (p.find('{') != std::string::npos) {
             m_Report.Error("conf/loading.lua", "path outside the data folder: " + path);
             return false;
@@ -144,11 +150,17 @@ private:
     }
 
     static bool FindPicture(fs::path base, fs::path& found) {
-        if (base.has_extension() && fs::exists(base)) { found = base; return true; }
+        if (base.has_extension() && fs::exists(base)) {
+            found = base;
+            return true;
+        }
         for (const char* ext : {".png", ".jpg"}) {
             fs::path p = base;
             p += ext;
-            if (fs::exists(p)) { found = p; return true; }
+            if (fs::exists(p)) {
+                found = p;
+                return true;
+            }
         }
         return false;
     }
@@ -176,7 +188,8 @@ private:
     }
 
     void Unique(std::set<std::string>& set, const std::string& name, const std::string& kind) {
-        if (!set.insert(name).second) m_Report.Error("conf/loading.lua", kind + " '" + name + "' is queued twice");
+        if (!set.insert(name).second)
+            m_Report.Error("conf/loading.lua", kind + " '" + name + "' is queued twice");
     }
 
     void Item(const sLoadItem& it) {
@@ -189,12 +202,18 @@ private:
         m_Queued.insert(it.kind == "music" && !it.music.empty() ? it.music : stem);
         // An item whose file is missing still makes an empty resource of its
         // name (an empty mesh named bat* even becomes a selectable bat).
-        if (!exists) return m_Report.Missing(Category(it.kind), "file " + Rel(file) + " (queued in conf/loading.lua)");
-        if (it.kind == "texture") Unique(m_Res.textures, stem, "texture");
-        else if (it.kind == "scene") Unique(m_Res.scenes, stem, "scene");
-        else if (it.kind == "sound") Sound(found, stem);
-        else if (it.kind == "music") Music(found, it.music.empty() ? stem : it.music);
-        else Mesh(it, found, stem);
+        if (!exists)
+            return m_Report.Missing(Category(it.kind), "file " + Rel(file) + " (queued in conf/loading.lua)");
+        if (it.kind == "texture")
+            Unique(m_Res.textures, stem, "texture");
+        else if (it.kind == "scene")
+            Unique(m_Res.scenes, stem, "scene");
+        else if (it.kind == "sound")
+            Sound(found, stem);
+        else if (it.kind == "music")
+            Music(found, it.music.empty() ? stem : it.music);
+        else
+            Mesh(it, found, stem);
     }
 
     void Sound(const fs::path& file, const std::string& name) {
@@ -224,9 +243,8 @@ private:
             openmpt::module m(in);
             std::vector<float> buf(2 * 44100);
             const size_t frames = m.read_interleaved_stereo(44100, 44100, buf.data());
-            const float peak = std::fabs(*std::max_element(buf.begin(), buf.end(), [](float a, float b) {
-                return std::fabs(a) < std::fabs(b);
-            }));
+            const float peak = std::fabs(*std::max_element(
+                buf.begin(), buf.end(), [](float a, float b) { return std::fabs(a) < std::fabs(b); }));
             if (m.get_duration_seconds() < 10.0 || frames == 0 || peak < 0.01f)
                 m_Report.Error(Rel(file), "module renders silence or is shorter than 10 s");
         } catch (const std::exception& e) {
@@ -246,15 +264,19 @@ private:
     // A texture a model's material names, loaded from the model's folder.
     void ModelTexture(const fs::path& model, const std::string& texture) {
         fs::path pic;
-        if (FindPicture(model.parent_path() / texture, pic)) m_Res.textures.insert(texture);
-        else m_Report.Missing("texture", "file " + Rel(model.parent_path() / texture) + ".png (texture of " + Rel(model) + ")");
+        if (FindPicture(model.parent_path() / texture, pic))
+            m_Res.textures.insert(texture);
+        else
+            m_Report.Missing("texture", "file " + Rel(model.parent_path() / texture) + ".png (texture of " +
+                                            Rel(model) + ")");
     }
 
     void Mesh(const sLoadItem& it, const fs::path& file, const std::string& name) {
         const int bits = it.parameters < 0 ? 0 : it.parameters;
         const bool material = !(bits & 1), mesh = !(bits & 2), textures = !(bits & 4);
         sModelNames names;
-        if (!ReadModelNames(file.string(), names)) return m_Report.Error(Rel(file), "not a readable model file");
+        if (!ReadModelNames(file.string(), names))
+            return m_Report.Error(Rel(file), "not a readable model file");
         if (mesh) {
             Unique(m_Res.meshes, name, "mesh");
             m_Res.surfaces.emplace(name, names.objects);
@@ -276,7 +298,8 @@ private:
         ModelScript(fs::path(file).replace_extension(".lua"), name);
         if (it.kind != "brickmesh") return;
         std::string set;
-        if (!BrickName(name, set)) return m_Report.Error(Rel(file), "brick mesh name must be <set>, <set>_<n> or <set>_e");
+        if (!BrickName(name, set))
+            return m_Report.Error(Rel(file), "brick mesh name must be <set>, <set>_<n> or <set>_e");
         m_Res.brickMeshes.insert(set);
     }
 
@@ -292,11 +315,14 @@ private:
         if (!name.empty() && name.back() == '_') name.pop_back();
         fs::path pic;
         if (!FindPicture(file.parent_path() / name, pic))
-            return m_Report.Missing("texture", "brick material file " + Rel(file.parent_path() / name) + ".png");
+            return m_Report.Missing("texture",
+                                    "brick material file " + Rel(file.parent_path() / name) + ".png");
         std::string set;
-        if (!BrickName(name, set)) return m_Report.Error(Rel(pic), "brick material name must be <set>, <set>_<n> or <set>_e");
+        if (!BrickName(name, set))
+            return m_Report.Error(Rel(pic), "brick material name must be <set>, <set>_<n> or <set>_e");
         if (m_Res.meshMaterials.count(name))
-            m_Report.Error(Rel(pic), "a mesh item already made a material '" + name + "': the brick material is skipped");
+            m_Report.Error(Rel(pic), "a mesh item already made a material '" + name +
+                                         "': the brick material is skipped");
         m_Res.brickMaterials.insert(set);
         m_Res.textures.insert(name);
     }
@@ -315,7 +341,8 @@ private:
             for (const sClip& clip : set.second) {
                 const std::string where = "clip '" + clip.name + "' of animation set '" + set.first + "'";
                 for (const std::string& p : clip.surfaces)
-                    if (std::find(surfaces->second.begin(), surfaces->second.end(), p) == surfaces->second.end())
+                    if (std::find(surfaces->second.begin(), surfaces->second.end(), p) ==
+                        surfaces->second.end())
                         m_Report.Error(where, "the mesh has no surface '" + p + "'");
                 for (const std::string& b : clip.bounds)
                     if (bounds == m_Res.bounds.end() ||
@@ -326,10 +353,12 @@ private:
         for (const sClipNeed& need : RequiredClips()) {
             if (!m_Res.meshes.count(need.set)) continue;  // the mesh itself is reported missing
             const auto set = sets.find(need.set);
-            const bool found = set != sets.end() && std::any_of(set->second.begin(), set->second.end(),
-                                                                 [&](const sClip& c) { return c.name == need.clip; });
+            const bool found =
+                set != sets.end() && std::any_of(set->second.begin(), set->second.end(),
+                                                 [&](const sClip& c) { return c.name == need.clip; });
             if (!found)
-                m_Report.Missing("script", std::string("clip '") + need.clip + "' of animation set '" + need.set + "'",
+                m_Report.Missing("script",
+                                 std::string("clip '") + need.clip + "' of animation set '" + need.set + "'",
                                  IsLater(need.set));
         }
     }
@@ -345,23 +374,28 @@ private:
         for (const fs::path& f : files) {
             const sThemeNames t = CheckTheme(f.string(), m_Report);
             for (const std::string& m : t.meshes)
-                if (!m_Res.brickMeshes.count(m)) m_Report.Missing("model", "brick mesh set '" + m + "' (" + f.filename().string() + ")");
+                if (!m_Res.brickMeshes.count(m))
+                    m_Report.Missing("model", "brick mesh set '" + m + "' (" + f.filename().string() + ")");
             for (const std::string& s : t.textures)
-                if (!m_Res.brickMaterials.count(s)) m_Report.Missing("texture", "brick material set '" + s + "' (" + f.filename().string() + ")");
+                if (!m_Res.brickMaterials.count(s))
+                    m_Report.Missing("texture",
+                                     "brick material set '" + s + "' (" + f.filename().string() + ")");
             for (const std::string& s : t.scenes)
-                if (!m_Res.scenes.count(s)) m_Report.Missing("scene", "scene '" + s + "' (" + f.filename().string() + ")");
+                if (!m_Res.scenes.count(s))
+                    m_Report.Missing("scene", "scene '" + s + "' (" + f.filename().string() + ")");
             fs::path pic;
             if (!FindPicture(fs::path(f).replace_extension(""), pic))
                 m_Report.Missing("texture", "theme picture theme/" + f.stem().string() + ".png");
         }
     }
 
-    void Expect(const std::vector<std::string>& names, const std::set<std::string>& have, const char* category,
-                const char* what) {
+    void Expect(const std::vector<std::string>& names, const std::set<std::string>& have,
+                const char* category, const char* what) {
         // Names whose item is queued were reported with their file already.
         for (const std::string& n : names)
             if (!have.count(n) && !m_Queued.count(n))
-                m_Report.Missing(category, std::string(what) + " '" + n + "' (no item in conf/loading.lua)", IsLater(n));
+                m_Report.Missing(category, std::string(what) + " '" + n + "' (no item in conf/loading.lua)",
+                                 IsLater(n));
     }
 
     void ExpectedNames() {
@@ -409,14 +443,18 @@ int main(int argc, char** argv) {
     std::string folder, theme;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--decode") decode = true;
+        if (a == "--decode")
+            decode = true;
         else if (a == "--require" && i + 1 < argc) {
             std::stringstream list(argv[++i]);
             std::string c;
             while (std::getline(list, c, ',')) report.Require(c);
-        } else if (a == "--theme" && i + 1 < argc) theme = argv[++i];
-        else if (!a.empty() && a[0] != '-' && folder.empty()) folder = a;
-        else return Usage();
+        } else if (a == "--theme" && i + 1 < argc)
+            theme = argv[++i];
+        else if (!a.empty() && a[0] != '-' && folder.empty())
+            folder = a;
+        else
+            return Usage();
     }
     if (!theme.empty()) {
         CheckTheme(theme, report);

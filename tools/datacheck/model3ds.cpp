@@ -43,9 +43,8 @@ private:
     }
 
     bool MapName(size_t begin, size_t end, std::string& name) const {
-        return Each(begin, end, [&](uint16_t id, size_t b, size_t e) {
-            return id != kMapName || Name(b, e, name);
-        });
+        return Each(begin, end,
+                    [&](uint16_t id, size_t b, size_t e) { return id != kMapName || Name(b, e, name); });
     }
 
     bool Walk(size_t begin, size_t end, sModelNames& out) {

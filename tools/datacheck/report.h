@@ -12,7 +12,9 @@ namespace datacheck {
 class cReport {
 public:
     void Error(const std::string& where, const std::string& what) { Print("error", where, what, m_Errors); }
-    void Warning(const std::string& where, const std::string& what) { Print("warning", where, what, m_Warnings); }
+    void Warning(const std::string& where, const std::string& what) {
+        Print("warning", where, what, m_Warnings);
+    }
     // A name the game looks up that no file provides. Categories listed as
     // required make it an error unless the item is known to come later; the
     // other categories belong to content still to come.

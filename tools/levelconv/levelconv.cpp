@@ -113,7 +113,8 @@ private:
     }
 
     bool ParseKey(sTheme& t, const std::vector<std::string>& w, sKey& k) {
-        if (w.size() < 5 || w[1].size() != 1) return Fail("key <char> <mesh> <skin> <colour> [name=value ...]");
+        if (w.size() < 5 || w[1].size() != 1)
+            return Fail("key <char> <mesh> <skin> <colour> [name=value ...]");
         k.mesh = Find(t.meshes, w[2]);
         k.skin = Find(t.textures, w[3]);
         if (k.mesh < 0) return Fail("unknown mesh set '" + w[2] + "'");
@@ -127,13 +128,20 @@ private:
             const size_t eq = w[i].find('=');
             if (eq == std::string::npos) return Fail("expected name=value: '" + w[i] + "'");
             const std::string n = w[i].substr(0, eq), v = w[i].substr(eq + 1);
-            if (n == "prize") k.prize = std::atoi(v.c_str());
-            else if (n == "strength") k.strength = std::atof(v.c_str());
-            else if (n == "kind") k.kind = std::atoi(v.c_str());
-            else if (n == "rot") k.rotation = std::atof(v.c_str());
-            else if (n == "group") k.group = std::atoi(v.c_str());
-            else if (n == "extra") k.extra = v;
-            else return Fail("unknown key property '" + n + "'");
+            if (n == "prize")
+                k.prize = std::atoi(v.c_str());
+            else if (n == "strength")
+                k.strength = std::atof(v.c_str());
+            else if (n == "kind")
+                k.kind = std::atoi(v.c_str());
+            else if (n == "rot")
+                k.rotation = std::atof(v.c_str());
+            else if (n == "group")
+                k.group = std::atoi(v.c_str());
+            else if (n == "extra")
+                k.extra = v;
+            else
+                return Fail("unknown key property '" + n + "'");
         }
         if (k.kind == 1 || k.kind == 2 || k.kind == 10 || k.kind == 11) {
             if (k.extra.size() < 3 || k.extra.front() != '{' || k.extra.back() != '}')
@@ -147,17 +155,24 @@ private:
         if (w.size() < 5) return Fail("group <id> <line|rotation|spline> time=<s> mode=<n> points=<...>");
         sGroup g;
         g.id = std::atoi(w[1].c_str());
-        if (w[2] == "line") g.anim = 1;
-        else if (w[2] == "rotation") g.anim = 2;
-        else if (w[2] == "spline") g.anim = 3;
-        else return Fail("group kind must be line, rotation or spline");
+        if (w[2] == "line")
+            g.anim = 1;
+        else if (w[2] == "rotation")
+            g.anim = 2;
+        else if (w[2] == "spline")
+            g.anim = 3;
+        else
+            return Fail("group kind must be line, rotation or spline");
         const size_t p = line.find("points=");
         if (p == std::string::npos) return Fail("group without points=");
         g.points = line.substr(p + 7);
         for (size_t i = 3; i < w.size() && w[i].rfind("points=", 0) != 0; ++i) {
-            if (w[i].rfind("time=", 0) == 0) g.time = std::atof(w[i].c_str() + 5);
-            else if (w[i].rfind("mode=", 0) == 0) g.mode = std::atoi(w[i].c_str() + 5);
-            else return Fail("unknown group property '" + w[i] + "'");
+            if (w[i].rfind("time=", 0) == 0)
+                g.time = std::atof(w[i].c_str() + 5);
+            else if (w[i].rfind("mode=", 0) == 0)
+                g.mode = std::atoi(w[i].c_str() + 5);
+            else
+                return Fail("unknown group property '" + w[i] + "'");
         }
         const size_t n = Words(g.points).size();
         if (g.time <= 0.0) return Fail("group time must be above 0");
@@ -174,42 +189,58 @@ private:
 
     bool LevelLine(sTheme& t, sLevel& lv, const std::vector<std::string>& w, const std::string& line) {
         const std::string& c = w[0];
-        if (c == "type") lv.type = w.size() > 1 ? w[1] : "";
-        else if (c == "bottom") lv.bottom = std::atof(Rest(line, 1).c_str());
+        if (c == "type")
+            lv.type = w.size() > 1 ? w[1] : "";
+        else if (c == "bottom")
+            lv.bottom = std::atof(Rest(line, 1).c_str());
         else if (c == "scene") {
             lv.scene = std::atoi(Rest(line, 1).c_str());
-            if (lv.scene < 0 || lv.scene >= static_cast<int>(t.scenes.size())) return Fail("scene index out of range");
-        } else if (c == "wall") lv.wall = Rest(line, 1);
-        else if (c == "tip") lv.tip = Rest(line, 1);
-        else if (c == "boss") lv.boss = Rest(line, 1);
-        else if (c == "frame") lv.frame = Rest(line, 1);
-        else if (c == "cell" && w.size() == 3) { lv.cellW = std::atof(w[1].c_str()); lv.cellH = std::atof(w[2].c_str()); }
-        else if (c == "origin" && w.size() == 3) {
+            if (lv.scene < 0 || lv.scene >= static_cast<int>(t.scenes.size()))
+                return Fail("scene index out of range");
+        } else if (c == "wall")
+            lv.wall = Rest(line, 1);
+        else if (c == "tip")
+            lv.tip = Rest(line, 1);
+        else if (c == "boss")
+            lv.boss = Rest(line, 1);
+        else if (c == "frame")
+            lv.frame = Rest(line, 1);
+        else if (c == "cell" && w.size() == 3) {
+            lv.cellW = std::atof(w[1].c_str());
+            lv.cellH = std::atof(w[2].c_str());
+        } else if (c == "origin" && w.size() == 3) {
             lv.originX = std::atof(w[1].c_str());
             lv.originY = std::atof(w[2].c_str());
             lv.originSet = true;
-        } else if (c == "grid") m_Block = &lv.grid;
-        else if (c == "prizes") m_Block = &lv.prizes;
-        else if (c == "group") return Group(lv, w, line);
-        else if (c == "brick") lv.rawBricks.push_back(Rest(line, 1));
+        } else if (c == "grid")
+            m_Block = &lv.grid;
+        else if (c == "prizes")
+            m_Block = &lv.prizes;
+        else if (c == "group")
+            return Group(lv, w, line);
+        else if (c == "brick")
+            lv.rawBricks.push_back(Rest(line, 1));
         else if (c == "place") {
             // place <key> <x> <y> [<prize letter>]
-            if ((w.size() != 4 && w.size() != 5) || w[1].size() != 1) return Fail("place <key> <x> <y> [<prize>]");
+            if ((w.size() != 4 && w.size() != 5) || w[1].size() != 1)
+                return Fail("place <key> <x> <y> [<prize>]");
             lv.places.push_back({w[1][0], std::atof(w[2].c_str()), std::atof(w[3].c_str()),
                                  w.size() == 5 ? w[4][0] : '.', m_Line});
-        }
-        else if (c == "key") {
+        } else if (c == "key") {
             sKey k;
             if (!ParseKey(t, w, k)) return false;
             lv.keys[w[1][0]] = k;
-        } else return Fail("unknown level line '" + c + "'");
+        } else
+            return Fail("unknown level line '" + c + "'");
         return true;
     }
 
     bool Line(sTheme& t, const std::string& line) {
         if (m_Block) {
-            if (line == "end") m_Block = nullptr;
-            else m_Block->push_back(line);
+            if (line == "end")
+                m_Block = nullptr;
+            else
+                m_Block->push_back(line);
             return true;
         }
         const std::vector<std::string> w = Words(line);
@@ -222,24 +253,32 @@ private:
             return true;
         }
         if (!t.levels.empty()) return LevelLine(t, t.levels.back(), w, line);
-        if (c == "version" && w.size() == 2) t.version = w[1];
-        else if (c == "delta" && w.size() == 2) t.delta = w[1];
-        else if (c == "mesh" && w.size() == 2) t.meshes.push_back(w[1]);
-        else if (c == "texture" && w.size() == 2) t.textures.push_back(w[1]);
-        else if (c == "scene" && w.size() == 2) t.scenes.push_back(w[1]);
-        else if (c == "prize" && w.size() == 3 && w[1].size() == 1) t.prizeKeys[w[1][0]] = std::atoi(w[2].c_str());
+        if (c == "version" && w.size() == 2)
+            t.version = w[1];
+        else if (c == "delta" && w.size() == 2)
+            t.delta = w[1];
+        else if (c == "mesh" && w.size() == 2)
+            t.meshes.push_back(w[1]);
+        else if (c == "texture" && w.size() == 2)
+            t.textures.push_back(w[1]);
+        else if (c == "scene" && w.size() == 2)
+            t.scenes.push_back(w[1]);
+        else if (c == "prize" && w.size() == 3 && w[1].size() == 1)
+            t.prizeKeys[w[1][0]] = std::atoi(w[2].c_str());
         else if (c == "key") {
             sKey k;
             if (!ParseKey(t, w, k)) return false;
             t.keys[w[1][0]] = k;
-        } else return Fail("unknown theme line '" + c + "'");
+        } else
+            return Fail("unknown theme line '" + c + "'");
         return true;
     }
 
     bool Finish(sTheme& t) {
         if (t.levels.empty()) return Fail("no level");
         for (sLevel& lv : t.levels) {
-            if (Words(lv.wall).size() < 3) return Fail("level '" + lv.name + "': wall needs at least three points");
+            if (Words(lv.wall).size() < 3)
+                return Fail("level '" + lv.name + "': wall needs at least three points");
             if (lv.scene < 0 && !t.scenes.empty()) lv.scene = 0;
             if (!lv.prizes.empty() && lv.prizes.size() != lv.grid.size())
                 return Fail("level '" + lv.name + "': prizes block must have as many rows as the grid");
@@ -283,8 +322,8 @@ private:
 
     std::string BrickLine(double x, double y, const sKey& k, int prize) const {
         std::string s = Num(x) + "," + Num(y) + "," + Num(k.rotation) + "," + std::to_string(k.mesh) + "," +
-                        std::to_string(k.skin) + "," + std::to_string(k.colour) + "," + std::to_string(prize) +
-                        "," + Num(k.strength) + "," + std::to_string(k.kind);
+                        std::to_string(k.skin) + "," + std::to_string(k.colour) + "," +
+                        std::to_string(prize) + "," + Num(k.strength) + "," + std::to_string(k.kind);
         if (!k.extra.empty()) s += "," + k.extra;
         return s;
     }
@@ -297,8 +336,8 @@ private:
         return true;
     }
 
-    bool Add(const sLevel& lv, char ch, double x, double y, char prizeLetter, std::vector<std::string>& bricks,
-             std::map<int, std::vector<int>>& members) {
+    bool Add(const sLevel& lv, char ch, double x, double y, char prizeLetter,
+             std::vector<std::string>& bricks, std::map<int, std::vector<int>>& members) {
         const sKey* k = KeyFor(lv, ch);
         if (!k) return Fail(lv, std::string("no key for '") + ch + "'");
         int prize = k->prize;
@@ -308,7 +347,8 @@ private:
         return true;
     }
 
-    bool GridBricks(const sLevel& lv, std::vector<std::string>& bricks, std::map<int, std::vector<int>>& members) {
+    bool GridBricks(const sLevel& lv, std::vector<std::string>& bricks,
+                    std::map<int, std::vector<int>>& members) {
         size_t cols = 0;
         for (const std::string& row : lv.grid) cols = std::max(cols, row.size());
         const double ox = lv.originSet ? lv.originX : -(static_cast<double>(cols) - 1.0) * lv.cellW / 2.0;
@@ -317,7 +357,8 @@ private:
                 const char ch = lv.grid[r][c];
                 if (ch == '.' || ch == ' ') continue;
                 const char p = !lv.prizes.empty() && c < lv.prizes[r].size() ? lv.prizes[r][c] : '.';
-                if (!Add(lv, ch, ox + c * lv.cellW, lv.originY - r * lv.cellH, p, bricks, members)) return false;
+                if (!Add(lv, ch, ox + c * lv.cellW, lv.originY - r * lv.cellH, p, bricks, members))
+                    return false;
             }
         for (size_t r = 0; r < lv.prizes.size(); ++r)
             for (size_t c = 0; c < lv.prizes[r].size(); ++c)
@@ -333,8 +374,10 @@ private:
         const std::vector<std::string> f = Words(lv.frame);
         if (f.size() != 3) return;
         sKey k;
-        for (size_t i = 0; i < m_Theme.meshes.size(); ++i) if (m_Theme.meshes[i] == f[0]) k.mesh = static_cast<int>(i);
-        for (size_t i = 0; i < m_Theme.textures.size(); ++i) if (m_Theme.textures[i] == f[1]) k.skin = static_cast<int>(i);
+        for (size_t i = 0; i < m_Theme.meshes.size(); ++i)
+            if (m_Theme.meshes[i] == f[0]) k.mesh = static_cast<int>(i);
+        for (size_t i = 0; i < m_Theme.textures.size(); ++i)
+            if (m_Theme.textures[i] == f[1]) k.skin = static_cast<int>(i);
         k.colour = std::atol(f[2].c_str());
         k.strength = 0.0;
         std::vector<std::pair<double, double>> pts;
@@ -353,7 +396,8 @@ private:
             k.rotation = std::atan2(dy, dx) * 180.0 / 3.14159265358979;
             for (int j = 0; j < pieces; ++j) {
                 const double u = (j + 0.5) / pieces;
-                bricks.push_back(BrickLine(pts[i].first + dx * u - nx * 1.5, pts[i].second + dy * u - ny * 1.5, k, 0));
+                bricks.push_back(
+                    BrickLine(pts[i].first + dx * u - nx * 1.5, pts[i].second + dy * u - ny * 1.5, k, 0));
             }
         }
     }

@@ -10,20 +10,20 @@
 namespace modelgen {
 
 class Output {
- public:
-  explicit Output(std::string root) : m_Root(std::move(root)) {}
-  // rel is the path without extension, e.g. "model/ball/ball".
-  void Model3ds(const std::string& rel, Model m);
-  void Body(const std::string& rel, std::vector<Part> bounds);
-  void Script(const std::string& rel, const std::string& lua);
-  bool Ok() const { return m_Ok; }
-  int Count() const { return m_Count; }
+public:
+    explicit Output(std::string root) : m_Root(std::move(root)) {}
+    // rel is the path without extension, e.g. "model/ball/ball".
+    void Model3ds(const std::string& rel, Model m);
+    void Body(const std::string& rel, std::vector<Part> bounds);
+    void Script(const std::string& rel, const std::string& lua);
+    bool Ok() const { return m_Ok; }
+    int Count() const { return m_Count; }
 
- private:
-  void Done(bool ok, const std::string& path);
-  std::string m_Root;
-  bool m_Ok = true;
-  int m_Count = 0;
+private:
+    void Done(bool ok, const std::string& path);
+    std::string m_Root;
+    bool m_Ok = true;
+    int m_Count = 0;
 };
 
 void MakeBricks(Output& out);

@@ -42,7 +42,8 @@ std::vector<double> Cycle(int length, const std::vector<double>& harmonics) {
 
 // A pitched instrument: `cycles` periods fading from full level to `sustain`,
 // then the last period loops for as long as the note is held.
-mod::sSample Tonal(const char* name, const std::vector<double>& cycle, int cycles, double sustain, int volume) {
+mod::sSample Tonal(const char* name, const std::vector<double>& cycle, int cycles, double sustain,
+                   int volume) {
     mod::sSample s;
     s.name = name;
     s.volume = volume;
@@ -73,7 +74,8 @@ double Kick(double t, cNoise&) {
 }
 
 double Snare(double t, cNoise& n) {
-    return 0.75 * n.Next() * std::exp(-16.0 * t) + 0.5 * std::sin(2.0 * kPi * 185.0 * t) * std::exp(-28.0 * t);
+    return 0.75 * n.Next() * std::exp(-16.0 * t) +
+           0.5 * std::sin(2.0 * kPi * 185.0 * t) * std::exp(-28.0 * t);
 }
 
 double Hat(double t, cNoise& n) {
@@ -85,17 +87,15 @@ double Hat(double t, cNoise& n) {
 
 std::vector<mod::sSample> Instruments(float brightness) {
     std::vector<double> lead;
-    for (int k = 1; k <= 12; ++k) lead.push_back((k % 2 ? 1.0 : brightness * 0.5) / k * std::pow(brightness, (k - 1) * 0.35));
+    for (int k = 1; k <= 12; ++k)
+        lead.push_back((k % 2 ? 1.0 : brightness * 0.5) / k * std::pow(brightness, (k - 1) * 0.35));
     std::vector<double> bass;
     for (int k = 1; k <= 10; ++k) bass.push_back((k == 1 ? 1.6 : 1.0) / k);
     std::vector<double> chord;
     for (int k = 1; k <= 12; ++k) chord.push_back(std::sin(kPi * k * 0.25) / k);
-    return {Tonal("lead", Cycle(32, lead), 24, 0.72, 44),
-            Tonal("bass", Cycle(64, bass), 40, 0.6, 52),
-            Tonal("chord", Cycle(32, chord), 48, 0.45, 20),
-            Drum("kick", 64, 0.30, kDrumLowNote, Kick),
-            Drum("snare", 44, 0.22, kDrumHighNote, Snare),
-            Drum("hat", 22, 0.07, kDrumHighNote, Hat)};
+    return {Tonal("lead", Cycle(32, lead), 24, 0.72, 44),   Tonal("bass", Cycle(64, bass), 40, 0.6, 52),
+            Tonal("chord", Cycle(32, chord), 48, 0.45, 20), Drum("kick", 64, 0.30, kDrumLowNote, Kick),
+            Drum("snare", 44, 0.22, kDrumHighNote, Snare),  Drum("hat", 22, 0.07, kDrumHighNote, Hat)};
 }
 
 // Semitones above C of a note name's letter and accidental; returns the
@@ -106,8 +106,14 @@ int ParsePitchClass(const std::string& s, size_t pos, int& pc) {
     const char c = static_cast<char>(std::tolower(s[pos]));
     if (c < 'a' || c > 'g') return 0;
     pc = kSteps[c - 'a'];
-    if (pos + 1 < s.size() && s[pos + 1] == '#') { pc = (pc + 1) % 12; return 2; }
-    if (pos + 1 < s.size() && s[pos + 1] == 'b') { pc = (pc + 11) % 12; return 2; }
+    if (pos + 1 < s.size() && s[pos + 1] == '#') {
+        pc = (pc + 1) % 12;
+        return 2;
+    }
+    if (pos + 1 < s.size() && s[pos + 1] == 'b') {
+        pc = (pc + 11) % 12;
+        return 2;
+    }
     return 1;
 }
 
@@ -122,11 +128,28 @@ bool ParseChord(const std::string& s, sChord& c) {
     if (!n) return false;
     const std::string q = s.substr(n);
     if (q.empty()) return true;
-    if (q == "m") { c.third = 3; return true; }
-    if (q == "7") { c.top = 10; return true; }
-    if (q == "m7") { c.third = 3; c.top = 10; return true; }
-    if (q == "sus") { c.third = 5; return true; }
-    if (q == "dim") { c.third = 3; c.top = 6; return true; }
+    if (q == "m") {
+        c.third = 3;
+        return true;
+    }
+    if (q == "7") {
+        c.top = 10;
+        return true;
+    }
+    if (q == "m7") {
+        c.third = 3;
+        c.top = 10;
+        return true;
+    }
+    if (q == "sus") {
+        c.third = 5;
+        return true;
+    }
+    if (q == "dim") {
+        c.third = 3;
+        c.top = 6;
+        return true;
+    }
     return false;
 }
 
@@ -134,7 +157,8 @@ bool ParseChord(const std::string& s, sChord& c) {
 bool ParseNote(const std::string& s, int& note) {
     int pc = 0;
     const int n = ParsePitchClass(s, 0, pc);
-    if (!n || s.size() != static_cast<size_t>(n + 1) || !std::isdigit(static_cast<unsigned char>(s[n]))) return false;
+    if (!n || s.size() != static_cast<size_t>(n + 1) || !std::isdigit(static_cast<unsigned char>(s[n])))
+        return false;
     note = (s[n] - '0' - 3) * 12 + pc;
     return note >= 0 && note < mod::kNotes;
 }
@@ -192,12 +216,24 @@ private:
             const int root = c.root >= 4 ? c.root : c.root + 12;
             int offset = -1;
             switch (m_Song.bass[k]) {
-                case 'R': offset = 0; break;
-                case '3': offset = c.third; break;
-                case '5': offset = 7; break;
-                case '7': offset = 10; break;
-                case 'O': offset = 12; break;
-                case '-': p.cells[index * 16 + k][1].effect = kVolume; break;
+                case 'R':
+                    offset = 0;
+                    break;
+                case '3':
+                    offset = c.third;
+                    break;
+                case '5':
+                    offset = 7;
+                    break;
+                case '7':
+                    offset = 10;
+                    break;
+                case 'O':
+                    offset = 12;
+                    break;
+                case '-':
+                    p.cells[index * 16 + k][1].effect = kVolume;
+                    break;
             }
             if (offset >= 0) {
                 p.cells[index * 16 + k][1].sample = kBass;
@@ -224,9 +260,18 @@ private:
         for (int k = 0; k < 16; ++k) {
             mod::sCell& cell = p.cells[index * 16 + k][3];
             switch (figure[k]) {
-                case 'K': cell.sample = kKick; cell.note = kDrumLowNote; break;
-                case 'S': cell.sample = kSnare; cell.note = kDrumHighNote; break;
-                case 'h': cell.sample = kHat; cell.note = kDrumHighNote; break;
+                case 'K':
+                    cell.sample = kKick;
+                    cell.note = kDrumLowNote;
+                    break;
+                case 'S':
+                    cell.sample = kSnare;
+                    cell.note = kDrumHighNote;
+                    break;
+                case 'h':
+                    cell.sample = kHat;
+                    cell.note = kDrumHighNote;
+                    break;
                 case 'H':
                     cell.sample = kHat;
                     cell.note = kDrumHighNote;
@@ -277,9 +322,15 @@ private:
         bool sounding = false;
         for (int r = 0; r < mod::kRows; ++r) {
             mod::sCell& c = p.cells[r][0];
-            if (c.note >= 0) { since = 0; sounding = true; }
-            else if (c.effect == kVolume) sounding = false;
-            else if (sounding && ++since >= 3) { c.effect = kVibrato; c.param = 0x42; }
+            if (c.note >= 0) {
+                since = 0;
+                sounding = true;
+            } else if (c.effect == kVolume)
+                sounding = false;
+            else if (sounding && ++since >= 3) {
+                c.effect = kVibrato;
+                c.param = 0x42;
+            }
         }
     }
 

@@ -56,7 +56,8 @@ std::vector<uint8_t> Serialise(const sModule& m) {
     for (size_t i = 0; i < 31; ++i) PutSampleHeader(out, i < m.samples.size() ? &m.samples[i] : nullptr);
     out.push_back(static_cast<uint8_t>(m.orders.size()));
     out.push_back(0x7F);
-    for (size_t i = 0; i < 128; ++i) out.push_back(i < m.orders.size() ? static_cast<uint8_t>(m.orders[i]) : 0);
+    for (size_t i = 0; i < 128; ++i)
+        out.push_back(i < m.orders.size() ? static_cast<uint8_t>(m.orders[i]) : 0);
     PutName(out, "M.K.", 4);
     for (const sPattern& p : m.patterns)
         for (int r = 0; r < kRows; ++r)

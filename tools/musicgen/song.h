@@ -20,14 +20,14 @@ struct sSection {
 };
 
 struct sSong {
-    std::string file;   // music entry and file name
+    std::string file;  // music entry and file name
     std::string title;
     int tempo = 125;    // beats per minute (4 rows a beat at speed 6)
     std::string bass;   // 16 steps a bar: R root, 3 third, 5 fifth, 7 seventh, O octave, . nothing, - cut
     std::string drums;  // 16 steps a bar: K kick, S snare, h hat, H loud hat, . nothing
     std::string fill;   // replaces the drums in the last bar of a section marked fill
     std::map<char, sSection> sections;
-    std::string order;  // section letters in play order; the end jumps back to the start
+    std::string order;            // section letters in play order; the end jumps back to the start
     float leadBrightness = 0.5f;  // 0 soft (sine-like) .. 1 bright (square-like)
 };
 

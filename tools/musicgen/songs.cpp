@@ -18,13 +18,15 @@ std::vector<sSong> GameSongs() {
         s.drums = "K...h...S...h.h.";
         s.fill = "K...h...S.S.SSSS";
         s.sections['I'] = {"C Am F G", ""};
-        s.sections['A'] = {"C Am F G",
-                           "g4 . c5 . e5 . d5 c5 | e5 . . . a4 . - . | f4 a4 c5 . a5 . g5 f5 | e5 . d5 . . . - ."};
-        s.sections['B'] = {"F G Em Am",
-                           "a4 . c5 . f5 . e5 . | d5 . b4 . g4 . . . | g4 b4 e5 . g5 . e5 . | c5 . . . a4 . - ."};
-        s.sections['C'] = {"Dm G C/Em Am",
-                           "f5 . e5 d5 e5 . f5 . | g5 . . . d5 . b4 . | c5 . e5 . g5 . e5 . | a5 . . . . . - .",
-                           true};
+        s.sections['A'] = {
+            "C Am F G",
+            "g4 . c5 . e5 . d5 c5 | e5 . . . a4 . - . | f4 a4 c5 . a5 . g5 f5 | e5 . d5 . . . - ."};
+        s.sections['B'] = {
+            "F G Em Am",
+            "a4 . c5 . f5 . e5 . | d5 . b4 . g4 . . . | g4 b4 e5 . g5 . e5 . | c5 . . . a4 . - ."};
+        s.sections['C'] = {
+            "Dm G C/Em Am",
+            "f5 . e5 d5 e5 . f5 . | g5 . . . d5 . b4 . | c5 . e5 . g5 . e5 . | a5 . . . . . - .", true};
         s.sections['D'] = {"F G C C",
                            "a5 . g5 . f5 . e5 . | d5 . e5 . f5 . d5 . | e5 . . . c5 . . . | - . . . - . . .",
                            true};
@@ -42,12 +44,15 @@ std::vector<sSong> GameSongs() {
         s.drums = "K.h.S.h.K.KhS.hH";
         s.fill = "K.S.S.S.SSSSK.SS";
         s.sections['I'] = {"Dm Dm Bb A", ""};
-        s.sections['A'] = {"Dm Dm Bb A",
-                           "d5 . a4 . d5 . e5 f5 | e5 . d5 . c5 . a4 . | bb4 . d5 . f5 . bb5 . | a5 . . . e5 . c#5 ."};
-        s.sections['B'] = {"Gm Dm A Dm",
-                           "g5 . f5 . e5 . d5 . | f5 . . . a4 . . . | e5 . c#5 . a4 . e5 . | d5 . . . - . - .", true};
-        s.sections['C'] = {"Bb C Dm Dm",
-                           "d5 . f5 . bb5 . a5 . | g5 . e5 . c5 . e5 . | f5 . e5 d5 e5 . a4 . | d5 . . . . . - ."};
+        s.sections['A'] = {
+            "Dm Dm Bb A",
+            "d5 . a4 . d5 . e5 f5 | e5 . d5 . c5 . a4 . | bb4 . d5 . f5 . bb5 . | a5 . . . e5 . c#5 ."};
+        s.sections['B'] = {
+            "Gm Dm A Dm", "g5 . f5 . e5 . d5 . | f5 . . . a4 . . . | e5 . c#5 . a4 . e5 . | d5 . . . - . - .",
+            true};
+        s.sections['C'] = {
+            "Bb C Dm Dm",
+            "d5 . f5 . bb5 . a5 . | g5 . e5 . c5 . e5 . | f5 . e5 d5 e5 . a4 . | d5 . . . . . - ."};
         s.sections['D'] = {"Gm A Dm A7",
                            "g4/a4 bb4 a4 g4 f4 . e4 . | e4/f4 g4 f4 e4 c#4 . a4 . | d5 . f5 . a5 . f5 . | "
                            "e5 . c#5 . a4 . - .",
@@ -66,13 +71,15 @@ std::vector<sSong> GameSongs() {
         s.drums = "K.h.S.h.K.K.S.h.";
         s.fill = "K.h.S.h.K.S.SSHH";
         s.sections['I'] = {"G Em C D", ""};
-        s.sections['A'] = {"G Em C D",
-                           "b4 . d5 . g5 . f#5 . | e5 . b4 . . . - . | c5 . e5 . a5 . g5 . | f#5 . e5 . d5 . - ."};
-        s.sections['B'] = {"C D Bm Em",
-                           "e5 . . g5 . . e5 . | f#5 . . a5 . . f#5 . | d5 . f#5 . b5 . a5 . | g5 . . . . . - .",
-                           true};
-        s.sections['C'] = {"Am D G/Em C/D",
-                           "a4 . c5 . e5 . a5 . | f#5 . d5 . a4 . d5 . | g5 . f#5 . e5 . d5 . | c5 . b4 . a4 . - ."};
+        s.sections['A'] = {
+            "G Em C D",
+            "b4 . d5 . g5 . f#5 . | e5 . b4 . . . - . | c5 . e5 . a5 . g5 . | f#5 . e5 . d5 . - ."};
+        s.sections['B'] = {
+            "C D Bm Em",
+            "e5 . . g5 . . e5 . | f#5 . . a5 . . f#5 . | d5 . f#5 . b5 . a5 . | g5 . . . . . - .", true};
+        s.sections['C'] = {
+            "Am D G/Em C/D",
+            "a4 . c5 . e5 . a5 . | f#5 . d5 . a4 . d5 . | g5 . f#5 . e5 . d5 . | c5 . b4 . a4 . - ."};
         s.sections['D'] = {"C D G G",
                            "e5/f#5 g5 . e5 c5 . e5 . | d5/e5 f#5 . d5 a4 . d5 . | g5 . d5 . b4 . d5 . | "
                            "g4 . . . - . . .",
@@ -91,16 +98,18 @@ std::vector<sSong> GameSongs() {
         s.drums = "K.h.S.hKK.h.S.hh";
         s.fill = "K.h.S.hKK.S.SSSS";
         s.sections['I'] = {"Em Em C D", ""};
-        s.sections['A'] = {"Em Em C D",
-                           "e5 . . g5 . . b4 . | e5 . d5 . b4 . - . | c5 . e5 . g5 . e5 . | f#5 . . . d5 . - ."};
-        s.sections['B'] = {"Am Em C B",
-                           "a4 . c5 . e5 . a5 . | g5 . e5 . b4 . . . | c5 . e5 . g5 . e5 . | d#5 . . . f#5 . - .",
-                           true};
-        s.sections['C'] = {"C D G Em",
-                           "g5 . e5 . c5 . e5 . | f#5 . d5 . a4 . d5 . | b4 . d5 . g5 . b5 . | e5 . . . - . - ."};
-        s.sections['D'] = {"Am B7 Em Em",
-                           "c5 . b4 . a4 . e5 . | d#5 . f#5 . a5 . f#5 . | g5 . f#5 . e5 . b4 . | e5 . . . - . . .",
-                           true};
+        s.sections['A'] = {
+            "Em Em C D",
+            "e5 . . g5 . . b4 . | e5 . d5 . b4 . - . | c5 . e5 . g5 . e5 . | f#5 . . . d5 . - ."};
+        s.sections['B'] = {
+            "Am Em C B",
+            "a4 . c5 . e5 . a5 . | g5 . e5 . b4 . . . | c5 . e5 . g5 . e5 . | d#5 . . . f#5 . - .", true};
+        s.sections['C'] = {
+            "C D G Em",
+            "g5 . e5 . c5 . e5 . | f#5 . d5 . a4 . d5 . | b4 . d5 . g5 . b5 . | e5 . . . - . - ."};
+        s.sections['D'] = {
+            "Am B7 Em Em",
+            "c5 . b4 . a4 . e5 . | d#5 . f#5 . a5 . f#5 . | g5 . f#5 . e5 . b4 . | e5 . . . - . . .", true};
         s.order = "IAABACABCD";
         songs.push_back(s);
     }
@@ -115,13 +124,16 @@ std::vector<sSong> GameSongs() {
         s.drums = "K.h.S.h.K.h.S.hS";
         s.fill = "K.S.S.SSK.SSSSSS";
         s.sections['I'] = {"Am F C G", ""};
-        s.sections['A'] = {"Am F C G",
-                           "a4 . c5 . e5 . a5 . | a5 . g5 . f5 . c5 . | e5 . g5 . c5 . e5 . | d5 . b4 . g4 . b4 ."};
-        s.sections['B'] = {"Am F G E",
-                           "e5 e5 . e5 d5 c5 d5 . | c5 c5 . c5 a4 f4 a4 . | b4 b4 . d5 g5 . f5 . | e5 . . . g#4 . b4 .",
-                           true};
-        s.sections['C'] = {"F G Am Am",
-                           "c5 . d5 . e5 . f5 . | g5 . f5 . e5 . d5 . | e5 . a4 . c5 . e5 . | a5 . . . - . - ."};
+        s.sections['A'] = {
+            "Am F C G",
+            "a4 . c5 . e5 . a5 . | a5 . g5 . f5 . c5 . | e5 . g5 . c5 . e5 . | d5 . b4 . g4 . b4 ."};
+        s.sections['B'] = {
+            "Am F G E",
+            "e5 e5 . e5 d5 c5 d5 . | c5 c5 . c5 a4 f4 a4 . | b4 b4 . d5 g5 . f5 . | e5 . . . g#4 . b4 .",
+            true};
+        s.sections['C'] = {
+            "F G Am Am",
+            "c5 . d5 . e5 . f5 . | g5 . f5 . e5 . d5 . | e5 . a4 . c5 . e5 . | a5 . . . - . - ."};
         s.sections['D'] = {"Dm E Am Am",
                            "f5/e5 d5 a4 d5 f5 . a5 . | g#5/f#5 e5 b4 e5 g#5 . b5 . | a5 . e5 . c5 . e5 . | "
                            "a4 . . . - . . .",

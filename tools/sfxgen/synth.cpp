@@ -66,11 +66,16 @@ float Lerp(float a, float b, float x) { return a + (b - a) * x; }
 
 float Oscillator(eWave wave, double phase, float duty) {
     switch (wave) {
-        case eWave::Square: return phase < duty ? 1.0f : -1.0f;
-        case eWave::Saw: return static_cast<float>(2.0 * phase - 1.0);
-        case eWave::Sine: return static_cast<float>(std::sin(kTwoPi * phase));
-        case eWave::Triangle: return static_cast<float>(phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase);
-        case eWave::Noise: return 0.0f;
+        case eWave::Square:
+            return phase < duty ? 1.0f : -1.0f;
+        case eWave::Saw:
+            return static_cast<float>(2.0 * phase - 1.0);
+        case eWave::Sine:
+            return static_cast<float>(std::sin(kTwoPi * phase));
+        case eWave::Triangle:
+            return static_cast<float>(phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase);
+        case eWave::Noise:
+            return 0.0f;
     }
     return 0.0f;
 }
@@ -96,10 +101,13 @@ void RenderVoice(const sVoice& v, uint32_t seed, std::vector<float>& out) {
             if (phase >= 1.0) held = noise.Next();
             s = held;
         } else {
-            s = Oscillator(v.wave, phase - std::floor(phase), v.dutyEnd < 0.0f ? v.duty : Lerp(v.duty, v.dutyEnd, x));
+            s = Oscillator(v.wave, phase - std::floor(phase),
+                           v.dutyEnd < 0.0f ? v.duty : Lerp(v.duty, v.dutyEnd, x));
         }
         phase -= std::floor(phase);
-        if (v.lowpass > 0.0f) s = lp.LowPass(s, v.lowpassEnd > 0.0f ? v.lowpass * std::pow(v.lowpassEnd / v.lowpass, x) : v.lowpass);
+        if (v.lowpass > 0.0f)
+            s = lp.LowPass(
+                s, v.lowpassEnd > 0.0f ? v.lowpass * std::pow(v.lowpassEnd / v.lowpass, x) : v.lowpass);
         if (v.highpass > 0.0f) s = hp.Step(s, v.highpass);
         float amp = Envelope(v, t) * v.volume;
         if (v.tremDepth > 0.0f)

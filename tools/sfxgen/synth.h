@@ -18,16 +18,16 @@ enum class eWave { Square, Saw, Sine, Triangle, Noise };
 struct sVoice {
     float start = 0.0f;  // seconds after the sound starts
     eWave wave = eWave::Square;
-    float freq = 440.0f;     // Hz at the voice start (for noise: sample-and-hold rate)
-    float freqEnd = 0.0f;    // > 0: exponential slide to this frequency over the voice
-    float vibDepth = 0.0f;   // semitones
-    float vibRate = 0.0f;    // Hz
-    float duty = 0.5f;       // square pulse width at the start ...
-    float dutyEnd = -1.0f;   // ... and at the end (< 0: constant)
-    float attack = 0.003f;   // seconds, linear rise
-    float hold = 0.0f;       // seconds at full level
-    float decay = 0.2f;      // seconds, falling to silence
-    float punch = 0.0f;      // extra level at the start of the hold, fading over it
+    float freq = 440.0f;    // Hz at the voice start (for noise: sample-and-hold rate)
+    float freqEnd = 0.0f;   // > 0: exponential slide to this frequency over the voice
+    float vibDepth = 0.0f;  // semitones
+    float vibRate = 0.0f;   // Hz
+    float duty = 0.5f;      // square pulse width at the start ...
+    float dutyEnd = -1.0f;  // ... and at the end (< 0: constant)
+    float attack = 0.003f;  // seconds, linear rise
+    float hold = 0.0f;      // seconds at full level
+    float decay = 0.2f;     // seconds, falling to silence
+    float punch = 0.0f;     // extra level at the start of the hold, fading over it
     float volume = 1.0f;
     float lowpass = 0.0f;     // cutoff Hz at the start (0: off)
     float lowpassEnd = 0.0f;  // cutoff Hz at the end (0: constant)
@@ -40,8 +40,8 @@ struct sVoice {
 struct sSound {
     std::string name;
     std::vector<sVoice> voices;
-    float level = 0.8f;     // peak after normalisation
-    bool loop = false;      // seamless loop: the tail is cross-faded into the head
+    float level = 0.8f;       // peak after normalisation
+    bool loop = false;        // seamless loop: the tail is cross-faded into the head
     float loopLength = 0.0f;  // seconds, for loops
 };
 

@@ -10,25 +10,24 @@
 namespace texgen {
 
 class Output {
- public:
-  explicit Output(std::string root) : m_Root(std::move(root)) {}
-  void Png(const std::string& rel, const tools::Image& img,
-           tools::PngKind kind = tools::PngKind::Rgba);
-  void Jpeg(const std::string& rel, const tools::Image& img, int quality = 88);
-  void Bmp(const std::string& rel, const tools::Image& img, bool alpha);
-  void Dds(const std::string& rel, const tools::Image& img, tools::DdsKind kind);
-  // A frame layout file beside an animated picture: "rows columns" (the
-  // order the game hands the pair to the material).
-  void Frames(const std::string& relTexture, int rows, int columns);
-  bool Ok() const { return m_Ok; }
-  int Count() const { return m_Count; }
+public:
+    explicit Output(std::string root) : m_Root(std::move(root)) {}
+    void Png(const std::string& rel, const tools::Image& img, tools::PngKind kind = tools::PngKind::Rgba);
+    void Jpeg(const std::string& rel, const tools::Image& img, int quality = 88);
+    void Bmp(const std::string& rel, const tools::Image& img, bool alpha);
+    void Dds(const std::string& rel, const tools::Image& img, tools::DdsKind kind);
+    // A frame layout file beside an animated picture: "rows columns" (the
+    // order the game hands the pair to the material).
+    void Frames(const std::string& relTexture, int rows, int columns);
+    bool Ok() const { return m_Ok; }
+    int Count() const { return m_Count; }
 
- private:
-  bool Prepare(const std::string& path);
-  void Done(bool ok, const std::string& path);
-  std::string m_Root;
-  bool m_Ok = true;
-  int m_Count = 0;
+private:
+    bool Prepare(const std::string& path);
+    void Done(bool ok, const std::string& path);
+    std::string m_Root;
+    bool m_Ok = true;
+    int m_Count = 0;
 };
 
 void MakeSystem(Output& out);       // texture/system, texture/splash

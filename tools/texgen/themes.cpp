@@ -25,72 +25,73 @@ float PixelY(float y) { return kTop - y * kScale; }
 // Night sky with curtains of light: soft vertical bands that wave across
 // the upper half, green below and violet above, over faint stars.
 void AuroraSky(Image& img) {
-  for (int y = 0; y < kSize; ++y)
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float v = float(y) / kSize;
+            img.Set(x, y, Mix(Hex(0x040818), Hex(0x0a1c3a), v));
+        }
+    tools::Random rnd(2024);
+    for (int i = 0; i < 140; ++i) {
+        const float x = rnd.Range(0, kSize), y = rnd.Range(0, kSize), k = rnd.Range(0.3f, 0.9f);
+        img.Glow(x, y, rnd.Range(1.0f, 2.6f), Scale(Rgba{0.85f, 0.92f, 1, 1}, k), 1.6f);
+    }
     for (int x = 0; x < kSize; ++x) {
-      const float v = float(y) / kSize;
-      img.Set(x, y, Mix(Hex(0x040818), Hex(0x0a1c3a), v));
+        const float u = float(x) / kSize;
+        const float base = 100 + 26 * std::sin(u * 7.0f + 0.6f) + 10 * std::sin(u * 17.0f);
+        const float ripple = 0.55f + 0.45f * tools::Noise(u * 24, 0.5f, 24, 1, 9);
+        for (int y = 0; y < kSize; ++y) {
+            const float d = (base - y) / 90.0f;  // 0 at the curtain's lower hem, rising upwards
+            if (d < -0.08f || d > 1) continue;
+            const float hem = d < 0 ? 1 + d / 0.08f : 1.0f;
+            const float k = ripple * hem * std::pow(1 - std::max(0.0f, d), 1.6f) * 0.8f;
+            img.Add(x, y, Mix(Hex(0x30ff9a), Hex(0x9a50ff), std::min(1.0f, std::max(0.0f, d) * 1.6f)), k);
+        }
     }
-  tools::Random rnd(2024);
-  for (int i = 0; i < 140; ++i) {
-    const float x = rnd.Range(0, kSize), y = rnd.Range(0, kSize), k = rnd.Range(0.3f, 0.9f);
-    img.Glow(x, y, rnd.Range(1.0f, 2.6f), Scale(Rgba{0.85f, 0.92f, 1, 1}, k), 1.6f);
-  }
-  for (int x = 0; x < kSize; ++x) {
-    const float u = float(x) / kSize;
-    const float base = 100 + 26 * std::sin(u * 7.0f + 0.6f) + 10 * std::sin(u * 17.0f);
-    const float ripple = 0.55f + 0.45f * tools::Noise(u * 24, 0.5f, 24, 1, 9);
-    for (int y = 0; y < kSize; ++y) {
-      const float d = (base - y) / 90.0f;  // 0 at the curtain's lower hem, rising upwards
-      if (d < -0.08f || d > 1) continue;
-      const float hem = d < 0 ? 1 + d / 0.08f : 1.0f;
-      const float k = ripple * hem * std::pow(1 - std::max(0.0f, d), 1.6f) * 0.8f;
-      img.Add(x, y, Mix(Hex(0x30ff9a), Hex(0x9a50ff), std::min(1.0f, std::max(0.0f, d) * 1.6f)), k);
-    }
-  }
 }
 
 // One brick of the field: the skin shrunk to the brick's size, tinted.
 void Brick(Image& img, const Image& skin, float x, float y, const Rgba& tint) {
-  const int w = int(6 * kScale) - 1, h = int(3 * kScale) - 1;
-  Image small = skin.Resized(w, h);
-  for (int j = 0; j < h; ++j)
-    for (int i = 0; i < w; ++i) {
-      const Rgba c = small.Get(i, j);
-      small.Set(i, j, Rgba{c.r * tint.r, c.g * tint.g, c.b * tint.b, 1});
-    }
-  img.Paste(small, int(std::lround(PixelX(x) - w / 2.0f)), int(std::lround(PixelY(y) - h / 2.0f)));
+    const int w = int(6 * kScale) - 1, h = int(3 * kScale) - 1;
+    Image small = skin.Resized(w, h);
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i) {
+            const Rgba c = small.Get(i, j);
+            small.Set(i, j, Rgba{c.r * tint.r, c.g * tint.g, c.b * tint.b, 1});
+        }
+    img.Paste(small, int(std::lround(PixelX(x) - w / 2.0f)), int(std::lround(PixelY(y) - h / 2.0f)));
 }
 
 Image Aurora() {
-  Image img(kSize, kSize);
-  AuroraSky(img);
-  // The first level: five rows of eleven bricks, red at the top.
-  const char* rows[] = {"ruby", "amber", "citrine", "jade", "azure"};
-  for (int r = 0; r < 5; ++r) {
-    const Image skin = BrickSkin(rows[r]);
-    for (int c = 0; c < 11; ++c) Brick(img, skin, -30 + 6 * c, 60 - 3 * r, Rgba{1, 1, 1, 1});
-  }
-  // The metal frame just outside the wall.
-  const Image metal = BrickSkin("metal");
-  for (int i = 0; i < 16; ++i) Brick(img, metal, -45 + 6 * i, 71.5f, Rgba{0.75f, 0.75f, 0.75f, 1});
-  for (int i = 0; i < 33; ++i) {
-    for (float side : {-1.0f, 1.0f}) {
-      const float x = side * 46.5f, y = -28.5f + 3 * i;
-      img.FillRect(int(PixelX(x) - 3), int(PixelY(y) - 3), 6, 6, Scale(Hex(0x8a96a8), 0.8f + 0.2f * (i % 2)));
+    Image img(kSize, kSize);
+    AuroraSky(img);
+    // The first level: five rows of eleven bricks, red at the top.
+    const char* rows[] = {"ruby", "amber", "citrine", "jade", "azure"};
+    for (int r = 0; r < 5; ++r) {
+        const Image skin = BrickSkin(rows[r]);
+        for (int c = 0; c < 11; ++c) Brick(img, skin, -30 + 6 * c, 60 - 3 * r, Rgba{1, 1, 1, 1});
     }
-  }
-  // A ball on its way up, with its trail, and the bat below.
-  const float bx = PixelX(8), by = PixelY(10);
-  for (int t = 1; t <= 12; ++t)
-    img.Glow(bx - t * 3.2f, by + t * 4.6f, 4.5f - t * 0.25f, Rgba{0.4f, 0.75f, 1, 1}, 2.0f);
-  img.Glow(bx, by, 9, Rgba{0.5f, 0.85f, 1, 1}, 2.0f);
-  img.Disc(bx, by, 3.2f, Hex(0xffffff));
-  const float px = PixelX(-12), py = PixelY(-27);
-  img.Glow(px, py + 6, 22, Rgba{0.25f, 0.85f, 1, 1}, 2.0f);
-  img.RoundRect(px - 22, py - 4, 44, 8, 4, Hex(0xe8eef6));
-  img.RoundRect(px - 20, py - 2.5f, 40, 5, 2.5f, Hex(0x2a7ae0));
-  for (int k = -1; k <= 1; ++k) img.Glow(px + k * 11.0f, py + 7, 4, Hex(0x40e0ff), 1.5f);
-  return img;
+    // The metal frame just outside the wall.
+    const Image metal = BrickSkin("metal");
+    for (int i = 0; i < 16; ++i) Brick(img, metal, -45 + 6 * i, 71.5f, Rgba{0.75f, 0.75f, 0.75f, 1});
+    for (int i = 0; i < 33; ++i) {
+        for (float side : {-1.0f, 1.0f}) {
+            const float x = side * 46.5f, y = -28.5f + 3 * i;
+            img.FillRect(int(PixelX(x) - 3), int(PixelY(y) - 3), 6, 6,
+                         Scale(Hex(0x8a96a8), 0.8f + 0.2f * (i % 2)));
+        }
+    }
+    // A ball on its way up, with its trail, and the bat below.
+    const float bx = PixelX(8), by = PixelY(10);
+    for (int t = 1; t <= 12; ++t)
+        img.Glow(bx - t * 3.2f, by + t * 4.6f, 4.5f - t * 0.25f, Rgba{0.4f, 0.75f, 1, 1}, 2.0f);
+    img.Glow(bx, by, 9, Rgba{0.5f, 0.85f, 1, 1}, 2.0f);
+    img.Disc(bx, by, 3.2f, Hex(0xffffff));
+    const float px = PixelX(-12), py = PixelY(-27);
+    img.Glow(px, py + 6, 22, Rgba{0.25f, 0.85f, 1, 1}, 2.0f);
+    img.RoundRect(px - 22, py - 4, 44, 8, 4, Hex(0xe8eef6));
+    img.RoundRect(px - 20, py - 2.5f, 40, 5, 2.5f, Hex(0x2a7ae0));
+    for (int k = -1; k <= 1; ++k) img.Glow(px + k * 11.0f, py + 7, 4, Hex(0x40e0ff), 1.5f);
+    return img;
 }
 
 }  // namespace

@@ -140,6 +140,25 @@ int StartLevelCommand(int argc, char** argv, int at) {
     return SendStartLevel(argv[at + 1], static_cast<int>(index));
 }
 
+// What "--help" prints: every option a player or a level maker may give.
+const char* const kUsage =
+    "usage: kolbax2 [OPTION...]\n"
+    "Starts the game (one at a time; a second start leaves the first alone).\n"
+    "\n"
+    "  --level THEME INDEX       play one level of a theme, then quit;\n"
+    "                            the exit code is the level's result\n"
+    "  --level-time SECONDS      with --level: abort the level after this time\n"
+    "  --autoplay                with --level: the computer moves the bat\n"
+    "  -format                   choose the frame buffer format before starting\n"
+    "  --start-level THEME INDEX ask the running game to play a level\n"
+    "  --simulate THEME INDEX    play a level without window or sound and print\n"
+    "                            one line of results; with --autoplay, --seed N,\n"
+    "                            --ticks N, --record FILE, --replay FILE\n"
+    "  -h, --help                show this text\n"
+    "\n"
+    "Settings, profiles, highscores, screenshots and the log are kept in\n"
+    "$XDG_DATA_HOME/tavrel/kolbax2 (normally ~/.local/share/tavrel/kolbax2).\n";
+
 int RunGame(int argc, char** argv) {
     const vok::sIdentity identity = KolbaxIdentity();
     vok::cInstanceLock instance(identity.lockName);
@@ -177,6 +196,12 @@ int RunGame(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+    }
     // The headless simulator and the level hand-over take no instance lock,
     // open no window and touch none of the user's folders.
     if (vok::CommandLineContains(argc, argv, "--simulate")) return SimulateMain(argc, argv);

@@ -60,4 +60,13 @@ TEST_F(ProgramRun, UnknownLevelEndsWithCodeFour) {
     EXPECT_EQ(Run("--level aurora"), 4);  // malformed: no level to play
 }
 
+TEST_F(ProgramRun, HelpPrintsTheOptionsAndStartsNoGame) {
+    EXPECT_EQ(Run("--help"), 0);
+    std::ifstream in(m_Home / "out.txt");
+    const std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(Has(out, "usage: kolbax2")) << out;
+    EXPECT_TRUE(Has(out, "--level THEME INDEX"));
+    EXPECT_FALSE(fs::exists(m_Home / "data/tavrel/kolbax2/_log.xml")) << "the game itself did not start";
+}
+
 }  // namespace

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "engine/physics/body.h"
-#include "game/app/random.h"
 #include "game/level/impact.h"
 #include "game/level/simulate.h"
 #include "game/objects/ball.h"
 #include "game/objects/robotkinds.h"
+#include "game/rules/random.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 #include "engine/render/texture.h"
 #include "engine/script/script.h"
 #include "engine/sound/soundmanager.h"
-#include "game/app/balance_script.h"
 #include "game/app/loading.h"
-#include "game/app/random.h"
 #include "game/app/splash.h"
+#include "game/rules/balance_script.h"
+#include "game/rules/random.h"
 
 cKolbax* g_Kolbax = nullptr;
 

@@ -6,7 +6,7 @@
 #include "game/level/level.h"
 #include "game/objects/brick.h"
 
-cGroup::cGroup(cLevel* level) : cObject(level) {}
+cGroup::cGroup(cWorld* level) : cObject(level) {}
 
 bool cGroup::Init(int kind, const std::vector<vec3>& points, float period, int mode) {
     m_Path.Clear();

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "game/app/random.h"
-#include "game/objects/bat.h"
 #include "engine/core/log.h"
+#include "game/objects/bat.h"
 #include "game/objects/brick.h"
 #include "game/objects/gate.h"
 #include "game/objects/robotkinds.h"
+#include "game/rules/random.h"
 
 namespace {
 

@@ -3,15 +3,15 @@
 #include <cmath>
 
 #include "engine/core/log.h"
-#include "game/app/random.h"
 #include "game/level/impact.h"
-#include "game/level/levelwall.h"
 #include "game/objects/ball.h"
 #include "game/objects/bat.h"
 #include "game/objects/bonus.h"
 #include "game/objects/bonus_reflector.h"
 #include "game/objects/brick.h"
 #include "game/objects/flak.h"
+#include "game/objects/wall.h"
+#include "game/rules/random.h"
 
 namespace {
 

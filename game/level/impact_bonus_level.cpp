@@ -4,15 +4,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/app/random.h"
 #include "game/effects/breakphysics.h"
 #include "game/level/level.h"
-#include "game/level/levelwall.h"
 #include "game/objects/bat.h"
 #include "game/objects/bonus.h"
 #include "game/objects/brick.h"
 #include "game/objects/flak.h"
 #include "game/objects/projectile.h"
+#include "game/objects/wall.h"
+#include "game/rules/random.h"
 
 namespace {
 

@@ -7,8 +7,6 @@
 #include "engine/core/inputevent.h"
 #include "engine/core/log.h"
 #include "engine/physics/bound.h"
-#include "game/app/random.h"
-#include "game/level/levelwall.h"
 #include "game/level/lvs.h"
 #include "game/objects/ball.h"
 #include "game/objects/bat.h"
@@ -17,6 +15,8 @@
 #include "game/objects/gate.h"
 #include "game/objects/projectile_bat.h"
 #include "game/objects/robot.h"
+#include "game/objects/wall.h"
+#include "game/rules/random.h"
 
 namespace {
 

@@ -32,23 +32,15 @@
 #include "game/level/levelhost.h"
 #include "game/objects/object.h"
 #include "game/objects/vlist.h"
+#include "game/objects/world.h"
 
 class cBat;
 class cBrick;
 
-enum eLevelState {
-    e_LevelNone = -1,
-    e_LevelStart = 0,
-    e_LevelPlaying = 1,
-    e_LevelLostLife = 2,
-    e_LevelFinish = 3
-};
-enum eLevelResult { e_ResultNone = 0, e_ResultAborted = 1, e_ResultWon = 2, e_ResultLost = 3 };
-
 // The state's name as the debug views show it ("Unknown" outside -1..3).
 const char* GetLevelStateName(int state);
 
-class cLevel : public vok::cWidget {
+class cLevel : public vok::cWidget, public cWorld {
 public:
     using tHandle = cObject::tHandle;
 
@@ -69,9 +61,11 @@ public:
     // The game around the level; null gives the level's own quiet host.
     void SetHost(cLevelHost* host) { m_Host = host ? host : &m_QuietHost; }
     cLevelHost& GetHost() const { return *m_Host; }
-    const cBalance& GetBalance() const { return m_Host->GetBalance(); }
-    cPlayer& GetPlayer() const { return m_Host->GetPlayer(); }
-    void PlaySound(const std::string& name) { m_Host->PlaySound(name); }
+    const cBalance& GetBalance() const override { return m_Host->GetBalance(); }
+    cPlayer& GetPlayer() const override { return m_Host->GetPlayer(); }
+    sLevelCounts& GetCounts() override { return m_Host->GetCounts(); }
+    int GetBrickMeshCount(const std::string& set) override { return m_Host->GetBrickMeshCount(set); }
+    void PlaySound(const std::string& name) override { m_Host->PlaySound(name); }
 
     // 30 Hz step: in states 0 to 3 every object's Tick in list order; then
     // the removal queue is flushed. A finished level aborted by the player
@@ -89,44 +83,44 @@ public:
     // Input events (kinds of engine/core/inputevent.h, keyboard scan codes).
     void OnInput(int kind, int code) override;
 
-    virtual int GetGameType() const { return 0; }
+    int GetGameType() const override { return 0; }
     // Applies a caught bonus; false when the kind is not handled here.
-    virtual bool OnBonus(int kind);
+    bool OnBonus(int kind) override;
     // Ends a timed bonus; kind 0 ends all of them.
-    virtual bool OnBonusEnd(int kind);
+    bool OnBonusEnd(int kind) override;
 
     virtual int GetResult() const { return m_Result; }
     virtual void SetResult(int result) { m_Result = result; }
     virtual int GetScore() const;
-    virtual void AddScore(int n);
+    void AddScore(int n) override;
     virtual int GetLives() const;
-    virtual void AddLife(int n);
+    void AddLife(int n) override;
     virtual void LoseLife(int n);
     virtual void SetMusic(const std::string& name) { m_Music = name; }
     const std::string& GetMusic() const { return m_Music; }
-    virtual int GetRobotKills() const;
-    virtual void IncRobotKills();
+    int GetRobotKills() const override;
+    void IncRobotKills() override;
     virtual void DecRobotKills();
-    virtual float GetBottom() const { return m_Bottom; }
+    float GetBottom() const override { return m_Bottom; }
     virtual void SetBottom(float y) { m_Bottom = y; }
     // Balls, capsules and bombs are lost below this line.
-    virtual float GetDeathLine() const { return m_Bottom - 10; }
+    float GetDeathLine() const override { return m_Bottom - 10; }
     virtual bool HasBoss() const { return m_BossStrength > 0; }
 
     // The remaining time of a timed bonus kind (a dummy for other kinds).
     float& BonusTimer(int kind);
     float GetBonusTimer(int kind) const;
-    bool IsBonusRunning(int kind) const { return GetBonusTimer(kind) > 0; }
+    bool IsBonusRunning(int kind) const override { return GetBonusTimer(kind) > 0; }
 
     // Tells the bat to hold the ball unless the fire button is held.
-    virtual void CatchBall(tHandle bat, tHandle ball);
+    void CatchBall(tHandle bat, tHandle ball) override;
     // A random brick that is not destroyed and has damage; 0 when none.
-    virtual tHandle PickRandomBrick();
+    tHandle PickRandomBrick() override;
     virtual tHandle AddBat(const std::string& baseName);
     // Outline "x,y x,y ..."; 0 (with a warning) when it is not usable.
     virtual tHandle AddWall(const std::string& outline);
     // Mode "attach" puts the ball on the bat.
-    virtual tHandle AddBall(const std::string& mode);
+    tHandle AddBall(const std::string& mode) override;
     // A brick line of a level record.
     virtual tHandle AddBrick(const std::string& line);
     // A group of moving bricks: validated and parsed here; the moving
@@ -134,18 +128,18 @@ public:
     virtual tHandle AddGroup(const std::string& parameters, const std::vector<std::string>& splines);
     virtual int SetScene(const std::string& name);
     virtual int SetBackground(const std::string& name);
-    virtual tHandle AddRobot(const std::string& /*parameter*/) { return 0; }
+    tHandle AddRobot(const std::string& /*parameter*/) override { return 0; }
     // A falling bonus capsule of `kind` at p heading along dir; speed < 0
     // keeps the capsule's own start speed.
-    virtual tHandle AddBonus(int kind, const vec3& p, const vec3& dir, float speed);
+    tHandle AddBonus(int kind, const vec3& p, const vec3& dir, float speed) override;
     // A shell with the mesh `baseName` flying along `path` (at least two
     // points) and blowing up at its end; `shooter` is never hit by it. 0
     // without a usable path.
-    virtual tHandle AddShell(const std::string& baseName, const std::vector<vec3>& path, tHandle shooter = 0);
+    tHandle AddShell(const std::string& baseName, const std::vector<vec3>& path, tHandle shooter = 0) override;
     // Appends the points of a flight path from `from` to `to`: variant 0 an
     // arc, 1 a zigzag, -1 one of the two at random. False without a list or
     // for another variant.
-    virtual bool MakeLightningPath(std::vector<vec3>* points, const vec3& from, const vec3& to, int variant);
+    bool MakeLightningPath(std::vector<vec3>* points, const vec3& from, const vec3& to, int variant) override;
     void MakeArcPath(std::vector<vec3>* points, const vec3& from, const vec3& to);
     void MakeZigzagPath(std::vector<vec3>* points, const vec3& from, const vec3& to);
     virtual tHandle AddBoss(const std::string& token);
@@ -156,11 +150,11 @@ public:
     virtual void Clear();
     virtual void PlaceBosses();
     // Objects report their death here; false for the null object.
-    virtual bool OnObjectDestroyed(cObject* object);
+    bool OnObjectDestroyed(cObject* object) override;
 
-    tHandle GetBatHandle() const { return m_Bat; }
+    tHandle GetBatHandle() const override { return m_Bat; }
     // The live bat, or null.
-    cBat* GetBat();
+    cBat* GetBat() override;
     float GetBatMinX() const { return m_BatMinX; }
     float GetBatMaxX() const { return m_BatMaxX; }
     // Moves the bat to x (clamped to its travel limits) unless it is
@@ -172,14 +166,14 @@ public:
     virtual void RenderObjectsDebug();
 
     virtual bool OnStateChange(int oldState, int newState);
-    virtual void SetState(int state);
-    virtual int GetState() const { return m_State; }
+    void SetState(int state) override;
+    int GetState() const override { return m_State; }
 
     // The ray from origin along dir against the field wall's segments.
-    virtual bool RayToWall(float* distance, const vec3& origin, const vec3& dir);
-    virtual bool GetFieldBox(vec3* min, vec3* max);
+    bool RayToWall(float* distance, const vec3& origin, const vec3& dir) override;
+    bool GetFieldBox(vec3* min, vec3* max) override;
     // Has a collision group, strength not 0, and is neither a gate nor a flak.
-    virtual bool CountsForCompletion(cObject* object);
+    bool CountsForCompletion(cObject* object) override;
     virtual void CountDownBonus(float& timer, int kind, float dt);
 
     // ---- Bonus effects (impact_bonus_level.cpp) ----
@@ -222,10 +216,10 @@ public:
     virtual bool GetCameraView(vec3* eye, vec3* view, vec3* up, vec3* right);
     // Where the level's scene camera stands, when the level is drawn; false
     // headless (robots are then hit where they stand in the field).
-    virtual bool GetCameraEye(vec3* /*eye*/) { return false; }
+    bool GetCameraEye(vec3* /*eye*/) override { return false; }
     // How broken pieces fly: 0 radial, 1 fountain, 2 collapse, -1 one of the
     // three at random, anything else fountain.
-    virtual std::unique_ptr<vok::cBreak::cPhysics> CreateBreakPhysics(int kind);
+    std::unique_ptr<vok::cBreak::cPhysics> CreateBreakPhysics(int kind) override;
     // Clears the flak queue and turn, the lightning and the icons.
     void ClearBonusEffects();
     // Freezes or thaws every robot present (robots made later are not
@@ -233,7 +227,7 @@ public:
     virtual void FreezeRobots(bool on);
     // Every gate holds back its robots of `type` (every kind for
     // e_FamilyRobot): `seconds` longer, or for 0 at least a full period.
-    virtual void RaiseGateCountdowns(float seconds, uint32_t type);
+    void RaiseGateCountdowns(float seconds, uint32_t type) override;
 
     // Whether a key (scan code) or mouse button is held, as far as the
     // level's input events tell.
@@ -243,15 +237,15 @@ public:
     std::vector<std::string>& DestroyedBricks() { return m_DestroyedBricks; }
 
     // The live object, or the null object for 0, stale or unknown handles.
-    virtual cObject* GetObject(tHandle handle);
-    virtual cObject* GetNullObject();
-    virtual bool IsObject(tHandle handle);
+    cObject* GetObject(tHandle handle) override;
+    cObject* GetNullObject() override;
+    bool IsObject(tHandle handle) override;
     // Type 0 counts every object; any other type counts the matching
     // objects not queued for removal.
     virtual int CountObjects(uint32_t type);
-    virtual cObject* FindFirst(uint32_t type);
-    virtual cObject* FindNext();
-    virtual void ScheduleRemove(tHandle handle);
+    cObject* FindFirst(uint32_t type) override;
+    cObject* FindNext() override;
+    void ScheduleRemove(tHandle handle) override;
     virtual void FlushRemovals();
     // The contact pass.
     virtual void DetectCollisions();
@@ -259,21 +253,18 @@ public:
     virtual bool TestPair(float* distance, int* boundA, int* boundB, cObject* a, cObject* b);
     // Whether p lies inside the field wall (true without one; false when the
     // wall is gone).
-    virtual bool IsInsideField(const vec3& p);
+    bool IsInsideField(const vec3& p) override;
 
     // Deletes every object but the null object and forgets the field wall.
     void ClearObjects();
-    // Every object in list order (the null object excluded).
-    vok::vlist_ptr<cObject>::iterator begin() { return m_Objects.begin(); }
-    vok::vlist_ptr<cObject>::iterator end() { return m_Objects.end(); }
     void SetFieldWall(tHandle wall) { m_FieldWall = wall; }
-    tHandle GetFieldWall() const { return m_FieldWall; }
+    tHandle GetFieldWall() const override { return m_FieldWall; }
     void SetRenderDebug(bool on) { m_RenderDebug = on; }
 
     // For cObject: the list objects register in, and the collision groups.
-    vok::vlist_ptr<cObject>& GetObjectList() { return m_Objects; }
-    void JoinCollisionGroup(int group, tHandle handle);
-    void LeaveCollisionGroup(int group, tHandle handle);
+    vok::vlist_ptr<cObject>& GetObjectList() override { return m_Objects; }
+    void JoinCollisionGroup(int group, tHandle handle) override;
+    void LeaveCollisionGroup(int group, tHandle handle) override;
 
 protected:
     // Whether p lies inside the outline of the field wall; the walls of the

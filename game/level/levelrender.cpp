@@ -1,6 +1,6 @@
 #include "game/level/levelrender.h"
 
-#include "game/app/player.h"
+#include "game/rules/player.h"
 
 #include <algorithm>
 #include <cmath>

@@ -22,7 +22,7 @@
 #include <string>
 
 #include "engine/core/vmath.h"
-#include "game/app/resources.h"
+#include "game/level/resources.h"
 
 namespace vok {
 class cMaterial;

@@ -4,9 +4,9 @@
 // A theme file lists the meshes, textures and scenes its levels use, then one
 // "level{" block per level. The reader keeps the level's strings as they are
 // (only brick lines get their mesh and texture indices replaced by names); the
-// level widget parses bricks, groups, splines and walls when it builds them,
-// with the number readers and the splitter below, so that both sides agree on
-// what a number is.
+// level parses bricks, groups, splines and walls when it builds them, with
+// the number readers and the splitter of game/rules/textread.h, so that both
+// sides agree on what a number is.
 //
 // Malformed content never fails a parse: unknown sections and keys are
 // ignored, bad brick lines and incomplete group blocks are dropped.
@@ -14,6 +14,8 @@
 
 #include <string>
 #include <vector>
+
+#include "game/rules/textread.h"
 
 // One "level{" block.
 struct cLevelRecord {
@@ -47,17 +49,3 @@ void ParseTheme(const std::string& text, cThemeRecord& theme);
 // Runs of blanks become one blank and one leading and one trailing blank go;
 // then the same for tabs.
 std::string CleanThemeLine(const std::string& line);
-
-// The game's float reader: leading blanks, tabs and newlines skipped, an
-// optional "-", digits, an optional "." and digits. No exponent; reading stops
-// at the first other character; nothing readable gives 0.
-float ReadGameFloat(const char* text);
-float ReadGameFloat(const std::string& text);
-
-// atoi-style integer: leading white space, optional sign, digits. Values past
-// the int range are clamped instead of being undefined.
-int ReadGameInt(const char* text);
-int ReadGameInt(const std::string& text);
-
-// Splits at `separator`; empty pieces are dropped, so "1,,2" gives two pieces.
-std::vector<std::string> SplitPieces(const std::string& text, char separator);

@@ -2,9 +2,9 @@
 // turrets shoot, and the shells that follow them.
 #include <cmath>
 
-#include "game/app/random.h"
 #include "game/level/level.h"
 #include "game/objects/projectile.h"
+#include "game/rules/random.h"
 
 cLevel::tHandle cLevel::AddShell(const std::string& baseName, const std::vector<vec3>& path,
                                  tHandle shooter) {

@@ -11,11 +11,11 @@
 #include "engine/files/filename.h"
 #include "engine/files/hostpath.h"
 #include "engine/physics/body.h"
-#include "game/app/random.h"
 #include "game/level/impact.h"
 #include "game/level/levelstart.h"
 #include "game/level/simulatebot.h"
 #include "game/level/theme.h"
+#include "game/rules/random.h"
 
 namespace {
 

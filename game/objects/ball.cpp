@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "engine/core/log.h"
-#include "game/app/random.h"
-#include "game/level/level.h"
 #include "game/objects/bat.h"
 #include "game/objects/bonus.h"
 #include "game/objects/brick.h"
+#include "game/objects/world.h"
+#include "game/rules/random.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ float AtLeast(float v, float limit) {
 
 }  // namespace
 
-cBall::cBall(cLevel* level) : cObject(level) {
+cBall::cBall(cWorld* level) : cObject(level) {
     AssignBody(m_Body, "ball");
     m_Speed = level ? level->GetBalance().fSpeedBall : cBalance().fSpeedBall;
     m_SpeedTween.rate = kSpeedRate;

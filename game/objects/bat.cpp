@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "engine/core/log.h"
-#include "game/app/random.h"
-#include "game/level/level.h"
 #include "game/objects/ball.h"
 #include "game/objects/brick.h"
+#include "game/objects/world.h"
+#include "game/rules/random.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ int g_ExplosionTurn = 0;
 
 }  // namespace
 
-cBat::cBat(cLevel* level) : cObject(level) {
+cBat::cBat(cWorld* level) : cObject(level) {
     m_SizeTween.rate = 2;
     m_SizeTween.Reset(1);
     m_TiltTween.rate = 0.85f;

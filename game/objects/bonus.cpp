@@ -4,9 +4,9 @@
 #include <map>
 
 #include "engine/core/log.h"
-#include "game/app/random.h"
-#include "game/level/level.h"
 #include "game/objects/brick.h"
+#include "game/objects/world.h"
+#include "game/rules/random.h"
 
 namespace {
 
@@ -113,7 +113,7 @@ bool AssignBodyOr(vok::cBody& body, const std::string& name, bool sphere, const 
     return false;
 }
 
-cBonus::cBonus(cLevel* level, int kind) : cObject(level), m_Kind(kind) {
+cBonus::cBonus(cWorld* level, int kind) : cObject(level), m_Kind(kind) {
     AssignBodyOr(m_Body, "bonus", false, {4, 2, 2});
     m_Gravity = 0.7f + 0.7f * Random(0, 1);
     if (level && level->GetGameType() == 2) m_Gravity *= 1.5f;

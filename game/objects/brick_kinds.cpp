@@ -3,23 +3,23 @@
 #include <cmath>
 #include <cstdio>
 
-#include "game/level/level.h"
-#include "game/level/lvs.h"
 #include "game/objects/ball.h"
 #include "game/objects/flak.h"
 #include "game/objects/projectile.h"
+#include "game/objects/world.h"
+#include "game/rules/textread.h"
 
 namespace {
 
 constexpr float kTickTime = 1.f / 30.f;
 
-cBall* LiveBall(cLevel* level, cObject::tHandle h) {
+cBall* LiveBall(cWorld* level, cObject::tHandle h) {
     if (!level || !level->IsObject(h)) return nullptr;
     cObject* o = level->GetObject(h);
     return o->GetType() == e_TypeBall ? static_cast<cBall*>(o) : nullptr;
 }
 
-void ReleaseBall(cLevel* level, cObject::tHandle h) {
+void ReleaseBall(cWorld* level, cObject::tHandle h) {
     if (cBall* ball = LiveBall(level, h)) ball->SetState(1);
 }
 
@@ -34,7 +34,7 @@ bool ReadLinkId(const std::string& piece, int* id) {
 
 }  // namespace
 
-cBrick* MakeBrickOfKind(cLevel* level, int kind) {
+cBrick* MakeBrickOfKind(cWorld* level, int kind) {
     switch (kind) {
         case 1:
             return new cLockBrick(level);
@@ -204,7 +204,7 @@ void cOneWayBrick::Tick() {
 
 // ---- ball factory ----
 
-cBallFactory::cBallFactory(cLevel* level) : cBrick(level) {
+cBallFactory::cBallFactory(cWorld* level) : cBrick(level) {
     m_Cooldown.rate = 2;
     m_Cooldown.Reset(0);
     vok::cBodyManager* bodies = vok::GetBodies();

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "game/level/level.h"
-#include "game/level/lvs.h"
 #include "game/objects/robot.h"
+#include "game/objects/world.h"
+#include "game/rules/textread.h"
 
 namespace {
 

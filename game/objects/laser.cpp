@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/level/level.h"
-#include "game/level/levelwall.h"
+#include "game/objects/wall.h"
+#include "game/objects/world.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ bool RayBoxEntry(const vec3& o, const vec3& d, const mat4& M, const vec3& s, flo
     return true;
 }
 
-cLaser::cLaser(cLevel* level, tHandle owner)
+cLaser::cLaser(cWorld* level, tHandle owner)
     : cObject(level),
       m_Shooter(owner),
       m_Animation(vok::CopyAnimations("laser")),

@@ -1,11 +1,11 @@
 #include "game/objects/projectile_bat.h"
 
-#include "game/level/level.h"
 #include "game/objects/bullets.h"
 #include "game/objects/laser.h"
 #include "game/objects/projectile.h"
+#include "game/objects/world.h"
 
-cArmedBat::cArmedBat(cLevel* level) : cBat(level) {
+cArmedBat::cArmedBat(cWorld* level) : cBat(level) {
     if (!level) return;
     m_Bullets = (new cBullets(level, GetHandle()))->GetHandle();
     m_Laser = (new cLaser(level, GetHandle()))->GetHandle();

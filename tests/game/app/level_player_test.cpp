@@ -9,12 +9,12 @@
 #include "app_fixture.h"
 #include "engine/physics/body.h"
 #include "game/app/kolbax_level.h"
-#include "game/app/random.h"
 #include "game/level/impact.h"
 #include "game/level/levelstart.h"
 #include "game/level/simulate.h"
 #include "game/objects/bat.h"
 #include "game/objects/brick.h"
+#include "game/rules/random.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "engine/core/paths.h"
 #include "game/app/gamesound.h"
 #include "game/app/kolbax.h"
-#include "game/app/resources.h"
+#include "game/level/resources.h"
 
 using apptest::Contains;
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "game/app/random.h"
 #include "game/effects/breakphysics.h"
+#include "game/rules/random.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 
 #include "engine/core/inputevent.h"
 #include "engine/physics/body.h"
-#include "game/app/random.h"
 #include "game/level/impact.h"
 #include "game/level/simulate.h"
 #include "game/objects/ball.h"
 #include "game/objects/bat.h"
 #include "game/objects/brick.h"
+#include "game/rules/random.h"
 
 class cRecordingHost : public cLevelHost {
 public:

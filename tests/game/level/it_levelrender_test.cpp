@@ -26,10 +26,9 @@
 #include "engine/render/sdl_window.h"
 #include "engine/render/texture.h"
 #include "engine/script/script.h"
-#include "game/app/random.h"
+#include "game/app/levelrender_data.h"
 #include "game/level/impact.h"
 #include "game/level/levelrender.h"
-#include "game/level/levelrender_data.h"
 #include "game/level/levelstart.h"
 #include "game/level/lvs.h"
 #include "game/level/theme.h"
@@ -39,6 +38,7 @@
 #include "game/objects/gate.h"
 #include "game/objects/laser.h"
 #include "game/objects/robot.h"
+#include "game/rules/random.h"
 #include "support/shot.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // results, lives and score, steering, walls and input records.
 #include "fixture.h"
 #include "game/level/levelstart.h"
-#include "game/level/levelwall.h"
+#include "game/objects/wall.h"
 
 namespace {
 

@@ -64,7 +64,7 @@ TEST_F(ContactTest, ObjectsWithoutBoundsOrUnwillingAreSkipped) {
 
 TEST_F(ContactTest, RemovedDuringUpdateStillCollidesThatFrame) {
     struct cDoomed : cProbe {
-        cDoomed(cLevel* l, int* deaths) : cProbe(l, e_TypeBrick, deaths) {}
+        cDoomed(cWorld* l, int* deaths) : cProbe(l, e_TypeBrick, deaths) {}
         void Update(float) override { Remove(); }
     };
     int deaths = 0;

@@ -81,7 +81,7 @@ TEST_F(ObjectTest, TypeQueriesMatchFamiliesAndExactKinds) {
 
 TEST_F(ObjectTest, StateStartsAtFirstTickAndStepsFollowListOrder) {
     struct cStepper : cProbe {
-        cStepper(cLevel* l, std::vector<int>* log, int id) : cProbe(l), m_Log(log), m_Id(id) {}
+        cStepper(cWorld* l, std::vector<int>* log, int id) : cProbe(l), m_Log(log), m_Id(id) {}
         void Tick() override {
             cProbe::Tick();
             m_Log->push_back(m_Id);

@@ -1,0 +1,126 @@
+// What a game object may ask of the level it lives in: the world as objects
+// see it. The level implements it (game/level/level.h); objects never include
+// a level header, so the object library builds and links below the level.
+//
+// Three kinds of service:
+// - the object list: lookup by handle (stale handles give the null object),
+//   registration and removal at safe points, the collision groups;
+// - the field: bottom, death line, wall, camera, the level's state;
+// - the rules: balance, player, score, lives, bonuses, sounds, and the few
+//   objects an object may ask the level to make (balls, bonuses, shells,
+//   robots from gates).
+//
+// Every method is answered by the level; the header names what it means,
+// the level's own header says how.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/vmath.h"
+#include "engine/physics/break.h"
+#include "game/objects/object.h"
+#include "game/objects/vlist.h"
+#include "game/rules/balance.h"
+#include "game/rules/player.h"
+
+class cBat;
+
+enum eLevelState {
+    e_LevelNone = -1,
+    e_LevelStart = 0,
+    e_LevelPlaying = 1,
+    e_LevelLostLife = 2,
+    e_LevelFinish = 3
+};
+enum eLevelResult { e_ResultNone = 0, e_ResultAborted = 1, e_ResultWon = 2, e_ResultLost = 3 };
+
+// What the level counts for the statistics screen; the game resets it when
+// a level starts.
+struct sLevelCounts {
+    int bricksDestroyed = 0;
+    int robotsDestroyed = 0;
+    int bonusesCaught = 0;
+};
+
+class cWorld {
+public:
+    using tHandle = cObject::tHandle;
+
+    virtual ~cWorld() = default;
+
+    // ---- Objects ----
+    // The live object, or the null object for 0, stale or unknown handles.
+    virtual cObject* GetObject(tHandle handle) = 0;
+    virtual cObject* GetNullObject() = 0;
+    virtual bool IsObject(tHandle handle) = 0;
+    // The list objects register in (cObject's constructor and destructor).
+    virtual vok::vlist_ptr<cObject>& GetObjectList() = 0;
+    // Every object in list order (the null object excluded).
+    vok::vlist_ptr<cObject>::iterator begin() { return GetObjectList().begin(); }
+    vok::vlist_ptr<cObject>::iterator end() { return GetObjectList().end(); }
+    // The first object of `type` (a type id or a family mask) not queued for
+    // removal, then the next one; the null object at the end. One cursor per
+    // level: never nest two such walks.
+    virtual cObject* FindFirst(uint32_t type) = 0;
+    virtual cObject* FindNext() = 0;
+    virtual void ScheduleRemove(tHandle handle) = 0;
+    virtual void JoinCollisionGroup(int group, tHandle handle) = 0;
+    virtual void LeaveCollisionGroup(int group, tHandle handle) = 0;
+    // Objects report their death here; false for the null object.
+    virtual bool OnObjectDestroyed(cObject* object) = 0;
+    // Has a collision group, strength not 0, and is neither a gate nor a flak.
+    virtual bool CountsForCompletion(cObject* object) = 0;
+
+    // ---- The field ----
+    virtual int GetGameType() const = 0;
+    virtual int GetState() const = 0;
+    virtual void SetState(int state) = 0;
+    virtual float GetBottom() const = 0;
+    // Balls, capsules and bombs are lost below this line.
+    virtual float GetDeathLine() const = 0;
+    virtual tHandle GetFieldWall() const = 0;
+    // Whether p lies inside the field wall (true without one).
+    virtual bool IsInsideField(const vec3& p) = 0;
+    // The ray from origin along dir against the field wall's segments.
+    virtual bool RayToWall(float* distance, const vec3& origin, const vec3& dir) = 0;
+    virtual bool GetFieldBox(vec3* min, vec3* max) = 0;
+    // Where the scene camera stands, when the level is drawn; false headless.
+    virtual bool GetCameraEye(vec3* eye) = 0;
+    virtual tHandle GetBatHandle() const = 0;
+    // The live bat, or null.
+    virtual cBat* GetBat() = 0;
+
+    // ---- Rules, player and host ----
+    virtual const cBalance& GetBalance() const = 0;
+    virtual cPlayer& GetPlayer() const = 0;
+    virtual sLevelCounts& GetCounts() = 0;
+    // Number of damage meshes of a brick mesh set; 0 when unknown.
+    virtual int GetBrickMeshCount(const std::string& set) = 0;
+    virtual void PlaySound(const std::string& name) = 0;
+    virtual void AddScore(int n) = 0;
+    virtual void AddLife(int n) = 0;
+    virtual int GetRobotKills() const = 0;
+    virtual void IncRobotKills() = 0;
+    // Applies a caught bonus; false when the kind is not handled.
+    virtual bool OnBonus(int kind) = 0;
+    // Ends a timed bonus; kind 0 ends all of them.
+    virtual bool OnBonusEnd(int kind) = 0;
+    virtual bool IsBonusRunning(int kind) const = 0;
+    // Tells the bat to hold the ball unless the fire button is held.
+    virtual void CatchBall(tHandle bat, tHandle ball) = 0;
+    // A random brick that is not destroyed and has damage; 0 when none.
+    virtual tHandle PickRandomBrick() = 0;
+    // Every gate holds back its robots of `type` `seconds` longer.
+    virtual void RaiseGateCountdowns(float seconds, uint32_t type) = 0;
+
+    // ---- Objects the level makes ----
+    virtual tHandle AddBall(const std::string& mode) = 0;
+    virtual tHandle AddBonus(int kind, const vec3& p, const vec3& dir, float speed) = 0;
+    virtual tHandle AddShell(const std::string& baseName, const std::vector<vec3>& path, tHandle shooter = 0) = 0;
+    virtual tHandle AddRobot(const std::string& parameter) = 0;
+    virtual bool MakeLightningPath(std::vector<vec3>* points, const vec3& from, const vec3& to, int variant) = 0;
+    virtual std::unique_ptr<vok::cBreak::cPhysics> CreateBreakPhysics(int kind) = 0;
+};

@@ -1,23 +1,35 @@
-// The running level: a widget that owns every game object of the level,
-// builds them from a level record of a theme, steps, collides and deletes
-// them, keeps the level's state machine and result, routes input to the bat,
-// counts down the timed bonuses and connects the level to the player's
-// score and lives (through its host, see levelhost.h).
+// The running level: the face the rest of the game calls. A widget that
+// owns every game object of the level and implements the world objects see
+// (game/objects/world.h); the jobs behind it each have their own home:
 //
-// Objects register themselves when constructed with the level and are
-// deleted only at safe points: Remove() queues an object, and the queue is
-// flushed at the end of every Tick and Update, so an object removed during a
-// pass still takes part in the rest of that pass. Each frame, after every
-// object's Update, the contact pass gives every mover at most one contact:
-// the nearest object its swept bounds meet, and calls OnCollide on both.
+//   where a ball hits a brick   contactpass.h (cContactPass): the contact
+//                               pass, run once per frame by DetectCollisions
+//   what a level line means     lvs.h: the theme reader and the parsers of
+//                               wall, brick and group lines (AddWall, ...)
+//   what a caught bonus does    impact_bonus.cpp (OnBonus in the game mode)
+//                               and impact_bonus_level.cpp (timers, icons,
+//                               bombing, meteors, lightning, flak commands)
+//   the state transitions       impact.h (cImpact, the standard game mode)
+//   the game around the level   levelhost.h (balance, player, sounds, windows)
+//   drawing                     levelrender.h (reads the level, never changes it)
+//
+// The level itself keeps the object list and its removal queue, the state
+// machine and result, the bat's travel and input, and the bonus timers.
+//
+// Ownership and lifecycle: objects register themselves when constructed
+// with the level and are deleted only at safe points: Remove() queues an
+// object, and the queue is flushed at the end of every Tick and Update, so
+// an object removed during a pass still takes part in the rest of that pass.
+// Clear() deletes every object.
 //
 // Iterating by type:
 //   for (cObject* o = level.FindFirst(e_TypeBrick); o != level.GetNullObject(); o = level.FindNext())
 // (the cursor is a single member of the level: never nest two such loops).
 //
 // States: -1 none, 0 start (waiting for the bat), 1 playing, 2 lost life,
-// 3 finish. Results: 0 none, 1 aborted, 2 won, 3 lost. The game modes derive
-// from this class and run the transitions (see impact.h).
+// 3 finish. Results: 0 none, 1 aborted, 2 won, 3 lost (eLevelState and
+// eLevelResult in world.h). The game modes derive from this class and run
+// the transitions.
 #pragma once
 
 #include <array>
@@ -28,7 +40,7 @@
 
 #include "engine/core/widget.h"
 #include "engine/physics/break.h"
-#include "engine/physics/broadphase.h"
+#include "game/level/contactpass.h"
 #include "game/level/levelhost.h"
 #include "game/objects/object.h"
 #include "game/objects/vlist.h"
@@ -247,10 +259,9 @@ public:
     cObject* FindNext() override;
     void ScheduleRemove(tHandle handle) override;
     virtual void FlushRemovals();
-    // The contact pass.
-    virtual void DetectCollisions();
-    // The contact test of the ordered pair (a tests itself against b).
-    virtual bool TestPair(float* distance, int* boundA, int* boundB, cObject* a, cObject* b);
+    // The contact pass (contactpass.h): where a ball meets a brick, a bat, a
+    // wall or a robot, and OnCollide is called on both.
+    void DetectCollisions();
     // Whether p lies inside the field wall (true without one; false when the
     // wall is gone).
     bool IsInsideField(const vec3& p) override;
@@ -284,19 +295,10 @@ protected:
     void UpdateBonusTimers(float dt);
     void SteerWithKeys(float dt);
     void TrackInput(int kind, int code);
-    bool ReadGroupPoints(int anim, const std::vector<std::string>& tokens,
-                         const std::vector<std::string>& splines, std::vector<vec3>& points);
 
 private:
-    std::vector<tHandle>* GroupList(int group);
-    void CompactGroups();
     bool Matches(cObject* o, uint32_t type) const;
     cObject* FindFrom(vok::vlist_ptr<cObject>::iterator it);
-    bool HasContactBounds(cObject* o);
-    void RebuildContactBoxes(size_t firstMover);
-    bool ContactBox(cObject* o, bool swept, vok::sAabb& box, float& reach, float& growth, float& spread);
-    cObject* FindContact(size_t moverIndex, cObject* m);
-    void OfferContact(cObject* m, cObject* other, bool bothWays, float& best, cObject*& hit);
 
     vok::vlist_ptr<cObject> m_Objects;
     // Answers of CountObjects since the list last changed (gates ask for the
@@ -330,12 +332,6 @@ private:
     cLevelHost m_QuietHost;
     cLevelHost* m_Host = &m_QuietHost;
 
-    // Collision groups: handles in order of joining; 0 marks an entry that
-    // left during a contact pass (compacted before the next one).
-    std::vector<tHandle> m_Movers;
-    std::vector<tHandle> m_Obstacles;
-    bool m_GroupsHaveGaps = false;
-
     // Bonus effects.
     float m_BombClock = 0, m_MeteorClock = 0;
     int m_FlakTurn = 0;
@@ -348,31 +344,5 @@ private:
     tHandle m_Cursor = 0;
     uint32_t m_CursorType = 0;
 
-    // Contact pass state.
-    bool m_InPass = false;
-    bool m_ContactsDirty = true;
-    uint32_t m_PassId = 0;
-    std::vector<uint32_t> m_PassMark;  // per handle: pass in which it last moved
-    std::vector<vok::sAabb> m_MoverBoxes, m_ObstacleBoxes;
-    std::vector<uint8_t> m_MoverBoxUsed, m_ObstacleBoxUsed;
-    std::vector<uint8_t> m_MoverBroad;  // per mover: its contacts follow its bounds
-    std::vector<float> m_MoverReach, m_MoverGrowth, m_ObstacleReach, m_ObstacleGrowth;
-    // What each obstacle's box was made from when it has a single bound:
-    // most obstacles stand still, and the same inputs give the same box.
-    struct sBoxInputs {
-        tHandle handle = 0;
-        const vok::cBound* bound = nullptr;
-        int kind = -1;
-        vec3 size;
-        mat4 placement, world;
-        vok::sAabb box;
-        float reach = 0, growth = 0, spread = 1;
-    };
-    std::vector<sBoxInputs> m_ObstacleInputs;
-    bool ObstacleBox(size_t i, cObject* o, float& spread);
-    vok::cBroadPhase m_Grid;       // obstacles
-    vok::cBroadPhase m_MoverGrid;  // movers from the current turn on
-    std::vector<vok::sAabb> m_MoverGridBoxes;
-    bool m_GridsBuilt = false;
-    std::vector<int> m_Candidates;
+    cContactPass m_Contacts{m_Objects};
 };

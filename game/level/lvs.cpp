@@ -1,5 +1,9 @@
 #include "game/level/lvs.h"
 
+#include <algorithm>
+
+#include "engine/core/log.h"
+
 namespace {
 
 // Reduces runs of `c` to one and drops one leading and one trailing `c`.
@@ -264,4 +268,93 @@ void ParseTheme(const std::string& text, cThemeRecord& theme) {
         if (line.empty() || line[0] == ';') continue;
         parser.Line(line);
     }
+}
+
+bool ParseWallOutline(const std::string& outline, std::vector<vec3>* points) {
+    const std::vector<std::string> pieces = SplitPieces(outline, ' ');
+    if (pieces.size() < 2) {
+        LogWarning("cLevel", "AddWall: wall points is not enough\n");
+        return false;
+    }
+    for (const std::string& piece : pieces) {
+        const std::vector<std::string> xy = SplitPieces(piece, ',');
+        if (xy.size() != 2) {
+            LogWarning("cLevel", "AddWall: invalid point found\n");
+            return false;
+        }
+        points->emplace_back(ReadGameFloat(xy[0]), ReadGameFloat(xy[1]), 0.f);
+    }
+    return true;
+}
+
+bool ParseBrickKind(const std::string& line, int* kind) {
+    const std::vector<std::string> pieces = SplitPieces(line, ',');
+    if (pieces.size() < 9) return false;
+    *kind = ReadGameInt(pieces[8]);
+    return true;
+}
+
+namespace {
+
+vec3 ReadPoint(const std::string& text) {
+    const std::vector<std::string> xyz = SplitPieces(text, ',');
+    vec3 p;
+    for (size_t i = 0; i < 3 && i < xyz.size(); ++i) p[static_cast<int>(i)] = ReadGameFloat(xyz[i]);
+    return p;
+}
+
+bool ReadGroupPoints(int anim, const std::vector<std::string>& tokens, const std::vector<std::string>& splines,
+                     std::vector<vec3>& points) {
+    if (anim == 1) {
+        points = {ReadPoint(tokens[3]), ReadPoint(tokens[4])};
+    } else if (anim == 2) {
+        points = {ReadPoint(tokens[3])};
+    } else if (anim == 3) {
+        const int index = ReadGameInt(tokens[3]);
+        if (index < 0 || index >= static_cast<int>(splines.size())) {
+            LogWarning("cLevel", "AddGroup: parameter <points> invalid\n");
+            return false;
+        }
+        for (const std::string& piece : SplitPieces(splines[index], ' ')) {
+            if (SplitPieces(piece, ',').size() != 3) {
+                LogWarning("cLevel", "AddGroup: parameter <points> invalid - spline is not correct\n");
+                return false;
+            }
+            points.push_back(ReadPoint(piece));
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ParseGroupLine(const std::string& parameters, const std::vector<std::string>& splines, sGroupLine* group) {
+    const std::vector<std::string> tokens = SplitPieces(parameters, ' ');
+    if (tokens.size() < 5) {
+        LogWarning("cLevel", "AddGroup: param invalid\n");
+        return false;
+    }
+    group->anim = ReadGameInt(tokens[0]);
+    if (group->anim < 0 || group->anim > 3) {
+        LogWarning("cLevel", "AddGroup: param <anim> invalid\n");
+        return false;
+    }
+    group->time = ReadGameFloat(tokens[1]);
+    if (group->time < 0) {
+        LogWarning("cLevel", "AddGroup: param <time> invalid\n");
+        return false;
+    }
+    group->reserved = ReadGameInt(tokens[2]);
+    if (!ReadGroupPoints(group->anim, tokens, splines, group->points)) return false;
+    const size_t first = group->anim == 1 ? 5 : 4;
+    for (size_t i = first; i < tokens.size(); ++i) {
+        const int n = ReadGameInt(tokens[i]);
+        if (n >= 0) group->indices.push_back(n);
+    }
+    std::sort(group->indices.begin(), group->indices.end());
+    if (group->indices.empty()) {
+        LogWarning("cLevel", "AddGroup: parameter <indices> invalid\n");
+        return false;
+    }
+    return true;
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/vmath.h"
 #include "game/rules/textread.h"
 
 // One "level{" block.
@@ -49,3 +50,27 @@ void ParseTheme(const std::string& text, cThemeRecord& theme);
 // Runs of blanks become one blank and one leading and one trailing blank go;
 // then the same for tabs.
 std::string CleanThemeLine(const std::string& line);
+
+// ---- The lines of a level record, as the level builds them ----
+// The reader above keeps them as text; these parse them, so that what a
+// level line means is said in one place. Each logs a warning naming the
+// level's operation when the line is not usable.
+
+// A wall outline "x,y x,y ...": at least two points of two numbers each.
+bool ParseWallOutline(const std::string& outline, std::vector<vec3>* points);
+
+// The kind code of a brick line (its ninth field); false with fewer fields.
+bool ParseBrickKind(const std::string& line, int* kind);
+
+// A group line " anim time reserved points indices": anim 0 still, 1 line
+// (two points), 2 rotation (a centre), 3 spline (an index into `splines`);
+// the indices count the level's bricks in list order, sorted, negative
+// ones dropped.
+struct sGroupLine {
+    int anim = 0;
+    float time = 0;
+    int reserved = 0;
+    std::vector<vec3> points;
+    std::vector<int> indices;
+};
+bool ParseGroupLine(const std::string& parameters, const std::vector<std::string>& splines, sGroupLine* group);

@@ -41,7 +41,7 @@ void cImpact::TickPlaying() {
     if (m_BrickCount <= kHintBricks) {
         s_HintClock += kTickTime;
         if (s_HintClock >= kHintTime) {
-            for (cObject* o = FindFirst(e_TypeBrick); o != GetNullObject(); o = FindNext())
+            for (cObject* o : Objects(e_TypeBrick))
                 if (CountsForCompletion(o)) {
                     CommandFlak(o->GetHandle(), true);
                     break;
@@ -147,7 +147,7 @@ cLevel::tHandle cImpact::PickRandomBrick() {
     for (cObject* o : *this)
         if (o->GetType() == e_TypeRepairer) targets.push_back(static_cast<cRepairer*>(o)->GetTarget());
     std::vector<tHandle> found;
-    for (cObject* o = FindFirst(e_TypeBrick); o != GetNullObject(); o = FindNext()) {
+    for (cObject* o : Objects(e_TypeBrick)) {
         if (o->GetType() == e_TypeBallFactory || o->GetState() == 2) continue;
         if (static_cast<cBrick*>(o)->GetDamage() == 0) continue;
         if (std::find(targets.begin(), targets.end(), o->GetHandle()) != targets.end()) continue;
@@ -159,7 +159,7 @@ cLevel::tHandle cImpact::PickRandomBrick() {
 }
 
 void cImpact::DropOutsideBricks() {
-    for (cObject* o = FindFirst(e_TypeBrick); o != GetNullObject(); o = FindNext()) {
+    for (cObject* o : Objects(e_TypeBrick)) {
         if (o->GetType() == e_TypeGate || IsInsideField(o->GetPosition())) continue;
         if (CountsForCompletion(o)) --m_BrickCount;
         o->SetCollisionGroup(e_GroupNone);

@@ -202,8 +202,8 @@ void cLevel::CatchBall(tHandle bat, tHandle ball) {
 
 cLevel::tHandle cLevel::PickRandomBrick() {
     std::vector<tHandle> found;
-    for (cObject* o = FindFirst(e_TypeBrick); o != GetNullObject(); o = FindNext())
-        if (o->GetState() != 2 && static_cast<cBrick*>(o)->GetDamage() > 0) found.push_back(o->GetHandle());
+    for (cBrick* b : Objects<cBrick>(e_TypeBrick))
+        if (b->GetState() != 2 && b->GetDamage() > 0) found.push_back(b->GetHandle());
     if (found.empty()) return 0;
     return found[RandomIndex(static_cast<int>(found.size()))];
 }
@@ -257,10 +257,10 @@ cLevel::tHandle cLevel::AddGroup(const std::string& parameters, const std::vecto
     if (group == 0) return 0;
     std::vector<int>& numbers = line.indices;
     int count = 0;
-    for (cObject* o = FindFirst(e_TypeBrick); o != GetNullObject(); o = FindNext(), ++count) {
-        const auto it = std::find(numbers.begin(), numbers.end(), count);
+    for (cBrick* brick : Objects<cBrick>(e_TypeBrick)) {
+        const auto it = std::find(numbers.begin(), numbers.end(), count++);
         if (it == numbers.end()) continue;
-        static_cast<cBrick*>(o)->AttachToGroup(group);
+        brick->AttachToGroup(group);
         numbers.erase(it);
     }
     if (!numbers.empty())
@@ -269,15 +269,9 @@ cLevel::tHandle cLevel::AddGroup(const std::string& parameters, const std::vecto
     return group;
 }
 
-int cLevel::SetScene(const std::string& name) {
-    m_Scene = name;
-    return 0;
-}
+int cLevel::SetScene(const std::string&) { return 0; }
 
-int cLevel::SetBackground(const std::string& name) {
-    m_Background = name;
-    return 0;
-}
+int cLevel::SetBackground(const std::string&) { return 0; }
 
 cLevel::tHandle cLevel::AddBoss(const std::string& token) {
     cObject* boss = MakeBoss(token);
@@ -289,9 +283,8 @@ cLevel::tHandle cLevel::AddBoss(const std::string& token) {
 
 void cLevel::Clear() {
     ClearObjects();
-    m_BossStrength = m_BossDamage = 0;
+    m_BossStrength = 0;
     m_Bat = 0;
-    m_Scene.clear();
     m_BossCount = 0;
     m_BatMinX = m_BatMaxX = 0;
     m_DestroyedBricks.clear();
@@ -381,11 +374,6 @@ cObject* cLevel::GetNullObject() { return m_Objects.Front(); }
 
 bool cLevel::IsObject(tHandle handle) { return handle != 0 && GetObject(handle) != GetNullObject(); }
 
-bool cLevel::Matches(cObject* o, uint32_t type) const {
-    if (type < 0x10000 || (type & 0xFFFF) != 0) return o->GetType() == type;
-    return o->IsType(type);
-}
-
 int cLevel::CountObjects(uint32_t type) {
     if (type == 0) return m_Objects.Count() > 0 ? static_cast<int>(m_Objects.Count()) - 1 : 0;
     if (m_CountedAt != m_Objects.GetChanges()) {
@@ -396,32 +384,9 @@ int cLevel::CountObjects(uint32_t type) {
         if (a.type == type) return a.count;
     int n = 0;
     for (cObject* o : m_Objects)
-        if (!IsQueued(o->GetHandle()) && Matches(o, type)) ++n;
+        if (!IsQueued(o->GetHandle()) && MatchesType(o, type)) ++n;
     m_CountAnswers.push_back({type, n});
     return n;
-}
-
-cObject* cLevel::FindFrom(vok::vlist_ptr<cObject>::iterator it) {
-    for (; it != m_Objects.end(); ++it) {
-        cObject* o = *it;
-        if (!IsQueued(o->GetHandle()) && Matches(o, m_CursorType)) {
-            m_Cursor = o->GetHandle();
-            return o;
-        }
-    }
-    m_Cursor = 0;
-    return GetNullObject();
-}
-
-cObject* cLevel::FindFirst(uint32_t type) {
-    m_CursorType = type;
-    return FindFrom(m_Objects.begin());
-}
-
-cObject* cLevel::FindNext() {
-    // A cursor whose object is gone ends the walk.
-    if (m_Cursor == 0 || !m_Objects.IsLive(m_Cursor)) return GetNullObject();
-    return FindFrom(m_Objects.After(m_Cursor));
 }
 
 void cLevel::ScheduleRemove(tHandle handle) {
@@ -447,7 +412,6 @@ void cLevel::ClearObjects() {
     m_Contacts.Clear();
     m_RemovalQueue.clear();
     m_Queued.clear();
-    m_Cursor = 0;
     m_FieldWall = 0;
 }
 

@@ -22,9 +22,8 @@
 // an object removed during a pass still takes part in the rest of that pass.
 // Clear() deletes every object.
 //
-// Iterating by type:
-//   for (cObject* o = level.FindFirst(e_TypeBrick); o != level.GetNullObject(); o = level.FindNext())
-// (the cursor is a single member of the level: never nest two such loops).
+// Iterating by type (world.h; walks may nest):
+//   for (cBrick* b : level.Objects<cBrick>(e_TypeBrick)) ...
 //
 // States: -1 none, 0 start (waiting for the bat), 1 playing, 2 lost life,
 // 3 finish. Results: 0 none, 1 aborted, 2 won, 3 lost (eLevelState and
@@ -101,23 +100,23 @@ public:
     // Ends a timed bonus; kind 0 ends all of them.
     bool OnBonusEnd(int kind) override;
 
-    virtual int GetResult() const { return m_Result; }
-    virtual void SetResult(int result) { m_Result = result; }
-    virtual int GetScore() const;
+    int GetResult() const { return m_Result; }
+    void SetResult(int result) { m_Result = result; }
+    int GetScore() const;
     void AddScore(int n) override;
-    virtual int GetLives() const;
+    int GetLives() const;
     void AddLife(int n) override;
-    virtual void LoseLife(int n);
-    virtual void SetMusic(const std::string& name) { m_Music = name; }
+    void LoseLife(int n);
+    void SetMusic(const std::string& name) { m_Music = name; }
     const std::string& GetMusic() const { return m_Music; }
     int GetRobotKills() const override;
     void IncRobotKills() override;
-    virtual void DecRobotKills();
+    void DecRobotKills();
     float GetBottom() const override { return m_Bottom; }
-    virtual void SetBottom(float y) { m_Bottom = y; }
+    void SetBottom(float y) { m_Bottom = y; }
     // Balls, capsules and bombs are lost below this line.
     float GetDeathLine() const override { return m_Bottom - 10; }
-    virtual bool HasBoss() const { return m_BossStrength > 0; }
+    bool HasBoss() const { return m_BossStrength > 0; }
 
     // The remaining time of a timed bonus kind (a dummy for other kinds).
     float& BonusTimer(int kind);
@@ -128,16 +127,16 @@ public:
     void CatchBall(tHandle bat, tHandle ball) override;
     // A random brick that is not destroyed and has damage; 0 when none.
     tHandle PickRandomBrick() override;
-    virtual tHandle AddBat(const std::string& baseName);
+    tHandle AddBat(const std::string& baseName);
     // Outline "x,y x,y ..."; 0 (with a warning) when it is not usable.
-    virtual tHandle AddWall(const std::string& outline);
+    tHandle AddWall(const std::string& outline);
     // Mode "attach" puts the ball on the bat.
     tHandle AddBall(const std::string& mode) override;
     // A brick line of a level record.
     virtual tHandle AddBrick(const std::string& line);
     // A group of moving bricks: validated and parsed here; the moving
     // groups themselves come with CreateGroup.
-    virtual tHandle AddGroup(const std::string& parameters, const std::vector<std::string>& splines);
+    tHandle AddGroup(const std::string& parameters, const std::vector<std::string>& splines);
     virtual int SetScene(const std::string& name);
     virtual int SetBackground(const std::string& name);
     tHandle AddRobot(const std::string& /*parameter*/) override { return 0; }
@@ -154,13 +153,13 @@ public:
     bool MakeLightningPath(std::vector<vec3>* points, const vec3& from, const vec3& to, int variant) override;
     void MakeArcPath(std::vector<vec3>* points, const vec3& from, const vec3& to);
     void MakeZigzagPath(std::vector<vec3>* points, const vec3& from, const vec3& to);
-    virtual tHandle AddBoss(const std::string& token);
-    virtual void SetTip(const std::string& text) { m_Tip = text; }
+    tHandle AddBoss(const std::string& token);
+    void SetTip(const std::string& text) { m_Tip = text; }
     const std::string& GetTip() const { return m_Tip; }
     // Deletes every object and resets the level's own data; state and
     // result are kept.
     virtual void Clear();
-    virtual void PlaceBosses();
+    void PlaceBosses();
     // Objects report their death here; false for the null object.
     bool OnObjectDestroyed(cObject* object) override;
 
@@ -173,9 +172,9 @@ public:
     // flying away or crashing.
     void SteerBat(float x);
 
-    virtual void RenderObjects();
-    virtual void RenderObjectsAlpha();
-    virtual void RenderObjectsDebug();
+    void RenderObjects();
+    void RenderObjectsAlpha();
+    void RenderObjectsDebug();
 
     virtual bool OnStateChange(int oldState, int newState);
     void SetState(int state) override;
@@ -186,7 +185,7 @@ public:
     bool GetFieldBox(vec3* min, vec3* max) override;
     // Has a collision group, strength not 0, and is neither a gate nor a flak.
     bool CountsForCompletion(cObject* object) override;
-    virtual void CountDownBonus(float& timer, int kind, float dt);
+    void CountDownBonus(float& timer, int kind, float dt);
 
     // ---- Bonus effects (impact_bonus_level.cpp) ----
     // The Defence factor of timed bonuses: 1 + 0.075 x Defence level.
@@ -196,7 +195,7 @@ public:
     void StartBonusTimer(float& timer, int kind, float duration);
     // Adds the kind's icon to the bonus list (its value is read back with
     // GetBonusValue, never through a pointer).
-    virtual void ShowBonus(int kind);
+    void ShowBonus(int kind);
     // The running timer or the bat's ammunition behind a bonus icon; 0 once
     // the bonus is over or its bat is gone.
     virtual float GetBonusValue(int kind);
@@ -206,12 +205,12 @@ public:
     std::string GetBonusName(int kind) const;
     // The kind's text as a catch shows it (kind 10 with its points).
     std::string GetBonusText(int kind) const;
-    virtual void StartLightning();
-    virtual void ClearLightning();
-    virtual void UpdateBombing(float dt);
-    virtual void UpdateLightning(float dt);
-    virtual void UpdateMeteors(float dt);
-    virtual void ExtendLightning(tHandle brick, std::vector<tHandle>& candidates, float delay);
+    void StartLightning();
+    void ClearLightning();
+    void UpdateBombing(float dt);
+    void UpdateLightning(float dt);
+    void UpdateMeteors(float dt);
+    void ExtendLightning(tHandle brick, std::vector<tHandle>& candidates, float delay);
     bool IsLightningTarget(tHandle handle) const;
     struct sLightningLink {
         tHandle from = 0, to = 0;
@@ -236,7 +235,7 @@ public:
     void ClearBonusEffects();
     // Freezes or thaws every robot present (robots made later are not
     // affected).
-    virtual void FreezeRobots(bool on);
+    void FreezeRobots(bool on);
     // Every gate holds back its robots of `type` (every kind for
     // e_FamilyRobot): `seconds` longer, or for 0 at least a full period.
     void RaiseGateCountdowns(float seconds, uint32_t type) override;
@@ -254,11 +253,10 @@ public:
     bool IsObject(tHandle handle) override;
     // Type 0 counts every object; any other type counts the matching
     // objects not queued for removal.
-    virtual int CountObjects(uint32_t type);
-    cObject* FindFirst(uint32_t type) override;
-    cObject* FindNext() override;
+    int CountObjects(uint32_t type);
     void ScheduleRemove(tHandle handle) override;
-    virtual void FlushRemovals();
+    bool IsQueued(tHandle handle) const override { return handle < m_Queued.size() && m_Queued[handle]; }
+    void FlushRemovals();
     // The contact pass (contactpass.h): where a ball meets a brick, a bat, a
     // wall or a robot, and OnCollide is called on both.
     void DetectCollisions();
@@ -281,24 +279,21 @@ protected:
     // Whether p lies inside the outline of the field wall; the walls of the
     // field answer this.
     virtual bool IsInsideOutline(cObject* wall, const vec3& p);
-    bool IsQueued(tHandle handle) const { return handle < m_Queued.size() && m_Queued[handle]; }
     // Makes the moving group of AddGroup (see group.h).
-    virtual tHandle CreateGroup(int anim, const std::vector<vec3>& points, float time, int reserved);
+    tHandle CreateGroup(int anim, const std::vector<vec3>& points, float time, int reserved);
     // The fire action: release held balls and fire the weapons.
     void FireBat(bool on);
     // The class of a brick line's kind code (brick_kinds.h); the plain
     // brick for unknown codes.
     virtual cBrick* MakeBrick(int kind);
     // The boss of a boss token, and its strength; none until bosses exist.
-    virtual cObject* MakeBoss(const std::string& /*token*/) { return nullptr; }
-    virtual float GetBossStrength(cObject* /*boss*/) { return 0; }
+    cObject* MakeBoss(const std::string& /*token*/) { return nullptr; }
+    float GetBossStrength(cObject* /*boss*/) { return 0; }
     void UpdateBonusTimers(float dt);
     void SteerWithKeys(float dt);
     void TrackInput(int kind, int code);
 
 private:
-    bool Matches(cObject* o, uint32_t type) const;
-    cObject* FindFrom(vok::vlist_ptr<cObject>::iterator it);
 
     vok::vlist_ptr<cObject> m_Objects;
     // Answers of CountObjects since the list last changed (gates ask for the
@@ -317,12 +312,11 @@ private:
     tHandle m_Bat = 0;
     float m_BatMinX = 0, m_BatMaxX = 0;
     int m_BossCount = 0;
-    float m_BossStrength = 0, m_BossDamage = 0;
+    float m_BossStrength = 0;
     std::array<float, 9> m_BonusTimers{};
     float m_NoTimer = 0;
     std::string m_Music = "music000";
     std::string m_Tip;
-    std::string m_Scene, m_Background = "back01";
     std::vector<std::string> m_DestroyedBricks;
     float m_LayerOffsets[2] = {0, 0};
     float m_Bottom = -30;
@@ -341,8 +335,6 @@ private:
     std::vector<tHandle> m_RemovalQueue;
     std::vector<uint8_t> m_Queued;  // per handle: in the removal queue
 
-    tHandle m_Cursor = 0;
-    uint32_t m_CursorType = 0;
 
     cContactPass m_Contacts{m_Objects};
 };

@@ -80,7 +80,7 @@ void cBall::MakeBricksJump() {
     if (m_JumpScanClock <= 0.1f) return;
     m_JumpScanClock = 0;
     const vec3 p = GetPosition(), dir = Normalize(m_Direction);
-    for (cObject* o = m_Owner->FindFirst(e_TypeBrick); o != m_Owner->GetNullObject(); o = m_Owner->FindNext()) {
+    for (cObject* o : m_Owner->Objects(e_TypeBrick)) {
         cBrick* brick = static_cast<cBrick*>(o);
         if (!o->GetCollisionGroup() || o->GetState() == 2 || !m_Owner->CountsForCompletion(o) || brick->IsJumping() ||
             o->GetBoundCount() == 0)

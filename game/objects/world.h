@@ -45,6 +45,14 @@ struct sLevelCounts {
     int bonusesCaught = 0;
 };
 
+// Whether o is of `type`: an id of a single kind (below 0x10000, or with
+// any of the low 16 bits set) matches that kind only, a family mask every
+// member of the family.
+inline bool MatchesType(const cObject* o, uint32_t type) {
+    if (type < 0x10000 || (type & 0xFFFF) != 0) return o->GetType() == type;
+    return o->IsType(type);
+}
+
 class cWorld {
 public:
     using tHandle = cObject::tHandle;
@@ -61,11 +69,19 @@ public:
     // Every object in list order (the null object excluded).
     vok::vlist_ptr<cObject>::iterator begin() { return GetObjectList().begin(); }
     vok::vlist_ptr<cObject>::iterator end() { return GetObjectList().end(); }
-    // The first object of `type` (a type id or a family mask) not queued for
-    // removal, then the next one; the null object at the end. One cursor per
-    // level: never nest two such walks.
-    virtual cObject* FindFirst(uint32_t type) = 0;
-    virtual cObject* FindNext() = 0;
+    // The objects of `type` (a type id or a family mask, see MatchesType)
+    // not queued for removal, in list order; objects made during the walk
+    // are reached too. Walks may nest.
+    //   for (cBrick* b : level.Objects<cBrick>(e_TypeBrick)) ...
+    template <class T = cObject>
+    class cRange;
+    template <class T = cObject>
+    cRange<T> Objects(uint32_t type) {
+        return cRange<T>(this, type);
+    }
+    // The first such object, or the null object.
+    cObject* First(uint32_t type);
+    virtual bool IsQueued(tHandle handle) const = 0;
     virtual void ScheduleRemove(tHandle handle) = 0;
     virtual void JoinCollisionGroup(int group, tHandle handle) = 0;
     virtual void LeaveCollisionGroup(int group, tHandle handle) = 0;
@@ -124,3 +140,43 @@ public:
     virtual bool MakeLightningPath(std::vector<vec3>* points, const vec3& from, const vec3& to, int variant) = 0;
     virtual std::unique_ptr<vok::cBreak::cPhysics> CreateBreakPhysics(int kind) = 0;
 };
+
+template <class T>
+class cWorld::cRange {
+public:
+    class iterator {
+    public:
+        iterator(cWorld* world, vok::vlist_ptr<cObject>::iterator it, uint32_t type)
+            : m_World(world), m_It(it), m_Type(type) {
+            Skip();
+        }
+        T* operator*() const { return static_cast<T*>(*m_It); }
+        iterator& operator++() {
+            ++m_It;
+            Skip();
+            return *this;
+        }
+        bool operator!=(const iterator& o) const { return !(m_It == o.m_It); }
+
+    private:
+        void Skip() {
+            const auto end = m_World->end();
+            while (m_It != end && (m_World->IsQueued((*m_It)->GetHandle()) || !MatchesType(*m_It, m_Type))) ++m_It;
+        }
+        cWorld* m_World;
+        vok::vlist_ptr<cObject>::iterator m_It;
+        uint32_t m_Type;
+    };
+    cRange(cWorld* world, uint32_t type) : m_World(world), m_Type(type) {}
+    iterator begin() const { return iterator(m_World, m_World->begin(), m_Type); }
+    iterator end() const { return iterator(m_World, m_World->end(), m_Type); }
+
+private:
+    cWorld* m_World;
+    uint32_t m_Type;
+};
+
+inline cObject* cWorld::First(uint32_t type) {
+    for (cObject* o : Objects(type)) return o;
+    return GetNullObject();
+}

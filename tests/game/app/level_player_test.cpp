@@ -78,7 +78,7 @@ TEST_F(LevelPlayer, ScoreLivesAndRobotCounterChangeTheCurrentPlayer) {
     EXPECT_EQ(L().GetLives(), 4);
 
     Step();
-    static_cast<cBrick*>(L().FindFirst(e_TypeBrick))->Damage(1);
+    static_cast<cBrick*>(L().First(e_TypeBrick))->Damage(1);
     Step();
     EXPECT_EQ(m_Player.m_Score, 1000 + L().GetBalance().nScoreBrick);
     EXPECT_EQ(m_Host->GetCounts().bricksDestroyed, 1);

@@ -180,8 +180,7 @@ protected:
     }
 
     cBrick* BrickAt(float x, float y) {
-        for (cObject* o = m_Level->FindFirst(e_TypeBrick); o != m_Level->GetNullObject();
-             o = m_Level->FindNext())
+        for (cObject* o : m_Level->Objects(e_TypeBrick))
             if (std::abs(o->GetPosition().x - x) < 0.01f && std::abs(o->GetPosition().y - y) < 0.01f)
                 return static_cast<cBrick*>(o);
         return nullptr;
@@ -236,13 +235,13 @@ TEST_F(LevelRenderTest, BatAndBallSitOnTheBottomLineAndFollowTheBat) {
     const sRGB sky{61, 147, 204};
     EXPECT_LT(Distance(Around(centre, {5, 5}), sky), 8);
     // The ball glows: just outside it the sky is lighter.
-    const vec3 rim = m_Level->FindFirst(e_TypeBall)->GetPosition() + vec3{1.5f, 0, 0};
+    const vec3 rim = m_Level->First(e_TypeBall)->GetPosition() + vec3{1.5f, 0, 0};
     const sRGB glow = centre.At(Project(rim).x, Project(rim).y);
     EXPECT_GT(glow.r + glow.g + glow.b, sky.r + sky.g + sky.b + 30);
     m_Draw.SetBackground("back01");
     const sShot before = DrawFrame();
     // The bat carries the ball to the left: both spots change.
-    const sPoint ball = Project(m_Level->FindFirst(e_TypeBall)->GetPosition());
+    const sPoint ball = Project(m_Level->First(e_TypeBall)->GetPosition());
     m_Level->SteerBat(home.x - 25);
     const sShot moved = DrawFrame();
     EXPECT_GT(Distance(Around(before, at), Around(moved, at)), 60);
@@ -268,8 +267,7 @@ TEST_F(LevelRenderTest, HiddenAndDestroyedBricksAreNotDrawnAndDamageChangesTheLo
     cBrick* block = nullptr;  // a brick with damage steps in a later level
     for (int level = 1; level < 6 && !block; ++level) {
         StartLevel(level, "back01");
-        for (cObject* o = m_Level->FindFirst(e_TypeBrick); o != m_Level->GetNullObject();
-             o = m_Level->FindNext()) {
+        for (cObject* o : m_Level->Objects(e_TypeBrick)) {
             auto* b = static_cast<cBrick*>(o);
             if (b->GetStrength() >= 2 && b->GetCollisionGroup() != e_GroupNone) {
                 block = b;
@@ -335,7 +333,7 @@ TEST_F(LevelRenderTest, GateDoorsOpenForTheirRobotsAndClose) {
 TEST_F(LevelRenderTest, DestroyedBricksShatterIntoDebris) {
     StartLevel(0, "back01");
     cBrick* brick = nullptr;
-    for (cObject* o = m_Level->FindFirst(e_TypeBrick); o != m_Level->GetNullObject(); o = m_Level->FindNext())
+    for (cObject* o : m_Level->Objects(e_TypeBrick))
         if (static_cast<cBrick*>(o)->GetStrength() > 0) brick = static_cast<cBrick*>(o);
     ASSERT_TRUE(brick);
     const vec3 at = brick->GetPosition();

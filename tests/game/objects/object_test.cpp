@@ -70,9 +70,13 @@ TEST_F(ObjectTest, TypeQueriesMatchFamiliesAndExactKinds) {
     // Walking a family skips objects queued for removal.
     L().GetObject(3)->Remove();  // the gate
     std::vector<uint32_t> seen;
-    for (cObject* o = L().FindFirst(e_FamilyBrick); o != L().GetNullObject(); o = L().FindNext())
-        seen.push_back(o->GetType());
+    for (cObject* o : L().Objects(e_FamilyBrick)) seen.push_back(o->GetType());
     EXPECT_EQ(seen, (std::vector<uint32_t>{e_TypeBrick, e_TypeExplBrick}));
+    // Walks nest: every pair of the two bricks left.
+    int pairs = 0;
+    for (cObject* a : L().Objects(e_FamilyBrick))
+        for (cObject* b : L().Objects(e_FamilyBrick)) pairs += a != b;
+    EXPECT_EQ(pairs, 2);
     EXPECT_EQ(L().CountObjects(e_FamilyBrick), 2);
     EXPECT_EQ(L().CountObjects(0), 12);  // type 0 counts queued objects too
     L().FlushRemovals();

@@ -273,7 +273,7 @@ void cBall::HitBat(cObject* other, const vec3& entry) {
     // A ball that got past the top of the base goes back to where it met it.
     if (GetPosition().y < bat->GetBaseTop() && entry.y > GetPosition().y) SetPosition(entry);
     SetDirection(bat->GetBounceDirection(GetPosition()));
-    if (m_Owner && m_Owner->IsBonusRunning(2)) {
+    if (m_Owner && m_Owner->IsBonusRunning(e_BonusMagnet)) {
         m_Owner->PlaySound("ball_magnet");
         m_Owner->CatchBall(bat->GetHandle(), GetHandle());
     }

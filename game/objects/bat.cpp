@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "game/objects/ball.h"
+#include "game/objects/bonus.h"
 #include "game/objects/brick.h"
 #include "game/objects/world.h"
 #include "game/rules/random.h"
@@ -188,7 +189,7 @@ void cBat::StepFlight(float dt) {
 
 void cBat::Hurt() {
     SetState(2);
-    if (m_Owner) m_Owner->SetState(2);
+    if (m_Owner) m_Owner->SetState(e_LevelLostLife);
 }
 
 void cBat::OnCollide(cObject* other) {
@@ -272,7 +273,7 @@ void cBat::FireGun(bool on) {
             m_Owner->GetBalance().fTimeGunDelta / GetRpgFactor(m_Owner->GetPlayer(), e_UpgradeAmmo, 2);
     } else {
         m_GunTimer = 0;
-        m_Owner->OnBonusEnd(5);
+        m_Owner->OnBonusEnd(e_BonusGun);
     }
 }
 
@@ -290,7 +291,7 @@ void cBat::FireCannon() {
     const vec3 muzzle = GetPosition();
     ShootCannonBall(muzzle, {muzzle.x, height, muzzle.z});
     m_CannonAmmo -= 1;
-    if (m_CannonAmmo <= 0) m_Owner->OnBonusEnd(19);
+    if (m_CannonAmmo <= 0) m_Owner->OnBonusEnd(e_BonusCannon);
 }
 
 void cBat::SetLaser(bool on) {
@@ -304,5 +305,5 @@ void cBat::FireLaser() {
     ShootLaser(GetPosition(), GetRpgFactor(player, e_UpgradePower, 3),
                5 * GetRpgFactor(player, e_UpgradePower, 2.5f));
     m_LaserAmmo -= 1;
-    if (m_LaserAmmo <= 0) m_Owner->OnBonusEnd(7);
+    if (m_LaserAmmo <= 0) m_Owner->OnBonusEnd(e_BonusLaser);
 }

@@ -41,7 +41,14 @@ TEST_F(ObjectTest, HandlesResolveToTheNullObjectOnceStale) {
     EXPECT_EQ(L().GetNullObject(), null);
     EXPECT_EQ(L().CountObjects(0), 0);
     EXPECT_EQ(L().GetObject(2), null);
-    EXPECT_EQ((new cProbe(&L()))->GetHandle(), 1u);
+    // An old handle never names an object made after the clear.
+    auto* d = new cProbe(&L());
+    EXPECT_EQ(d->GetHandle(), 4u);
+    for (cObject::tHandle old : {1u, 2u, 3u}) {
+        EXPECT_EQ(L().GetObject(old), null) << old;
+        EXPECT_FALSE(L().IsObject(old)) << old;
+    }
+    EXPECT_EQ(L().GetObject(4), d);
 }
 
 TEST_F(ObjectTest, TypeQueriesMatchFamiliesAndExactKinds) {

@@ -112,7 +112,7 @@ void cGroup::MoveBricks() {
 }
 
 cLevel::tHandle cLevel::CreateGroup(int anim, const std::vector<vec3>& points, float time, int reserved) {
-    auto* group = new cGroup(this);
+    auto* group = Spawn<cGroup>();
     group->Init(anim, points, time, reserved);
     return group->GetHandle();
 }

@@ -167,7 +167,7 @@ void cImpact::DropOutsideBricks() {
 }
 
 cBrick* cImpact::MakeBrick(int kind) {
-    if (kind == 8) return new cGate(this);
+    if (kind == 8) return Spawn<cGate>();
     return cLevel::MakeBrick(kind);
 }
 
@@ -176,9 +176,9 @@ cLevel::tHandle cImpact::AddRobot(const std::string& name) {
     const cBalance& b = GetBalance();
     if (name == "provider") return AddProvider();
     if (name == "repairer") return AddRepairer();
-    if (name == "guard") return CountObjects(e_TypeGuard) >= b.nGuardMax ? 0 : (new cGuard(this))->GetHandle();
+    if (name == "guard") return CountObjects(e_TypeGuard) >= b.nGuardMax ? 0 : (Spawn<cGuard>())->GetHandle();
     if (name == "kamikaze")
-        return CountObjects(e_TypeKamikaze) >= b.nKamikazeMax ? 0 : (new cKamikaze(this))->GetHandle();
+        return CountObjects(e_TypeKamikaze) >= b.nKamikazeMax ? 0 : (Spawn<cKamikaze>())->GetHandle();
     LogWarning("cLevel", "AddRobot: param unknown: %s\n", name.c_str());
     return 0;
 }
@@ -193,7 +193,7 @@ cLevel::tHandle cImpact::AddProvider() {
     if (!IsObject(h)) return 0;
     cObject* brick = GetObject(h);
     static_cast<cBrick*>(brick)->SetStrength(1);
-    auto* provider = new cProvider(this);
+    auto* provider = Spawn<cProvider>();
     provider->MoveTo(brick->GetPosition());
     provider->SetCargo(h);
     return provider->GetHandle();
@@ -201,7 +201,7 @@ cLevel::tHandle cImpact::AddProvider() {
 
 cLevel::tHandle cImpact::AddRepairer() {
     if (CountObjects(e_TypeRepairer) >= GetBalance().nRepairerMax) return 0;
-    auto* repairer = new cRepairer(this);
+    auto* repairer = Spawn<cRepairer>();
     if (repairer->ChooseTarget()) return repairer->GetHandle();
     repairer->SetBreakOnDeath(false);
     repairer->SetScored(false);

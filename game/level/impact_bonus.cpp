@@ -243,7 +243,7 @@ void cImpact::PlaceReflector() {
         return RayToWall(&left, {0, at, 0}, {-1, 0, 0}) && RayToWall(&right, {0, at, 0}, {1, 0, 0});
     };
     if (!cast(y) && !cast(std::max(outline.front().y, outline.back().y) + 0.5f)) return;
-    new cReflector(this, {-left, y, 0}, {right, y, 0});
+    Spawn<cReflector>(vec3(-left, y, 0), vec3(right, y, 0));
 }
 
 void cImpact::RepairBricks() {

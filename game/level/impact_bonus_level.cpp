@@ -198,7 +198,7 @@ void cLevel::UpdateBombing(float dt) {
     const float x = Random(m_BatMinX, m_BatMaxX);
     float d = 0;
     if (!RayToWall(&d, {x, GetBottom(), 0}, {0, 1, 0})) return;
-    auto* bomb = new cBomb(this, 0);
+    auto* bomb = Spawn<cBomb>(0);
     bomb->SetPosition(x, GetBottom() + d, 0);
 }
 
@@ -243,7 +243,7 @@ void cLevel::UpdateMeteors(float dt) {
     const float facing = Dot(normal, view);
     if (std::fabs(facing) <= 1.1920929e-7f) return;
     const vec3 start = target + view * (Dot(eye - target, normal) / facing);
-    auto* meteor = new cMeteor(this);
+    auto* meteor = Spawn<cMeteor>();
     meteor->SetDirection(view);
     meteor->SetPosition(start);
 }
@@ -352,7 +352,7 @@ void cLevel::CommandFlak(tHandle target, bool rotate) {
 }
 
 cLevel::tHandle cLevel::AddBonus(int kind, const vec3& p, const vec3& dir, float speed) {
-    auto* bonus = new cBonus(this, kind);
+    auto* bonus = Spawn<cBonus>(kind);
     bonus->SetPosition(p);
     bonus->SetDirection(dir);
     if (speed >= 0) bonus->SetSpeed(speed);

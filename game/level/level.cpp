@@ -209,7 +209,7 @@ cLevel::tHandle cLevel::PickRandomBrick() {
 }
 
 cLevel::tHandle cLevel::AddBat(const std::string& baseName) {
-    auto* bat = new cArmedBat(this);
+    auto* bat = Spawn<cArmedBat>();
     bat->SetBase(baseName, baseName);
     bat->SetPosition(0, GetBottom(), 0);
     if (IsObject(m_FieldWall)) {
@@ -223,7 +223,7 @@ cLevel::tHandle cLevel::AddBat(const std::string& baseName) {
 cLevel::tHandle cLevel::AddWall(const std::string& outline) {
     std::vector<vec3> points;
     if (!ParseWallOutline(outline, &points)) return 0;
-    auto* wall = new cWall(this, points);
+    auto* wall = Spawn<cWall>(points);
     m_BatMinX = points.front().x;
     m_BatMaxX = points.back().x;
     m_FieldWall = wall->GetHandle();
@@ -231,7 +231,7 @@ cLevel::tHandle cLevel::AddWall(const std::string& outline) {
 }
 
 cLevel::tHandle cLevel::AddBall(const std::string& mode) {
-    auto* ball = new cBall(this);
+    auto* ball = Spawn<cBall>();
     cBat* bat = GetBat();
     if (mode == "attach" && bat) {
         ball->SetPosition(bat->GetPosition() + vec3(3, 0, 0));

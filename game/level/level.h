@@ -16,8 +16,9 @@
 // The level itself keeps the object list and its removal queue, the state
 // machine and result, the bat's travel and input, and the bonus timers.
 //
-// Ownership and lifecycle: objects register themselves when constructed
-// with the level and are deleted only at safe points: Remove() queues an
+// Ownership and lifecycle: objects are made with Spawn<T>(args) (world.h),
+// which registers them in the level's list; the list owns them, and they
+// are deleted only at safe points: Remove() queues an
 // object, and the queue is flushed at the end of every Tick and Update, so
 // an object removed during a pass still takes part in the rest of that pass.
 // Clear() deletes every object.

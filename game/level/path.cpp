@@ -9,7 +9,7 @@
 cLevel::tHandle cLevel::AddShell(const std::string& baseName, const std::vector<vec3>& path,
                                  tHandle shooter) {
     if (path.size() < 2) return 0;
-    auto* shell = new cShell(this, shooter);
+    auto* shell = Spawn<cShell>(shooter);
     shell->SetBase(baseName);
     shell->SetPath(path, 0);
     shell->SetRadius(GetBalance().fRadiusCannon);

@@ -37,30 +37,30 @@ bool ReadLinkId(const std::string& piece, int* id) {
 cBrick* MakeBrickOfKind(cWorld* level, int kind) {
     switch (kind) {
         case 1:
-            return new cLockBrick(level);
+            return level->Spawn<cLockBrick>();
         case 2:
-            return new cKeyBrick(level);
+            return level->Spawn<cKeyBrick>();
         case 3:
-            return new cExplBrick(level);
+            return level->Spawn<cExplBrick>();
         case 4:
-            return new cBombBrick(level);
+            return level->Spawn<cBombBrick>();
         case 5:
-            return new cOneWayBrick(level);
+            return level->Spawn<cOneWayBrick>();
         case 6:
-            return new cBallBrick(level);
+            return level->Spawn<cBallBrick>();
         case 7:
-            return new cBallFactory(level);
+            return level->Spawn<cBallFactory>();
         // 8, the robot gate, belongs to the standard mode (cImpact::MakeBrick).
         case 9:
-            return new cMagnetto(level);
+            return level->Spawn<cMagnetto>();
         case 10:
-            return new cTransmitter(level);
+            return level->Spawn<cTransmitter>();
         case 11:
-            return new cReceiver(level);
+            return level->Spawn<cReceiver>();
         case 12:
-            return new cFlak(level);
+            return level->Spawn<cFlak>();
         default:
-            return new cBrick(level);
+            return level->Spawn<cBrick>();
     }
 }
 
@@ -107,7 +107,7 @@ bool cExplBrick::IsDoneDying() {
 
 void cBombBrick::SpawnRemains() {
     if (!m_Owner) return;
-    auto* bomb = new cBomb(m_Owner, 0);
+    auto* bomb = m_Owner->Spawn<cBomb>(0);
     bomb->SetPosition(GetPosition());
 }
 

@@ -7,12 +7,13 @@
 // Objects see their level only through cWorld (world.h), the narrow
 // interface the level implements.
 //
-// Life of an object: constructed with its level (registered, state -1) ->
-// the first Tick moves it to state 0 -> class states through SetState ->
-// Remove() queues it -> deleted at the level's next flush (or by the level's
-// Clear). Objects in the mover group look for contacts each frame; obstacles
-// are only hit. Motion made with Move is swept in the contact tests; a
-// SetPosition outside Move is a teleport.
+// Life of an object: made by its level with level.Spawn<T>(args)
+// (registered, owned by the level's list, state -1) -> the first Tick moves
+// it to state 0 -> class states through SetState -> Remove() queues it ->
+// deleted at the level's next flush (or by the level's Clear). Objects in
+// the mover group look for contacts each frame; obstacles are only hit.
+// Motion made with Move is swept in the contact tests; a SetPosition outside
+// Move is a teleport.
 #pragma once
 
 #include <cstdint>

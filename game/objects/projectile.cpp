@@ -36,7 +36,7 @@ cExplosion::cExplosion(cWorld* level, float radius) : cObject(level), m_Radius(r
 }
 
 cExplosion* MakeExplosion(cWorld* level, const vec3& p, float radius) {
-    auto* e = new cExplosion(level, radius);
+    auto* e = level->Spawn<cExplosion>(radius);
     e->SetPosition(p);
     return e;
 }

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/vmath.h"
@@ -131,6 +132,17 @@ public:
     virtual tHandle PickRandomBrick() = 0;
     // Every gate holds back its robots of `type` `seconds` longer.
     virtual void RaiseGateCountdowns(float seconds, uint32_t type) = 0;
+
+    // ---- Making objects ----
+    // Makes an object of class T in this world and returns it: T's
+    // constructor takes the world first, then `args`. The world owns the
+    // object from then on (deleted at the flush after its Remove, or by
+    // Clear); keep its handle, not the pointer, past the current step.
+    //   cBomb* bomb = level.Spawn<cBomb>(shooter);
+    template <class T, class... tArgs>
+    T* Spawn(tArgs&&... args) {
+        return new T(this, std::forward<tArgs>(args)...);
+    }
 
     // ---- Objects the level makes ----
     virtual tHandle AddBall(const std::string& mode) = 0;

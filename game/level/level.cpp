@@ -19,8 +19,6 @@
 cLevel::cLevel(const std::string& name) : vok::cWidget(name) {
     // Handle 0: the null object every failed lookup yields.
     new cObject(this);
-    m_LayerOffsets[0] = Random(0, 1);
-    m_LayerOffsets[1] = Random(0, 1);
 }
 
 cLevel::~cLevel() { ClearObjects(); }
@@ -34,8 +32,6 @@ void cLevel::Tick() {
             m_Host->EndLevel(*this);
             SetState(e_LevelNone);
         } else {
-            m_LayerOffsets[0] += 0.0001f;
-            m_LayerOffsets[1] += 0.0006f;
             for (cObject* o : m_Objects) o->Tick();
         }
     }

@@ -319,7 +319,6 @@ private:
     std::string m_Music = "music000";
     std::string m_Tip;
     std::vector<std::string> m_DestroyedBricks;
-    float m_LayerOffsets[2] = {0, 0};
     float m_Bottom = -30;
     std::array<bool, 256> m_Keys{};
     std::array<bool, 3> m_Buttons{};

@@ -27,9 +27,9 @@
 #include "engine/render/render.h"
 #include "engine/render/sdl_window.h"
 #include "engine/render/texture.h"
+#include "game/app/levelrender_data.h"
 #include "game/level/impact.h"
 #include "game/level/levelrender.h"
-#include "game/level/levelrender_data.h"
 #include "game/level/levelstart.h"
 #include "game/level/theme.h"
 

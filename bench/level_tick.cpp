@@ -7,15 +7,16 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/tick.h"
 #include "engine/physics/body.h"
-#include "game/app/random.h"
 #include "game/level/impact.h"
 #include "game/level/simulate.h"
 #include "game/objects/ball.h"
+#include "game/rules/random.h"
 
 namespace {
 
-constexpr float kTick = 1.f / 30.f;
+constexpr float kTick = vok::kTickTime;
 
 std::string BrickLine(float x, float y) {
     return std::to_string(x) + "," + std::to_string(y) + ",0,brick,glaze,16777215,0,10000,0";

@@ -7,16 +7,17 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/tick.h"
 #include "engine/physics/body.h"
-#include "game/app/random.h"
 #include "game/level/impact.h"
 #include "game/level/simulate.h"
 #include "game/objects/ball.h"
 #include "game/objects/robotkinds.h"
+#include "game/rules/random.h"
 
 namespace {
 
-constexpr float kDt = 1.f / 30.f;
+constexpr float kDt = vok::kTickTime;
 
 class cBenchHost : public cLevelHost {
 public:

@@ -1,6 +1,6 @@
 # The layering check, run on every build before any library compiles:
 #
-#   cmake -DSOURCE_DIR=<tree> -DMODULES=<list file> [-DALLOW_GAME_CYCLES=ON]
+#   cmake -DSOURCE_DIR=<tree> -DMODULES=<list file>
 #         -P cmake/check_modules.cmake
 #
 # MODULES names one library per line: "<name>|<folder>|<dep>,<dep>,...",
@@ -10,8 +10,6 @@
 # fails (exit code 1) when
 #  - a library includes one that it does not reach through its DEPS, or
 #  - libraries depend on each other in a circle, counting includes and DEPS.
-# With ALLOW_GAME_CYCLES a circle made only of game libraries is reported as
-# a warning and passes; a circle that takes in an engine library never does.
 cmake_minimum_required(VERSION 3.18)
 
 if(NOT SOURCE_DIR OR NOT MODULES)
@@ -115,13 +113,9 @@ foreach(m ${modules})
   endif()
   # The circle's members: every library that m reaches and that reaches m.
   set(members "")
-  set(engine_member OFF)
   foreach(o ${modules})
     if(o STREQUAL m OR (o IN_LIST reach_${m} AND m IN_LIST reach_${o}))
       list(APPEND members ${o})
-      if(o MATCHES "^engine_")
-        set(engine_member ON)
-      endif()
     endif()
   endforeach()
   list(APPEND reported ${members})
@@ -138,12 +132,8 @@ foreach(m ${modules})
     endforeach()
   endforeach()
   string(REPLACE ";" ", " names "${members}")
-  if(ALLOW_GAME_CYCLES AND NOT engine_member)
-    message("check_modules: warning: game libraries in a circle (allowed by VOK_ALLOW_GAME_CYCLES): ${names}${edges}")
-  else()
-    message("check_modules: libraries in a circle: ${names}${edges}")
-    math(EXPR problems "${problems} + 1")
-  endif()
+  message("check_modules: libraries in a circle: ${names}${edges}")
+  math(EXPR problems "${problems} + 1")
 endforeach()
 
 if(problems GREATER 0)

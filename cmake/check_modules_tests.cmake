@@ -4,10 +4,10 @@ set(VOK_LAYERS ${PROJECT_SOURCE_DIR}/tests/data/layers)
 
 # expect: a pattern the output must show (the exit code then does not
 # count), or "" for a clean pass that says nothing.
-function(vok_layers_test name list allow expect)
+function(vok_layers_test name list expect)
   add_test(NAME layers_${name}
     COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${VOK_LAYERS} -DMODULES=${VOK_LAYERS}/${list}.txt
-            -DALLOW_GAME_CYCLES=${allow} -P ${PROJECT_SOURCE_DIR}/cmake/check_modules.cmake)
+            -P ${PROJECT_SOURCE_DIR}/cmake/check_modules.cmake)
   if(expect)
     set_tests_properties(layers_${name} PROPERTIES PASS_REGULAR_EXPRESSION "${expect}")
   else()
@@ -16,14 +16,10 @@ function(vok_layers_test name list allow expect)
   set_tests_properties(layers_${name} PROPERTIES LABELS unit)
 endfunction()
 
-vok_layers_test(engine_cycle_fails engine_cycle ON
+vok_layers_test(engine_cycle_fails engine_cycle
   "libraries in a circle: engine_low, engine_high.*layering problem")
-vok_layers_test(undeclared_include_fails undeclared ON
+vok_layers_test(undeclared_include_fails undeclared
   "engine_user includes engine/clean but does not list engine_clean.*layering problem")
-vok_layers_test(dependency_through_deps_passes layered ON "")
-vok_layers_test(game_cycle_reported_while_allowed game_cycle ON
-  "warning: game libraries in a circle .*: game_one, game_two")
-# Reported, and still no failure.
-set_tests_properties(layers_game_cycle_reported_while_allowed PROPERTIES FAIL_REGULAR_EXPRESSION "layering problem")
-vok_layers_test(game_cycle_fails_when_not_allowed game_cycle OFF
+vok_layers_test(dependency_through_deps_passes layered "")
+vok_layers_test(game_cycle_fails game_cycle
   "libraries in a circle: game_one, game_two.*layering problem")

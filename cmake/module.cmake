@@ -13,7 +13,7 @@
 set(VOK_MODULE_LIST ${CMAKE_BINARY_DIR}/vok_modules.txt)
 add_custom_target(check_modules
   COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DMODULES=${VOK_MODULE_LIST}
-          -DALLOW_GAME_CYCLES=${VOK_ALLOW_GAME_CYCLES} -P ${PROJECT_SOURCE_DIR}/cmake/check_modules.cmake
+          -P ${PROJECT_SOURCE_DIR}/cmake/check_modules.cmake
   COMMENT "Checking the layers of the libraries"
   VERBATIM)
 
@@ -28,11 +28,6 @@ function(vok_module name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${M_DEPS})
   add_dependencies(${name} check_modules)
-  if(VOK_ALLOW_GAME_CYCLES AND name MATCHES "^game_")
-    # The game's libraries still link around their circle; the linker
-    # repeats them as needed.
-    set_target_properties(${name} PROPERTIES LINK_INTERFACE_MULTIPLICITY 4)
-  endif()
   # The libraries of the tree among the DEPS, for the check.
   set(own "")
   foreach(d ${M_DEPS})

@@ -9,7 +9,7 @@
 #include "engine/files/file.h"
 #include "engine/files/filesystem.h"
 #include "engine/files/stream.h"
-#include "game/app/player.h"
+#include "game/rules/player.h"
 
 namespace {
 

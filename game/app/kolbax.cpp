@@ -15,10 +15,10 @@
 #include "engine/render/texture.h"
 #include "engine/script/script.h"
 #include "engine/sound/soundmanager.h"
-#include "game/app/balance_script.h"
 #include "game/app/loading.h"
-#include "game/app/random.h"
 #include "game/app/splash.h"
+#include "game/rules/balance_script.h"
+#include "game/rules/random.h"
 
 cKolbax* g_Kolbax = nullptr;
 
@@ -302,11 +302,11 @@ void cKolbax::EndLevel() {
         LogText(kSender, "EndLevel: level %i of theme '%s' ended with result %i\n", m_CurrentLevel,
                 m_CurrentTheme.c_str(), result);
         Exit(result);
-    } else if (result == 1) {
+    } else if (result == e_ResultAborted) {
         MessageBox(kGameSaved, "Information", 0x400, "abort");
-    } else if (result == 2) {
+    } else if (result == e_ResultWon) {
         ShowScreen("statistics", 2);
-    } else if (result == 3) {
+    } else if (result == e_ResultLost) {
         MessageBox(kGameOverText, kGameOverHeader, 0x800, "gameover");
     } else {
         LogWarning(kSender, "EndLevel: unknown game result\n");

@@ -18,13 +18,13 @@
 #include <string>
 #include <vector>
 
-#include "game/app/balance.h"
 #include "game/app/gamesound.h"
 #include "game/app/kolbax_level.h"
 #include "game/app/middle.h"
-#include "game/app/resources.h"
 #include "game/level/handover.h"
+#include "game/level/resources.h"
 #include "game/level/theme.h"
+#include "game/rules/balance.h"
 
 // Options of the command line that the game reads.
 struct sKolbaxOptions {

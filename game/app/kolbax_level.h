@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "game/app/resources.h"
 #include "game/level/levelhost.h"
 #include "game/level/lvs.h"
+#include "game/level/resources.h"
 
 // How a level is entered: its number in the theme, the background picture,
 // and whether the level shows its tip (first visit).

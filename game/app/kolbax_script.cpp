@@ -13,10 +13,10 @@ extern "C" {
 #include "engine/bind/bind.h"
 #include "engine/render/animations.h"
 #include "engine/script/script.h"
-#include "game/app/balance_script.h"
 #include "game/app/kolbax.h"
 #include "game/app/loading.h"
 #include "game/app/splash.h"
+#include "game/rules/balance_script.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "engine/render/texture.h"
 #include "engine/script/script.h"
 #include "game/app/loading.h"
-#include "game/app/random.h"
+#include "game/rules/random.h"
 
 cMiddle* g_Middle = nullptr;
 

@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "game/app/highscore.h"
-#include "game/app/player.h"
 #include "game/app/playerlist.h"
-#include "game/app/settings.h"
+#include "game/rules/player.h"
+#include "game/rules/settings.h"
 
 class cLoadingWidget;
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "game/app/player.h"
+#include "game/rules/player.h"
 
 class cPlayerList {
 public:

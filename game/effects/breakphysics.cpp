@@ -1,6 +1,6 @@
 #include "game/effects/breakphysics.h"
 
-#include "game/app/random.h"
+#include "game/rules/random.h"
 
 namespace {
 

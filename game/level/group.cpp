@@ -6,7 +6,7 @@
 #include "game/level/level.h"
 #include "game/objects/brick.h"
 
-cGroup::cGroup(cLevel* level) : cObject(level) {}
+cGroup::cGroup(cWorld* level) : cObject(level) {}
 
 bool cGroup::Init(int kind, const std::vector<vec3>& points, float period, int mode) {
     m_Path.Clear();
@@ -112,7 +112,7 @@ void cGroup::MoveBricks() {
 }
 
 cLevel::tHandle cLevel::CreateGroup(int anim, const std::vector<vec3>& points, float time, int reserved) {
-    auto* group = new cGroup(this);
+    auto* group = Spawn<cGroup>();
     group->Init(anim, points, time, reserved);
     return group->GetHandle();
 }

@@ -22,7 +22,7 @@ class cGroup : public cObject {
 public:
     enum { e_Still = 0, e_Line = 1, e_Rotation = 2, e_Spline = 3 };
 
-    explicit cGroup(cLevel* level);
+    explicit cGroup(cWorld* level);
 
     uint32_t GetType() const override { return e_TypeGroup; }
     void Update(float dt) override;

@@ -3,15 +3,16 @@
 #include <algorithm>
 
 #include "engine/base/log.h"
-#include "game/app/random.h"
+#include "engine/base/tick.h"
 #include "game/objects/bat.h"
 #include "game/objects/brick.h"
 #include "game/objects/gate.h"
 #include "game/objects/robotkinds.h"
+#include "game/rules/random.h"
 
 namespace {
 
-constexpr float kTickTime = 1.f / 30.f;
+using vok::kTickTime;
 constexpr float kFinishFlight = 10;
 constexpr float kFinishHeight = 150;
 
@@ -41,7 +42,7 @@ void cImpact::TickPlaying() {
     if (m_BrickCount <= kHintBricks) {
         s_HintClock += kTickTime;
         if (s_HintClock >= kHintTime) {
-            for (cObject* o = FindFirst(e_TypeBrick); o != GetNullObject(); o = FindNext())
+            for (cObject* o : Objects(e_TypeBrick))
                 if (CountsForCompletion(o)) {
                     CommandFlak(o->GetHandle(), true);
                     break;
@@ -147,7 +148,7 @@ cLevel::tHandle cImpact::PickRandomBrick() {
     for (cObject* o : *this)
         if (o->GetType() == e_TypeRepairer) targets.push_back(static_cast<cRepairer*>(o)->GetTarget());
     std::vector<tHandle> found;
-    for (cObject* o = FindFirst(e_TypeBrick); o != GetNullObject(); o = FindNext()) {
+    for (cObject* o : Objects(e_TypeBrick)) {
         if (o->GetType() == e_TypeBallFactory || o->GetState() == 2) continue;
         if (static_cast<cBrick*>(o)->GetDamage() == 0) continue;
         if (std::find(targets.begin(), targets.end(), o->GetHandle()) != targets.end()) continue;
@@ -159,7 +160,7 @@ cLevel::tHandle cImpact::PickRandomBrick() {
 }
 
 void cImpact::DropOutsideBricks() {
-    for (cObject* o = FindFirst(e_TypeBrick); o != GetNullObject(); o = FindNext()) {
+    for (cObject* o : Objects(e_TypeBrick)) {
         if (o->GetType() == e_TypeGate || IsInsideField(o->GetPosition())) continue;
         if (CountsForCompletion(o)) --m_BrickCount;
         o->SetCollisionGroup(e_GroupNone);
@@ -167,7 +168,7 @@ void cImpact::DropOutsideBricks() {
 }
 
 cBrick* cImpact::MakeBrick(int kind) {
-    if (kind == 8) return new cGate(this);
+    if (kind == 8) return Spawn<cGate>();
     return cLevel::MakeBrick(kind);
 }
 
@@ -176,9 +177,9 @@ cLevel::tHandle cImpact::AddRobot(const std::string& name) {
     const cBalance& b = GetBalance();
     if (name == "provider") return AddProvider();
     if (name == "repairer") return AddRepairer();
-    if (name == "guard") return CountObjects(e_TypeGuard) >= b.nGuardMax ? 0 : (new cGuard(this))->GetHandle();
+    if (name == "guard") return CountObjects(e_TypeGuard) >= b.nGuardMax ? 0 : (Spawn<cGuard>())->GetHandle();
     if (name == "kamikaze")
-        return CountObjects(e_TypeKamikaze) >= b.nKamikazeMax ? 0 : (new cKamikaze(this))->GetHandle();
+        return CountObjects(e_TypeKamikaze) >= b.nKamikazeMax ? 0 : (Spawn<cKamikaze>())->GetHandle();
     LogWarning("cLevel", "AddRobot: param unknown: %s\n", name.c_str());
     return 0;
 }
@@ -193,7 +194,7 @@ cLevel::tHandle cImpact::AddProvider() {
     if (!IsObject(h)) return 0;
     cObject* brick = GetObject(h);
     static_cast<cBrick*>(brick)->SetStrength(1);
-    auto* provider = new cProvider(this);
+    auto* provider = Spawn<cProvider>();
     provider->MoveTo(brick->GetPosition());
     provider->SetCargo(h);
     return provider->GetHandle();
@@ -201,7 +202,7 @@ cLevel::tHandle cImpact::AddProvider() {
 
 cLevel::tHandle cImpact::AddRepairer() {
     if (CountObjects(e_TypeRepairer) >= GetBalance().nRepairerMax) return 0;
-    auto* repairer = new cRepairer(this);
+    auto* repairer = Spawn<cRepairer>();
     if (repairer->ChooseTarget()) return repairer->GetHandle();
     repairer->SetBreakOnDeath(false);
     repairer->SetScored(false);

@@ -3,15 +3,15 @@
 #include <cmath>
 
 #include "engine/base/log.h"
-#include "game/app/random.h"
 #include "game/level/impact.h"
-#include "game/level/levelwall.h"
 #include "game/objects/ball.h"
 #include "game/objects/bat.h"
 #include "game/objects/bonus.h"
 #include "game/objects/bonus_reflector.h"
 #include "game/objects/brick.h"
 #include "game/objects/flak.h"
+#include "game/objects/wall.h"
+#include "game/rules/random.h"
 
 namespace {
 
@@ -53,11 +53,12 @@ float cImpact::GetBonusValue(int kind) {
 void cImpact::Update(float dt) {
     cLevel::Update(dt);
     if (GetState() != e_LevelPlaying) return;
-    CountDownBonus(ModeTimer(8), 8, dt);
+    CountDownBonus(ModeTimer(e_BonusDefence), e_BonusDefence, dt);
     UpdateBonusBricks(dt);
-    for (int kind : {15, 25, 27, 29}) CountDownBonus(ModeTimer(kind), kind, dt);
+    for (int kind : {e_BonusExplosiveBall, e_BonusCrazyBall, e_BonusBlinkBall, e_BonusDrunkBall})
+        CountDownBonus(ModeTimer(kind), kind, dt);
     UpdateHelp(dt);
-    CountDownBonus(ModeTimer(35), 35, dt);
+    CountDownBonus(ModeTimer(e_BonusFlaksOff), e_BonusFlaksOff, dt);
 }
 
 bool cImpact::OnBonus(int kind) {
@@ -157,7 +158,9 @@ bool cImpact::ApplyModeBonus(int kind) {
 bool cImpact::OnBonusEnd(int kind) {
     const bool base = cLevel::OnBonusEnd(kind);
     if (base && kind != 0) return true;
-    static const int kEnds[] = {2, 8, 14, 15, 18, 25, 27, 29, 33, 35};
+    static const int kEnds[] = {e_BonusMagnet, e_BonusDefence, e_BonusBricks, e_BonusExplosiveBall,
+                                e_BonusBatAttraction, e_BonusCrazyBall, e_BonusBlinkBall, e_BonusDrunkBall,
+                                e_BonusHelp, e_BonusFlaksOff};
     bool known = kind == 0;
     for (int k : kEnds) {
         if (kind != 0 && k != kind) continue;
@@ -169,32 +172,32 @@ bool cImpact::OnBonusEnd(int kind) {
 
 void cImpact::EndModeBonus(int kind) {
     switch (kind) {
-        case 2:
+        case e_BonusMagnet:
             if (cBat* bat = GetBat()) bat->ReleaseBalls();
             BonusTimer(kind) = 0;
             break;
-        case 8:
+        case e_BonusDefence:
             ForEachBall(*this, [](cBall* b) { b->SetDefence(false); });
             break;
-        case 14:
+        case e_BonusBricks:
             m_BonusBrickCount = 0;
             break;
-        case 15:
+        case e_BonusExplosiveBall:
             ForEachBall(*this, [](cBall* b) { b->SetExplosive(false); });
             break;
-        case 18:
+        case e_BonusBatAttraction:
             BonusTimer(kind) = 0;
             break;
-        case 25:
+        case e_BonusCrazyBall:
             ForEachBall(*this, [](cBall* b) { b->SetCrazy(false); });
             break;
-        case 27:
+        case e_BonusBlinkBall:
             ForEachBall(*this, [](cBall* b) { b->SetBlinking(false); });
             break;
-        case 29:
+        case e_BonusDrunkBall:
             ForEachBall(*this, [](cBall* b) { b->SetDrunk(false); });
             break;
-        case 35:
+        case e_BonusFlaksOff:
             ForEachFlak(*this, [](cFlak* f) { f->SetActive(true); });
             break;
         default:
@@ -240,7 +243,7 @@ void cImpact::PlaceReflector() {
         return RayToWall(&left, {0, at, 0}, {-1, 0, 0}) && RayToWall(&right, {0, at, 0}, {1, 0, 0});
     };
     if (!cast(y) && !cast(std::max(outline.front().y, outline.back().y) + 0.5f)) return;
-    new cReflector(this, {-left, y, 0}, {right, y, 0});
+    Spawn<cReflector>(vec3(-left, y, 0), vec3(right, y, 0));
 }
 
 void cImpact::RepairBricks() {

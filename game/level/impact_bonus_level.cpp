@@ -4,15 +4,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/app/random.h"
 #include "game/effects/breakphysics.h"
 #include "game/level/level.h"
-#include "game/level/levelwall.h"
 #include "game/objects/bat.h"
 #include "game/objects/bonus.h"
 #include "game/objects/brick.h"
 #include "game/objects/flak.h"
 #include "game/objects/projectile.h"
+#include "game/objects/wall.h"
+#include "game/rules/random.h"
 
 namespace {
 
@@ -47,11 +47,11 @@ void cLevel::ShowBonus(int kind) {
 float cLevel::GetBonusValue(int kind) {
     cBat* bat = GetBat();
     switch (kind) {
-        case 5:
+        case e_BonusGun:
             return bat ? bat->GetGunAmmo() : 0.f;
-        case 7:
+        case e_BonusLaser:
             return bat ? bat->GetLaserAmmo() : 0.f;
-        case 19:
+        case e_BonusCannon:
             return bat ? bat->GetCannonAmmo() : 0.f;
         default:
             return GetBonusTimer(kind);
@@ -140,31 +140,33 @@ bool cLevel::OnBonus(int kind) {
 }
 
 bool cLevel::OnBonusEnd(int kind) {
-    static const int kEnds[] = {4, 5, 7, 13, 19, 21, 24, 26, 30, 32, 36};
+    static const int kEnds[] = {e_BonusEnlargeBat, e_BonusGun, e_BonusLaser, e_BonusRobotScore, e_BonusCannon,
+                                e_BonusEvilGuard, e_BonusBombing, e_BonusInvisibleBricks, e_BonusFreezeRobots,
+                                e_BonusMeteor, e_BonusJumpingBricks};
     bool known = kind == 0;
     for (int k : kEnds) {
         if (kind != 0 && k != kind) continue;
         known = true;
         cBat* bat = GetBat();
         switch (k) {
-            case 4:
+            case e_BonusEnlargeBat:
                 if (bat) bat->Enlarge(false);
                 break;
-            case 5:
+            case e_BonusGun:
                 if (bat) bat->SetGun(false);
                 break;
-            case 7:
+            case e_BonusLaser:
                 if (bat) bat->SetLaser(false);
                 break;
-            case 19:
+            case e_BonusCannon:
                 if (bat) bat->SetCannon(false);
                 break;
-            case 26:
+            case e_BonusInvisibleBricks:
                 BonusTimer(k) = 0;
                 for (cObject* o : m_Objects)
                     if (CountsForCompletion(o)) static_cast<cBrick*>(o)->SetVisible(true);
                 break;
-            case 30:
+            case e_BonusFreezeRobots:
                 BonusTimer(k) = 0;
                 FreezeRobots(false);
                 break;
@@ -178,12 +180,13 @@ bool cLevel::OnBonusEnd(int kind) {
 }
 
 void cLevel::UpdateBonusTimers(float dt) {
-    for (int kind : {2, 13, 18, 21}) CountDownBonus(BonusTimer(kind), kind, dt);
+    for (int kind : {e_BonusMagnet, e_BonusRobotScore, e_BonusBatAttraction, e_BonusEvilGuard})
+        CountDownBonus(BonusTimer(kind), kind, dt);
     UpdateBombing(dt);
-    for (int kind : {26, 30}) CountDownBonus(BonusTimer(kind), kind, dt);
+    for (int kind : {e_BonusInvisibleBricks, e_BonusFreezeRobots}) CountDownBonus(BonusTimer(kind), kind, dt);
     UpdateLightning(dt);
     UpdateMeteors(dt);
-    CountDownBonus(BonusTimer(36), 36, dt);
+    CountDownBonus(BonusTimer(e_BonusJumpingBricks), e_BonusJumpingBricks, dt);
 }
 
 void cLevel::UpdateBombing(float dt) {
@@ -195,7 +198,7 @@ void cLevel::UpdateBombing(float dt) {
     const float x = Random(m_BatMinX, m_BatMaxX);
     float d = 0;
     if (!RayToWall(&d, {x, GetBottom(), 0}, {0, 1, 0})) return;
-    auto* bomb = new cBomb(this, 0);
+    auto* bomb = Spawn<cBomb>(0);
     bomb->SetPosition(x, GetBottom() + d, 0);
 }
 
@@ -240,7 +243,7 @@ void cLevel::UpdateMeteors(float dt) {
     const float facing = Dot(normal, view);
     if (std::fabs(facing) <= 1.1920929e-7f) return;
     const vec3 start = target + view * (Dot(eye - target, normal) / facing);
-    auto* meteor = new cMeteor(this);
+    auto* meteor = Spawn<cMeteor>();
     meteor->SetDirection(view);
     meteor->SetPosition(start);
 }
@@ -349,7 +352,7 @@ void cLevel::CommandFlak(tHandle target, bool rotate) {
 }
 
 cLevel::tHandle cLevel::AddBonus(int kind, const vec3& p, const vec3& dir, float speed) {
-    auto* bonus = new cBonus(this, kind);
+    auto* bonus = Spawn<cBonus>(kind);
     bonus->SetPosition(p);
     bonus->SetDirection(dir);
     if (speed >= 0) bonus->SetSpeed(speed);

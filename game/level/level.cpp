@@ -1,14 +1,9 @@
 #include "game/level/level.h"
 
 #include <algorithm>
-#include <cstring>
-#include <limits>
 
 #include "engine/base/inputevent.h"
 #include "engine/base/log.h"
-#include "engine/physics/bound.h"
-#include "game/app/random.h"
-#include "game/level/levelwall.h"
 #include "game/level/lvs.h"
 #include "game/objects/ball.h"
 #include "game/objects/bat.h"
@@ -17,34 +12,13 @@
 #include "game/objects/gate.h"
 #include "game/objects/projectile_bat.h"
 #include "game/objects/robot.h"
+#include "game/objects/wall.h"
+#include "game/rules/random.h"
 
-namespace {
-
-constexpr float kFarAway = 3.4028235e38f;
-// Safety margin of the broad phase over the exact tests' rounding.
-constexpr float kReachScale = 1.001f;
-constexpr float kReachSlack = 0.01f;
-
-void Grow(vok::sAabb& box, const vec3& p) {
-    box.lo = {std::min(box.lo.x, p.x), std::min(box.lo.y, p.y), std::min(box.lo.z, p.z)};
-    box.hi = {std::max(box.hi.x, p.x), std::max(box.hi.y, p.y), std::max(box.hi.z, p.z)};
-}
-
-bool HasNaN(const vec3& p) { return p.x != p.x || p.y != p.y || p.z != p.z; }
-
-void Expand(vok::sAabb& box, float r) {
-    const vec3 e(r, r, r);
-    box.lo -= e;
-    box.hi += e;
-}
-
-}  // namespace
 
 cLevel::cLevel(const std::string& name) : vok::cWidget(name) {
     // Handle 0: the null object every failed lookup yields.
     new cObject(this);
-    m_LayerOffsets[0] = Random(0, 1);
-    m_LayerOffsets[1] = Random(0, 1);
 }
 
 cLevel::~cLevel() { ClearObjects(); }
@@ -58,8 +32,6 @@ void cLevel::Tick() {
             m_Host->EndLevel(*this);
             SetState(e_LevelNone);
         } else {
-            m_LayerOffsets[0] += 0.0001f;
-            m_LayerOffsets[1] += 0.0006f;
             for (cObject* o : m_Objects) o->Tick();
         }
     }
@@ -226,14 +198,14 @@ void cLevel::CatchBall(tHandle bat, tHandle ball) {
 
 cLevel::tHandle cLevel::PickRandomBrick() {
     std::vector<tHandle> found;
-    for (cObject* o = FindFirst(e_TypeBrick); o != GetNullObject(); o = FindNext())
-        if (o->GetState() != 2 && static_cast<cBrick*>(o)->GetDamage() > 0) found.push_back(o->GetHandle());
+    for (cBrick* b : Objects<cBrick>(e_TypeBrick))
+        if (b->GetState() != 2 && b->GetDamage() > 0) found.push_back(b->GetHandle());
     if (found.empty()) return 0;
     return found[RandomIndex(static_cast<int>(found.size()))];
 }
 
 cLevel::tHandle cLevel::AddBat(const std::string& baseName) {
-    auto* bat = new cArmedBat(this);
+    auto* bat = Spawn<cArmedBat>();
     bat->SetBase(baseName, baseName);
     bat->SetPosition(0, GetBottom(), 0);
     if (IsObject(m_FieldWall)) {
@@ -245,21 +217,9 @@ cLevel::tHandle cLevel::AddBat(const std::string& baseName) {
 }
 
 cLevel::tHandle cLevel::AddWall(const std::string& outline) {
-    const std::vector<std::string> pieces = SplitPieces(outline, ' ');
-    if (pieces.size() < 2) {
-        LogWarning("cLevel", "AddWall: wall points is not enough\n");
-        return 0;
-    }
     std::vector<vec3> points;
-    for (const std::string& piece : pieces) {
-        const std::vector<std::string> xy = SplitPieces(piece, ',');
-        if (xy.size() != 2) {
-            LogWarning("cLevel", "AddWall: invalid point found\n");
-            return 0;
-        }
-        points.emplace_back(ReadGameFloat(xy[0]), ReadGameFloat(xy[1]), 0.f);
-    }
-    auto* wall = new cWall(this, points);
+    if (!ParseWallOutline(outline, &points)) return 0;
+    auto* wall = Spawn<cWall>(points);
     m_BatMinX = points.front().x;
     m_BatMaxX = points.back().x;
     m_FieldWall = wall->GetHandle();
@@ -267,7 +227,7 @@ cLevel::tHandle cLevel::AddWall(const std::string& outline) {
 }
 
 cLevel::tHandle cLevel::AddBall(const std::string& mode) {
-    auto* ball = new cBall(this);
+    auto* ball = Spawn<cBall>();
     cBat* bat = GetBat();
     if (mode == "attach" && bat) {
         ball->SetPosition(bat->GetPosition() + vec3(3, 0, 0));
@@ -279,84 +239,24 @@ cLevel::tHandle cLevel::AddBall(const std::string& mode) {
 cBrick* cLevel::MakeBrick(int kind) { return MakeBrickOfKind(this, kind); }
 
 cLevel::tHandle cLevel::AddBrick(const std::string& line) {
-    const std::vector<std::string> pieces = SplitPieces(line, ',');
-    if (pieces.size() < 9) return 0;
-    cBrick* brick = MakeBrick(ReadGameInt(pieces[8]));
+    int kind = 0;
+    if (!ParseBrickKind(line, &kind)) return 0;
+    cBrick* brick = MakeBrick(kind);
     brick->FromString(line);
     return brick->GetHandle();
 }
 
-namespace {
-
-vec3 ReadPoint(const std::string& text) {
-    const std::vector<std::string> xyz = SplitPieces(text, ',');
-    vec3 p;
-    for (size_t i = 0; i < 3 && i < xyz.size(); ++i) p[static_cast<int>(i)] = ReadGameFloat(xyz[i]);
-    return p;
-}
-
-}  // namespace
-
-bool cLevel::ReadGroupPoints(int anim, const std::vector<std::string>& tokens,
-                             const std::vector<std::string>& splines, std::vector<vec3>& points) {
-    if (anim == 1) {
-        points = {ReadPoint(tokens[3]), ReadPoint(tokens[4])};
-    } else if (anim == 2) {
-        points = {ReadPoint(tokens[3])};
-    } else if (anim == 3) {
-        const int index = ReadGameInt(tokens[3]);
-        if (index < 0 || index >= static_cast<int>(splines.size())) {
-            LogWarning("cLevel", "AddGroup: parameter <points> invalid\n");
-            return false;
-        }
-        for (const std::string& piece : SplitPieces(splines[index], ' ')) {
-            if (SplitPieces(piece, ',').size() != 3) {
-                LogWarning("cLevel", "AddGroup: parameter <points> invalid - spline is not correct\n");
-                return false;
-            }
-            points.push_back(ReadPoint(piece));
-        }
-    }
-    return true;
-}
-
 cLevel::tHandle cLevel::AddGroup(const std::string& parameters, const std::vector<std::string>& splines) {
-    const std::vector<std::string> tokens = SplitPieces(parameters, ' ');
-    if (tokens.size() < 5) {
-        LogWarning("cLevel", "AddGroup: param invalid\n");
-        return 0;
-    }
-    const int anim = ReadGameInt(tokens[0]);
-    if (anim < 0 || anim > 3) {
-        LogWarning("cLevel", "AddGroup: param <anim> invalid\n");
-        return 0;
-    }
-    const float time = ReadGameFloat(tokens[1]);
-    if (time < 0) {
-        LogWarning("cLevel", "AddGroup: param <time> invalid\n");
-        return 0;
-    }
-    const int reserved = ReadGameInt(tokens[2]);
-    std::vector<vec3> points;
-    if (!ReadGroupPoints(anim, tokens, splines, points)) return 0;
-    const size_t first = anim == 1 ? 5 : 4;
-    std::vector<int> numbers;
-    for (size_t i = first; i < tokens.size(); ++i) {
-        const int n = ReadGameInt(tokens[i]);
-        if (n >= 0) numbers.push_back(n);
-    }
-    std::sort(numbers.begin(), numbers.end());
-    if (numbers.empty()) {
-        LogWarning("cLevel", "AddGroup: parameter <indices> invalid\n");
-        return 0;
-    }
-    const tHandle group = CreateGroup(anim, points, time, reserved);
+    sGroupLine line;
+    if (!ParseGroupLine(parameters, splines, &line)) return 0;
+    const tHandle group = CreateGroup(line.anim, line.points, line.time, line.reserved);
     if (group == 0) return 0;
+    std::vector<int>& numbers = line.indices;
     int count = 0;
-    for (cObject* o = FindFirst(e_TypeBrick); o != GetNullObject(); o = FindNext(), ++count) {
-        const auto it = std::find(numbers.begin(), numbers.end(), count);
+    for (cBrick* brick : Objects<cBrick>(e_TypeBrick)) {
+        const auto it = std::find(numbers.begin(), numbers.end(), count++);
         if (it == numbers.end()) continue;
-        static_cast<cBrick*>(o)->AttachToGroup(group);
+        brick->AttachToGroup(group);
         numbers.erase(it);
     }
     if (!numbers.empty())
@@ -365,15 +265,9 @@ cLevel::tHandle cLevel::AddGroup(const std::string& parameters, const std::vecto
     return group;
 }
 
-int cLevel::SetScene(const std::string& name) {
-    m_Scene = name;
-    return 0;
-}
+int cLevel::SetScene(const std::string&) { return 0; }
 
-int cLevel::SetBackground(const std::string& name) {
-    m_Background = name;
-    return 0;
-}
+int cLevel::SetBackground(const std::string&) { return 0; }
 
 cLevel::tHandle cLevel::AddBoss(const std::string& token) {
     cObject* boss = MakeBoss(token);
@@ -385,9 +279,8 @@ cLevel::tHandle cLevel::AddBoss(const std::string& token) {
 
 void cLevel::Clear() {
     ClearObjects();
-    m_BossStrength = m_BossDamage = 0;
+    m_BossStrength = 0;
     m_Bat = 0;
-    m_Scene.clear();
     m_BossCount = 0;
     m_BatMinX = m_BatMaxX = 0;
     m_DestroyedBricks.clear();
@@ -477,11 +370,6 @@ cObject* cLevel::GetNullObject() { return m_Objects.Front(); }
 
 bool cLevel::IsObject(tHandle handle) { return handle != 0 && GetObject(handle) != GetNullObject(); }
 
-bool cLevel::Matches(cObject* o, uint32_t type) const {
-    if (type < 0x10000 || (type & 0xFFFF) != 0) return o->GetType() == type;
-    return o->IsType(type);
-}
-
 int cLevel::CountObjects(uint32_t type) {
     if (type == 0) return m_Objects.Count() > 0 ? static_cast<int>(m_Objects.Count()) - 1 : 0;
     if (m_CountedAt != m_Objects.GetChanges()) {
@@ -492,32 +380,9 @@ int cLevel::CountObjects(uint32_t type) {
         if (a.type == type) return a.count;
     int n = 0;
     for (cObject* o : m_Objects)
-        if (!IsQueued(o->GetHandle()) && Matches(o, type)) ++n;
+        if (!IsQueued(o->GetHandle()) && MatchesType(o, type)) ++n;
     m_CountAnswers.push_back({type, n});
     return n;
-}
-
-cObject* cLevel::FindFrom(vok::vlist_ptr<cObject>::iterator it) {
-    for (; it != m_Objects.end(); ++it) {
-        cObject* o = *it;
-        if (!IsQueued(o->GetHandle()) && Matches(o, m_CursorType)) {
-            m_Cursor = o->GetHandle();
-            return o;
-        }
-    }
-    m_Cursor = 0;
-    return GetNullObject();
-}
-
-cObject* cLevel::FindFirst(uint32_t type) {
-    m_CursorType = type;
-    return FindFrom(m_Objects.begin());
-}
-
-cObject* cLevel::FindNext() {
-    // A cursor whose object is gone ends the walk.
-    if (m_Cursor == 0 || !m_Objects.IsLive(m_Cursor)) return GetNullObject();
-    return FindFrom(m_Objects.After(m_Cursor));
 }
 
 void cLevel::ScheduleRemove(tHandle handle) {
@@ -540,16 +405,10 @@ void cLevel::FlushRemovals() {
 
 void cLevel::ClearObjects() {
     m_Objects.Clear();
-    m_Movers.clear();
-    m_Obstacles.clear();
-    m_GroupsHaveGaps = false;
+    m_Contacts.Clear();
     m_RemovalQueue.clear();
     m_Queued.clear();
-    m_Cursor = 0;
     m_FieldWall = 0;
-    m_PassMark.clear();
-    m_ContactsDirty = true;
-    m_GridsBuilt = false;
 }
 
 bool cLevel::IsInsideField(const vec3& p) {
@@ -563,247 +422,8 @@ bool cLevel::IsInsideOutline(cObject* wall, const vec3& p) {
     return static_cast<cWall*>(wall)->IsInside(p);
 }
 
-std::vector<cLevel::tHandle>* cLevel::GroupList(int group) {
-    if (group == e_GroupMover) return &m_Movers;
-    if (group == e_GroupObstacle) return &m_Obstacles;
-    return nullptr;
-}
+void cLevel::JoinCollisionGroup(int group, tHandle handle) { m_Contacts.Join(group, handle); }
 
-void cLevel::JoinCollisionGroup(int group, tHandle handle) {
-    if (std::vector<tHandle>* list = GroupList(group)) {
-        list->push_back(handle);
-        m_ContactsDirty = true;
-    }
-}
+void cLevel::LeaveCollisionGroup(int group, tHandle handle) { m_Contacts.Leave(group, handle); }
 
-void cLevel::LeaveCollisionGroup(int group, tHandle handle) {
-    std::vector<tHandle>* list = GroupList(group);
-    if (!list) return;
-    if (m_InPass) {
-        // The pass walks these lists by index: leave a gap instead.
-        for (tHandle& h : *list)
-            if (h == handle) h = 0;
-        m_GroupsHaveGaps = true;
-    } else {
-        list->erase(std::remove(list->begin(), list->end(), handle), list->end());
-    }
-    m_ContactsDirty = true;
-}
-
-void cLevel::CompactGroups() {
-    if (!m_GroupsHaveGaps) return;
-    m_Movers.erase(std::remove(m_Movers.begin(), m_Movers.end(), 0u), m_Movers.end());
-    m_Obstacles.erase(std::remove(m_Obstacles.begin(), m_Obstacles.end(), 0u), m_Obstacles.end());
-    m_GroupsHaveGaps = false;
-}
-
-bool cLevel::TestPair(float* distance, int*, int*, cObject* a, cObject* b) {
-    if (a->GetBoundCount() == 0 || b->GetBoundCount() == 0) return false;
-    if (!a->CanCollide(b) || !b->CanCollide(a)) return false;
-    return a->TestCollision(distance, nullptr, nullptr, b);
-}
-
-bool cLevel::HasContactBounds(cObject* o) { return o && o != GetNullObject() && o->GetBoundCount() > 0; }
-
-// The box around the centres of the object's bounds (along its motion since
-// the last commit when swept), with the largest reach, growth and spread of
-// its bounds.
-bool cLevel::ContactBox(cObject* o, bool swept, vok::sAabb& box, float& reach, float& growth, float& spread) {
-    const unsigned n = o->GetBoundCount();
-    if (n == 0) return false;
-    const mat4& world = o->GetWorld();
-    const vec3 d = swept ? world.Translation() - o->GetPrevious().Translation() : vec3();
-    box.lo = vec3(kFarAway, kFarAway, kFarAway);
-    box.hi = -box.lo;
-    reach = growth = 0;
-    spread = 1;
-    bool nan = false;
-    for (unsigned i = 0; i < n; ++i) {
-        const vok::cBound* b = o->GetBound(i);
-        const mat4 M = b->GetPlacement(o->GetBoundTransform(i)) * world;
-        const vec3 c = M.Translation();
-        nan = nan || HasNaN(c) || HasNaN(d);
-        Grow(box, c);
-        Grow(box, c - d);
-        const vok::sBoundReach r = vok::GetBoundReach(*b, M);
-        reach = std::max(reach, r.extent);
-        growth = std::max(growth, r.growth);
-        spread = std::max(spread, r.spread);
-    }
-    if (nan) {
-        const float q = std::numeric_limits<float>::quiet_NaN();
-        box.lo = box.hi = vec3(q, q, q);
-    }
-    return true;
-}
-
-// The obstacle's box, taken from the last pass when its only bound, the
-// bound's shape and placement and the object's world matrix are the same.
-bool cLevel::ObstacleBox(size_t i, cObject* o, float& spread) {
-    if (o->GetBoundCount() != 1)
-        return ContactBox(o, false, m_ObstacleBoxes[i], m_ObstacleReach[i], m_ObstacleGrowth[i], spread);
-    sBoxInputs& in = m_ObstacleInputs[i];
-    const vok::cBound* b = o->GetBound(0);
-    const mat4& placement = b->GetPlacement(o->GetBoundTransform(0));
-    const mat4& world = o->GetWorld();
-    const int kind = b->GetType();
-    const vec3 size = b->GetSize();
-    if (in.handle != o->GetHandle() || in.bound != b || in.kind != kind ||
-        std::memcmp(&in.size, &size, sizeof size) != 0 ||
-        std::memcmp(&in.placement, &placement, sizeof placement) != 0 ||
-        std::memcmp(&in.world, &world, sizeof world) != 0) {
-        in.handle = o->GetHandle();
-        in.bound = b;
-        in.kind = kind;
-        in.size = size;
-        in.placement = placement;
-        in.world = world;
-        ContactBox(o, false, in.box, in.reach, in.growth, in.spread);
-    }
-    m_ObstacleBoxes[i] = in.box;
-    m_ObstacleReach[i] = in.reach;
-    m_ObstacleGrowth[i] = in.growth;
-    spread = in.spread;
-    return true;
-}
-
-// Boxes for the movers from `firstMover` on and for every obstacle, grown so
-// that two boxes that do not overlap hold bounds that cannot meet.
-void cLevel::RebuildContactBoxes(size_t firstMover) {
-    const size_t nm = m_Movers.size(), no = m_Obstacles.size();
-    m_MoverBoxes.resize(nm);
-    m_MoverBoxUsed.resize(nm);
-    m_MoverBroad.resize(nm);
-    m_MoverReach.resize(nm);
-    m_MoverGrowth.resize(nm);
-    m_ObstacleBoxes.resize(no);
-    m_ObstacleBoxUsed.assign(no, 0);
-    m_ObstacleReach.resize(no);
-    m_ObstacleGrowth.resize(no);
-    m_ObstacleInputs.resize(no);
-    float spreadMax = 1;
-    for (size_t i = firstMover; i < nm; ++i) {
-        float spread = 1;
-        m_MoverBoxUsed[i] = m_MoverBroad[i] = 0;
-        cObject* o = GetObject(m_Movers[i]);
-        if (m_Movers[i] && HasContactBounds(o)) {
-            m_MoverBoxUsed[i] =
-                ContactBox(o, true, m_MoverBoxes[i], m_MoverReach[i], m_MoverGrowth[i], spread);
-            m_MoverBroad[i] = o->UsesBoundContacts() && m_MoverBoxes[i].IsNumber();
-        }
-        spreadMax = std::max(spreadMax, spread);
-    }
-    for (size_t i = 0; i < no; ++i) {
-        float spread = 1;
-        cObject* o = GetObject(m_Obstacles[i]);
-        if (m_Obstacles[i] && HasContactBounds(o)) m_ObstacleBoxUsed[i] = ObstacleBox(i, o, spread);
-        spreadMax = std::max(spreadMax, spread);
-    }
-    // A tester's growth widens its target by at most spreadMax, so each box
-    // takes its own reach plus its growth at that spread.
-    for (size_t i = firstMover; i < nm; ++i)
-        if (m_MoverBoxUsed[i])
-            Expand(m_MoverBoxes[i],
-                   (m_MoverReach[i] + m_MoverGrowth[i] * spreadMax) * kReachScale + kReachSlack);
-    for (size_t i = 0; i < no; ++i)
-        if (m_ObstacleBoxUsed[i])
-            Expand(m_ObstacleBoxes[i],
-                   (m_ObstacleReach[i] + m_ObstacleGrowth[i] * spreadMax) * kReachScale + kReachSlack);
-    // Movers whose contacts do not follow their bounds are offered to every
-    // earlier mover: their grid box is made "anywhere". Entries before
-    // firstMover are stale and never asked for.
-    m_MoverGridBoxes.resize(nm);
-    const float anywhere = std::numeric_limits<float>::quiet_NaN();
-    for (size_t i = firstMover; i < nm; ++i) {
-        m_MoverGridBoxes[i] = m_MoverBoxes[i];
-        if (m_MoverBoxUsed[i] && !m_MoverBroad[i]) m_MoverGridBoxes[i].lo.x = anywhere;
-    }
-    // Most contacts change few boxes, and most of those stay in their cells.
-    if (m_GridsBuilt) {
-        m_Grid.Update(m_ObstacleBoxes, m_ObstacleBoxUsed);
-        m_MoverGrid.Update(m_MoverGridBoxes, m_MoverBoxUsed);
-    } else {
-        m_Grid.Build(m_ObstacleBoxes, m_ObstacleBoxUsed);
-        m_MoverGrid.Build(m_MoverGridBoxes, m_MoverBoxUsed);
-    }
-    m_GridsBuilt = true;
-    m_ContactsDirty = false;
-}
-
-void cLevel::OfferContact(cObject* m, cObject* other, bool bothWays, float& best, cObject*& hit) {
-    float t = 0;
-    if (TestPair(&t, nullptr, nullptr, m, other) && t < best) {
-        best = t;
-        hit = other;
-        return;
-    }
-    if (!bothWays) return;
-    t = 0;
-    if (TestPair(&t, nullptr, nullptr, other, m) && t < best) {
-        best = t;
-        hit = other;
-    }
-}
-
-cObject* cLevel::FindContact(size_t i, cObject* m) {
-    float best = kFarAway;
-    cObject* hit = nullptr;
-    const vok::sAabb& box = m_MoverBoxes[i];
-    const bool broad = m->UsesBoundContacts() && m_MoverBoxUsed[i] && box.IsNumber();
-    // Pairs of movers are examined on the earlier mover's turn only. Nothing
-    // changes during a turn, so what the boxes were built from still holds.
-    // The grids hold only entries that had bounds when the boxes were made,
-    // and nothing has changed since.
-    if (broad) {
-        m_MoverGrid.Query(box, m_Candidates);
-        for (int j : m_Candidates)
-            if (static_cast<size_t>(j) > i) OfferContact(m, GetObject(m_Movers[j]), true, best, hit);
-    } else {
-        for (size_t j = i + 1; j < m_Movers.size(); ++j) {
-            if (j < m_MoverBoxUsed.size() && !m_MoverBoxUsed[j]) continue;  // gone or without bounds
-            cObject* d = GetObject(m_Movers[j]);
-            if (m_Movers[j] && HasContactBounds(d)) OfferContact(m, d, true, best, hit);
-        }
-    }
-    if (broad) {
-        m_Grid.Query(box, m_Candidates);
-        for (int k : m_Candidates) OfferContact(m, GetObject(m_Obstacles[k]), false, best, hit);
-    } else {
-        for (size_t k = 0; k < m_Obstacles.size(); ++k) {
-            cObject* o = GetObject(m_Obstacles[k]);
-            if (m_Obstacles[k] && HasContactBounds(o)) OfferContact(m, o, false, best, hit);
-        }
-    }
-    return hit;
-}
-
-void cLevel::DetectCollisions() {
-    CompactGroups();
-    m_InPass = true;
-    m_ContactsDirty = true;
-    if (++m_PassId == 0) {
-        std::fill(m_PassMark.begin(), m_PassMark.end(), 0);
-        m_PassId = 1;
-    }
-    // The list may grow while it is walked (objects made by OnCollide).
-    for (size_t i = 0; i < m_Movers.size(); ++i) {
-        const tHandle h = m_Movers[i];
-        if (h == 0) continue;
-        if (m_PassMark.size() <= h) m_PassMark.resize(h + 1, 0);
-        // A mover that left and rejoined during the pass has had its turn.
-        if (m_PassMark[h] == m_PassId) continue;
-        m_PassMark[h] = m_PassId;
-        cObject* m = GetObject(h);
-        if (!HasContactBounds(m)) continue;
-        if (m_ContactsDirty) RebuildContactBoxes(i);
-        if (cObject* hit = FindContact(i, m)) {
-            m->OnCollide(hit);
-            hit->OnCollide(m);
-            // Either side may have moved, changed its bounds or made objects.
-            m_ContactsDirty = true;
-        }
-        m->CommitMotion();
-    }
-    m_InPass = false;
-    CompactGroups();
-}
+void cLevel::DetectCollisions() { m_Contacts.Run(); }

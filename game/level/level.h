@@ -1,23 +1,35 @@
-// The running level: a widget that owns every game object of the level,
-// builds them from a level record of a theme, steps, collides and deletes
-// them, keeps the level's state machine and result, routes input to the bat,
-// counts down the timed bonuses and connects the level to the player's
-// score and lives (through its host, see levelhost.h).
+// The running level: the face the rest of the game calls. A widget that
+// owns every game object of the level and implements the world objects see
+// (game/objects/world.h); the jobs behind it each have their own home:
 //
-// Objects register themselves when constructed with the level and are
-// deleted only at safe points: Remove() queues an object, and the queue is
-// flushed at the end of every Tick and Update, so an object removed during a
-// pass still takes part in the rest of that pass. Each frame, after every
-// object's Update, the contact pass gives every mover at most one contact:
-// the nearest object its swept bounds meet, and calls OnCollide on both.
+//   where a ball hits a brick   contactpass.h (cContactPass): the contact
+//                               pass, run once per frame by DetectCollisions
+//   what a level line means     lvs.h: the theme reader and the parsers of
+//                               wall, brick and group lines (AddWall, ...)
+//   what a caught bonus does    impact_bonus.cpp (OnBonus in the game mode)
+//                               and impact_bonus_level.cpp (timers, icons,
+//                               bombing, meteors, lightning, flak commands)
+//   the state transitions       impact.h (cImpact, the standard game mode)
+//   the game around the level   levelhost.h (balance, player, sounds, windows)
+//   drawing                     levelrender.h (reads the level, never changes it)
 //
-// Iterating by type:
-//   for (cObject* o = level.FindFirst(e_TypeBrick); o != level.GetNullObject(); o = level.FindNext())
-// (the cursor is a single member of the level: never nest two such loops).
+// The level itself keeps the object list and its removal queue, the state
+// machine and result, the bat's travel and input, and the bonus timers.
+//
+// Ownership and lifecycle: objects are made with Spawn<T>(args) (world.h),
+// which registers them in the level's list; the list owns them, and they
+// are deleted only at safe points: Remove() queues an
+// object, and the queue is flushed at the end of every Tick and Update, so
+// an object removed during a pass still takes part in the rest of that pass.
+// Clear() deletes every object.
+//
+// Iterating by type (world.h; walks may nest):
+//   for (cBrick* b : level.Objects<cBrick>(e_TypeBrick)) ...
 //
 // States: -1 none, 0 start (waiting for the bat), 1 playing, 2 lost life,
-// 3 finish. Results: 0 none, 1 aborted, 2 won, 3 lost. The game modes derive
-// from this class and run the transitions (see impact.h).
+// 3 finish. Results: 0 none, 1 aborted, 2 won, 3 lost (eLevelState and
+// eLevelResult in world.h). The game modes derive from this class and run
+// the transitions.
 #pragma once
 
 #include <array>
@@ -28,27 +40,19 @@
 
 #include "engine/core/widget.h"
 #include "engine/physics/break.h"
-#include "engine/physics/broadphase.h"
+#include "game/level/contactpass.h"
 #include "game/level/levelhost.h"
 #include "game/objects/object.h"
 #include "game/objects/vlist.h"
+#include "game/objects/world.h"
 
 class cBat;
 class cBrick;
 
-enum eLevelState {
-    e_LevelNone = -1,
-    e_LevelStart = 0,
-    e_LevelPlaying = 1,
-    e_LevelLostLife = 2,
-    e_LevelFinish = 3
-};
-enum eLevelResult { e_ResultNone = 0, e_ResultAborted = 1, e_ResultWon = 2, e_ResultLost = 3 };
-
 // The state's name as the debug views show it ("Unknown" outside -1..3).
 const char* GetLevelStateName(int state);
 
-class cLevel : public vok::cWidget {
+class cLevel : public vok::cWidget, public cWorld {
 public:
     using tHandle = cObject::tHandle;
 
@@ -69,9 +73,11 @@ public:
     // The game around the level; null gives the level's own quiet host.
     void SetHost(cLevelHost* host) { m_Host = host ? host : &m_QuietHost; }
     cLevelHost& GetHost() const { return *m_Host; }
-    const cBalance& GetBalance() const { return m_Host->GetBalance(); }
-    cPlayer& GetPlayer() const { return m_Host->GetPlayer(); }
-    void PlaySound(const std::string& name) { m_Host->PlaySound(name); }
+    const cBalance& GetBalance() const override { return m_Host->GetBalance(); }
+    cPlayer& GetPlayer() const override { return m_Host->GetPlayer(); }
+    sLevelCounts& GetCounts() override { return m_Host->GetCounts(); }
+    int GetBrickMeshCount(const std::string& set) override { return m_Host->GetBrickMeshCount(set); }
+    void PlaySound(const std::string& name) override { m_Host->PlaySound(name); }
 
     // 30 Hz step: in states 0 to 3 every object's Tick in list order; then
     // the removal queue is flushed. A finished level aborted by the player
@@ -89,98 +95,98 @@ public:
     // Input events (kinds of engine/base/inputevent.h, keyboard scan codes).
     void OnInput(int kind, int code) override;
 
-    virtual int GetGameType() const { return 0; }
+    int GetGameType() const override { return 0; }
     // Applies a caught bonus; false when the kind is not handled here.
-    virtual bool OnBonus(int kind);
+    bool OnBonus(int kind) override;
     // Ends a timed bonus; kind 0 ends all of them.
-    virtual bool OnBonusEnd(int kind);
+    bool OnBonusEnd(int kind) override;
 
-    virtual int GetResult() const { return m_Result; }
-    virtual void SetResult(int result) { m_Result = result; }
-    virtual int GetScore() const;
-    virtual void AddScore(int n);
-    virtual int GetLives() const;
-    virtual void AddLife(int n);
-    virtual void LoseLife(int n);
-    virtual void SetMusic(const std::string& name) { m_Music = name; }
+    int GetResult() const { return m_Result; }
+    void SetResult(int result) { m_Result = result; }
+    int GetScore() const;
+    void AddScore(int n) override;
+    int GetLives() const;
+    void AddLife(int n) override;
+    void LoseLife(int n);
+    void SetMusic(const std::string& name) { m_Music = name; }
     const std::string& GetMusic() const { return m_Music; }
-    virtual int GetRobotKills() const;
-    virtual void IncRobotKills();
-    virtual void DecRobotKills();
-    virtual float GetBottom() const { return m_Bottom; }
-    virtual void SetBottom(float y) { m_Bottom = y; }
+    int GetRobotKills() const override;
+    void IncRobotKills() override;
+    void DecRobotKills();
+    float GetBottom() const override { return m_Bottom; }
+    void SetBottom(float y) { m_Bottom = y; }
     // Balls, capsules and bombs are lost below this line.
-    virtual float GetDeathLine() const { return m_Bottom - 10; }
-    virtual bool HasBoss() const { return m_BossStrength > 0; }
+    float GetDeathLine() const override { return m_Bottom - 10; }
+    bool HasBoss() const { return m_BossStrength > 0; }
 
     // The remaining time of a timed bonus kind (a dummy for other kinds).
     float& BonusTimer(int kind);
     float GetBonusTimer(int kind) const;
-    bool IsBonusRunning(int kind) const { return GetBonusTimer(kind) > 0; }
+    bool IsBonusRunning(int kind) const override { return GetBonusTimer(kind) > 0; }
 
     // Tells the bat to hold the ball unless the fire button is held.
-    virtual void CatchBall(tHandle bat, tHandle ball);
+    void CatchBall(tHandle bat, tHandle ball) override;
     // A random brick that is not destroyed and has damage; 0 when none.
-    virtual tHandle PickRandomBrick();
-    virtual tHandle AddBat(const std::string& baseName);
+    tHandle PickRandomBrick() override;
+    tHandle AddBat(const std::string& baseName);
     // Outline "x,y x,y ..."; 0 (with a warning) when it is not usable.
-    virtual tHandle AddWall(const std::string& outline);
+    tHandle AddWall(const std::string& outline);
     // Mode "attach" puts the ball on the bat.
-    virtual tHandle AddBall(const std::string& mode);
+    tHandle AddBall(const std::string& mode) override;
     // A brick line of a level record.
     virtual tHandle AddBrick(const std::string& line);
     // A group of moving bricks: validated and parsed here; the moving
     // groups themselves come with CreateGroup.
-    virtual tHandle AddGroup(const std::string& parameters, const std::vector<std::string>& splines);
+    tHandle AddGroup(const std::string& parameters, const std::vector<std::string>& splines);
     virtual int SetScene(const std::string& name);
     virtual int SetBackground(const std::string& name);
-    virtual tHandle AddRobot(const std::string& /*parameter*/) { return 0; }
+    tHandle AddRobot(const std::string& /*parameter*/) override { return 0; }
     // A falling bonus capsule of `kind` at p heading along dir; speed < 0
     // keeps the capsule's own start speed.
-    virtual tHandle AddBonus(int kind, const vec3& p, const vec3& dir, float speed);
+    tHandle AddBonus(int kind, const vec3& p, const vec3& dir, float speed) override;
     // A shell with the mesh `baseName` flying along `path` (at least two
     // points) and blowing up at its end; `shooter` is never hit by it. 0
     // without a usable path.
-    virtual tHandle AddShell(const std::string& baseName, const std::vector<vec3>& path, tHandle shooter = 0);
+    tHandle AddShell(const std::string& baseName, const std::vector<vec3>& path, tHandle shooter = 0) override;
     // Appends the points of a flight path from `from` to `to`: variant 0 an
     // arc, 1 a zigzag, -1 one of the two at random. False without a list or
     // for another variant.
-    virtual bool MakeLightningPath(std::vector<vec3>* points, const vec3& from, const vec3& to, int variant);
+    bool MakeLightningPath(std::vector<vec3>* points, const vec3& from, const vec3& to, int variant) override;
     void MakeArcPath(std::vector<vec3>* points, const vec3& from, const vec3& to);
     void MakeZigzagPath(std::vector<vec3>* points, const vec3& from, const vec3& to);
-    virtual tHandle AddBoss(const std::string& token);
-    virtual void SetTip(const std::string& text) { m_Tip = text; }
+    tHandle AddBoss(const std::string& token);
+    void SetTip(const std::string& text) { m_Tip = text; }
     const std::string& GetTip() const { return m_Tip; }
     // Deletes every object and resets the level's own data; state and
     // result are kept.
     virtual void Clear();
-    virtual void PlaceBosses();
+    void PlaceBosses();
     // Objects report their death here; false for the null object.
-    virtual bool OnObjectDestroyed(cObject* object);
+    bool OnObjectDestroyed(cObject* object) override;
 
-    tHandle GetBatHandle() const { return m_Bat; }
+    tHandle GetBatHandle() const override { return m_Bat; }
     // The live bat, or null.
-    cBat* GetBat();
+    cBat* GetBat() override;
     float GetBatMinX() const { return m_BatMinX; }
     float GetBatMaxX() const { return m_BatMaxX; }
     // Moves the bat to x (clamped to its travel limits) unless it is
     // flying away or crashing.
     void SteerBat(float x);
 
-    virtual void RenderObjects();
-    virtual void RenderObjectsAlpha();
-    virtual void RenderObjectsDebug();
+    void RenderObjects();
+    void RenderObjectsAlpha();
+    void RenderObjectsDebug();
 
     virtual bool OnStateChange(int oldState, int newState);
-    virtual void SetState(int state);
-    virtual int GetState() const { return m_State; }
+    void SetState(int state) override;
+    int GetState() const override { return m_State; }
 
     // The ray from origin along dir against the field wall's segments.
-    virtual bool RayToWall(float* distance, const vec3& origin, const vec3& dir);
-    virtual bool GetFieldBox(vec3* min, vec3* max);
+    bool RayToWall(float* distance, const vec3& origin, const vec3& dir) override;
+    bool GetFieldBox(vec3* min, vec3* max) override;
     // Has a collision group, strength not 0, and is neither a gate nor a flak.
-    virtual bool CountsForCompletion(cObject* object);
-    virtual void CountDownBonus(float& timer, int kind, float dt);
+    bool CountsForCompletion(cObject* object) override;
+    void CountDownBonus(float& timer, int kind, float dt);
 
     // ---- Bonus effects (impact_bonus_level.cpp) ----
     // The Defence factor of timed bonuses: 1 + 0.075 x Defence level.
@@ -190,7 +196,7 @@ public:
     void StartBonusTimer(float& timer, int kind, float duration);
     // Adds the kind's icon to the bonus list (its value is read back with
     // GetBonusValue, never through a pointer).
-    virtual void ShowBonus(int kind);
+    void ShowBonus(int kind);
     // The running timer or the bat's ammunition behind a bonus icon; 0 once
     // the bonus is over or its bat is gone.
     virtual float GetBonusValue(int kind);
@@ -200,12 +206,12 @@ public:
     std::string GetBonusName(int kind) const;
     // The kind's text as a catch shows it (kind 10 with its points).
     std::string GetBonusText(int kind) const;
-    virtual void StartLightning();
-    virtual void ClearLightning();
-    virtual void UpdateBombing(float dt);
-    virtual void UpdateLightning(float dt);
-    virtual void UpdateMeteors(float dt);
-    virtual void ExtendLightning(tHandle brick, std::vector<tHandle>& candidates, float delay);
+    void StartLightning();
+    void ClearLightning();
+    void UpdateBombing(float dt);
+    void UpdateLightning(float dt);
+    void UpdateMeteors(float dt);
+    void ExtendLightning(tHandle brick, std::vector<tHandle>& candidates, float delay);
     bool IsLightningTarget(tHandle handle) const;
     struct sLightningLink {
         tHandle from = 0, to = 0;
@@ -222,18 +228,18 @@ public:
     virtual bool GetCameraView(vec3* eye, vec3* view, vec3* up, vec3* right);
     // Where the level's scene camera stands, when the level is drawn; false
     // headless (robots are then hit where they stand in the field).
-    virtual bool GetCameraEye(vec3* /*eye*/) { return false; }
+    bool GetCameraEye(vec3* /*eye*/) override { return false; }
     // How broken pieces fly: 0 radial, 1 fountain, 2 collapse, -1 one of the
     // three at random, anything else fountain.
-    virtual std::unique_ptr<vok::cBreak::cPhysics> CreateBreakPhysics(int kind);
+    std::unique_ptr<vok::cBreak::cPhysics> CreateBreakPhysics(int kind) override;
     // Clears the flak queue and turn, the lightning and the icons.
     void ClearBonusEffects();
     // Freezes or thaws every robot present (robots made later are not
     // affected).
-    virtual void FreezeRobots(bool on);
+    void FreezeRobots(bool on);
     // Every gate holds back its robots of `type` (every kind for
     // e_FamilyRobot): `seconds` longer, or for 0 at least a full period.
-    virtual void RaiseGateCountdowns(float seconds, uint32_t type);
+    void RaiseGateCountdowns(float seconds, uint32_t type) override;
 
     // Whether a key (scan code) or mouse button is held, as far as the
     // level's input events tell.
@@ -243,69 +249,52 @@ public:
     std::vector<std::string>& DestroyedBricks() { return m_DestroyedBricks; }
 
     // The live object, or the null object for 0, stale or unknown handles.
-    virtual cObject* GetObject(tHandle handle);
-    virtual cObject* GetNullObject();
-    virtual bool IsObject(tHandle handle);
+    cObject* GetObject(tHandle handle) override;
+    cObject* GetNullObject() override;
+    bool IsObject(tHandle handle) override;
     // Type 0 counts every object; any other type counts the matching
     // objects not queued for removal.
-    virtual int CountObjects(uint32_t type);
-    virtual cObject* FindFirst(uint32_t type);
-    virtual cObject* FindNext();
-    virtual void ScheduleRemove(tHandle handle);
-    virtual void FlushRemovals();
-    // The contact pass.
-    virtual void DetectCollisions();
-    // The contact test of the ordered pair (a tests itself against b).
-    virtual bool TestPair(float* distance, int* boundA, int* boundB, cObject* a, cObject* b);
+    int CountObjects(uint32_t type);
+    void ScheduleRemove(tHandle handle) override;
+    bool IsQueued(tHandle handle) const override { return handle < m_Queued.size() && m_Queued[handle]; }
+    void FlushRemovals();
+    // The contact pass (contactpass.h): where a ball meets a brick, a bat, a
+    // wall or a robot, and OnCollide is called on both.
+    void DetectCollisions();
     // Whether p lies inside the field wall (true without one; false when the
     // wall is gone).
-    virtual bool IsInsideField(const vec3& p);
+    bool IsInsideField(const vec3& p) override;
 
     // Deletes every object but the null object and forgets the field wall.
     void ClearObjects();
-    // Every object in list order (the null object excluded).
-    vok::vlist_ptr<cObject>::iterator begin() { return m_Objects.begin(); }
-    vok::vlist_ptr<cObject>::iterator end() { return m_Objects.end(); }
     void SetFieldWall(tHandle wall) { m_FieldWall = wall; }
-    tHandle GetFieldWall() const { return m_FieldWall; }
+    tHandle GetFieldWall() const override { return m_FieldWall; }
     void SetRenderDebug(bool on) { m_RenderDebug = on; }
 
     // For cObject: the list objects register in, and the collision groups.
-    vok::vlist_ptr<cObject>& GetObjectList() { return m_Objects; }
-    void JoinCollisionGroup(int group, tHandle handle);
-    void LeaveCollisionGroup(int group, tHandle handle);
+    vok::vlist_ptr<cObject>& GetObjectList() override { return m_Objects; }
+    void JoinCollisionGroup(int group, tHandle handle) override;
+    void LeaveCollisionGroup(int group, tHandle handle) override;
 
 protected:
     // Whether p lies inside the outline of the field wall; the walls of the
     // field answer this.
     virtual bool IsInsideOutline(cObject* wall, const vec3& p);
-    bool IsQueued(tHandle handle) const { return handle < m_Queued.size() && m_Queued[handle]; }
     // Makes the moving group of AddGroup (see group.h).
-    virtual tHandle CreateGroup(int anim, const std::vector<vec3>& points, float time, int reserved);
+    tHandle CreateGroup(int anim, const std::vector<vec3>& points, float time, int reserved);
     // The fire action: release held balls and fire the weapons.
     void FireBat(bool on);
     // The class of a brick line's kind code (brick_kinds.h); the plain
     // brick for unknown codes.
     virtual cBrick* MakeBrick(int kind);
     // The boss of a boss token, and its strength; none until bosses exist.
-    virtual cObject* MakeBoss(const std::string& /*token*/) { return nullptr; }
-    virtual float GetBossStrength(cObject* /*boss*/) { return 0; }
+    cObject* MakeBoss(const std::string& /*token*/) { return nullptr; }
+    float GetBossStrength(cObject* /*boss*/) { return 0; }
     void UpdateBonusTimers(float dt);
     void SteerWithKeys(float dt);
     void TrackInput(int kind, int code);
-    bool ReadGroupPoints(int anim, const std::vector<std::string>& tokens,
-                         const std::vector<std::string>& splines, std::vector<vec3>& points);
 
 private:
-    std::vector<tHandle>* GroupList(int group);
-    void CompactGroups();
-    bool Matches(cObject* o, uint32_t type) const;
-    cObject* FindFrom(vok::vlist_ptr<cObject>::iterator it);
-    bool HasContactBounds(cObject* o);
-    void RebuildContactBoxes(size_t firstMover);
-    bool ContactBox(cObject* o, bool swept, vok::sAabb& box, float& reach, float& growth, float& spread);
-    cObject* FindContact(size_t moverIndex, cObject* m);
-    void OfferContact(cObject* m, cObject* other, bool bothWays, float& best, cObject*& hit);
 
     vok::vlist_ptr<cObject> m_Objects;
     // Answers of CountObjects since the list last changed (gates ask for the
@@ -324,26 +313,18 @@ private:
     tHandle m_Bat = 0;
     float m_BatMinX = 0, m_BatMaxX = 0;
     int m_BossCount = 0;
-    float m_BossStrength = 0, m_BossDamage = 0;
+    float m_BossStrength = 0;
     std::array<float, 9> m_BonusTimers{};
     float m_NoTimer = 0;
     std::string m_Music = "music000";
     std::string m_Tip;
-    std::string m_Scene, m_Background = "back01";
     std::vector<std::string> m_DestroyedBricks;
-    float m_LayerOffsets[2] = {0, 0};
     float m_Bottom = -30;
     std::array<bool, 256> m_Keys{};
     std::array<bool, 3> m_Buttons{};
 
     cLevelHost m_QuietHost;
     cLevelHost* m_Host = &m_QuietHost;
-
-    // Collision groups: handles in order of joining; 0 marks an entry that
-    // left during a contact pass (compacted before the next one).
-    std::vector<tHandle> m_Movers;
-    std::vector<tHandle> m_Obstacles;
-    bool m_GroupsHaveGaps = false;
 
     // Bonus effects.
     float m_BombClock = 0, m_MeteorClock = 0;
@@ -354,34 +335,6 @@ private:
     std::vector<tHandle> m_RemovalQueue;
     std::vector<uint8_t> m_Queued;  // per handle: in the removal queue
 
-    tHandle m_Cursor = 0;
-    uint32_t m_CursorType = 0;
 
-    // Contact pass state.
-    bool m_InPass = false;
-    bool m_ContactsDirty = true;
-    uint32_t m_PassId = 0;
-    std::vector<uint32_t> m_PassMark;  // per handle: pass in which it last moved
-    std::vector<vok::sAabb> m_MoverBoxes, m_ObstacleBoxes;
-    std::vector<uint8_t> m_MoverBoxUsed, m_ObstacleBoxUsed;
-    std::vector<uint8_t> m_MoverBroad;  // per mover: its contacts follow its bounds
-    std::vector<float> m_MoverReach, m_MoverGrowth, m_ObstacleReach, m_ObstacleGrowth;
-    // What each obstacle's box was made from when it has a single bound:
-    // most obstacles stand still, and the same inputs give the same box.
-    struct sBoxInputs {
-        tHandle handle = 0;
-        const vok::cBound* bound = nullptr;
-        int kind = -1;
-        vec3 size;
-        mat4 placement, world;
-        vok::sAabb box;
-        float reach = 0, growth = 0, spread = 1;
-    };
-    std::vector<sBoxInputs> m_ObstacleInputs;
-    bool ObstacleBox(size_t i, cObject* o, float& spread);
-    vok::cBroadPhase m_Grid;       // obstacles
-    vok::cBroadPhase m_MoverGrid;  // movers from the current turn on
-    std::vector<vok::sAabb> m_MoverGridBoxes;
-    bool m_GridsBuilt = false;
-    std::vector<int> m_Candidates;
+    cContactPass m_Contacts{m_Objects};
 };

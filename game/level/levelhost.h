@@ -10,19 +10,12 @@
 
 #include <string>
 
-#include "game/app/balance.h"
-#include "game/app/player.h"
-#include "game/app/settings.h"
+#include "game/objects/world.h"
+#include "game/rules/balance.h"
+#include "game/rules/player.h"
+#include "game/rules/settings.h"
 
 class cLevel;
-
-// What the level counts for the statistics screen; the game resets it when
-// a level starts.
-struct sLevelCounts {
-    int bricksDestroyed = 0;
-    int robotsDestroyed = 0;
-    int bonusesCaught = 0;
-};
 
 class cLevelHost {
 public:
@@ -59,6 +52,3 @@ private:
     sLevelCounts m_Counts;
 };
 
-// The player's multiplier for a base value x on an upgrade track (see
-// cPlayer::GetRPGFactor).
-inline float GetRpgFactor(const cPlayer& player, int upgrade, float x) { return player.GetRPGFactor(upgrade, x); }

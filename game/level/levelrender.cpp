@@ -1,6 +1,6 @@
 #include "game/level/levelrender.h"
 
-#include "game/app/player.h"
+#include "game/rules/player.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +17,7 @@
 #include "game/level/level.h"
 #include "game/objects/ball.h"
 #include "game/objects/bat.h"
+#include "game/objects/bonus.h"
 #include "game/objects/brick.h"
 #include "game/objects/laser.h"
 #include "game/objects/meshbreak.h"
@@ -420,8 +421,8 @@ void cLevelRender::DrawBatEffect(const cLevel& level, const cBat& bat) {
     const mat4 m = BatMatrix(bat);
     const mat4 wide = mat4::Scale({bat.GetWidthFactor(), 1, 1}) * m;
     DrawNamedSurface(*mesh, "base", m);
-    if (level.IsBonusRunning(2)) DrawNamedSurface(*mesh, "magnet", wide);
-    if (level.IsBonusRunning(18)) DrawNamedSurface(*mesh, "attractor", wide);
+    if (level.IsBonusRunning(e_BonusMagnet)) DrawNamedSurface(*mesh, "magnet", wide);
+    if (level.IsBonusRunning(e_BonusBatAttraction)) DrawNamedSurface(*mesh, "attractor", wide);
 }
 
 void cLevelRender::DrawBallEffect(const cLevel& level, const cBall& ball) {

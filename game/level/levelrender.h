@@ -22,7 +22,7 @@
 #include <string>
 
 #include "engine/base/vmath.h"
-#include "game/app/resources.h"
+#include "game/level/resources.h"
 
 namespace vok {
 class cMaterial;

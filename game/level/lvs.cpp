@@ -1,8 +1,8 @@
 #include "game/level/lvs.h"
 
-#include <cfloat>
-#include <climits>
-#include <cstdlib>
+#include <algorithm>
+
+#include "engine/base/log.h"
 
 namespace {
 
@@ -270,43 +270,91 @@ void ParseTheme(const std::string& text, cThemeRecord& theme) {
     }
 }
 
-float ReadGameFloat(const char* text) {
-    if (!text) return 0.0f;
-    while (*text == ' ' || *text == '\t' || *text == '\n') ++text;
-    const bool negative = (*text == '-');
-    if (negative) ++text;
-    double value = 0.0;
-    for (; *text >= '0' && *text <= '9'; ++text) value = value * 10.0 + (*text - '0');
-    if (*text == '.') {
-        double scale = 0.1;
-        for (++text; *text >= '0' && *text <= '9'; ++text, scale *= 0.1) value += (*text - '0') * scale;
+bool ParseWallOutline(const std::string& outline, std::vector<vec3>* points) {
+    const std::vector<std::string> pieces = SplitPieces(outline, ' ');
+    if (pieces.size() < 2) {
+        LogWarning("cLevel", "AddWall: wall points is not enough\n");
+        return false;
     }
-    // Digits past the float range would not convert; such a number is as
-    // big as a float gets.
-    if (value > FLT_MAX) value = FLT_MAX;
-    return static_cast<float>(negative ? -value : value);
+    for (const std::string& piece : pieces) {
+        const std::vector<std::string> xy = SplitPieces(piece, ',');
+        if (xy.size() != 2) {
+            LogWarning("cLevel", "AddWall: invalid point found\n");
+            return false;
+        }
+        points->emplace_back(ReadGameFloat(xy[0]), ReadGameFloat(xy[1]), 0.f);
+    }
+    return true;
 }
 
-float ReadGameFloat(const std::string& text) { return ReadGameFloat(text.c_str()); }
-
-int ReadGameInt(const char* text) {
-    if (!text) return 0;
-    const long long value = std::strtoll(text, nullptr, 10);
-    if (value > INT_MAX) return INT_MAX;
-    if (value < INT_MIN) return INT_MIN;
-    return static_cast<int>(value);
+bool ParseBrickKind(const std::string& line, int* kind) {
+    const std::vector<std::string> pieces = SplitPieces(line, ',');
+    if (pieces.size() < 9) return false;
+    *kind = ReadGameInt(pieces[8]);
+    return true;
 }
 
-int ReadGameInt(const std::string& text) { return ReadGameInt(text.c_str()); }
+namespace {
 
-std::vector<std::string> SplitPieces(const std::string& text, char separator) {
-    std::vector<std::string> pieces;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find(separator, start);
-        if (end == std::string::npos) end = text.size();
-        if (end > start) pieces.push_back(text.substr(start, end - start));
-        start = end + 1;
+vec3 ReadPoint(const std::string& text) {
+    const std::vector<std::string> xyz = SplitPieces(text, ',');
+    vec3 p;
+    for (size_t i = 0; i < 3 && i < xyz.size(); ++i) p[static_cast<int>(i)] = ReadGameFloat(xyz[i]);
+    return p;
+}
+
+bool ReadGroupPoints(int anim, const std::vector<std::string>& tokens, const std::vector<std::string>& splines,
+                     std::vector<vec3>& points) {
+    if (anim == 1) {
+        points = {ReadPoint(tokens[3]), ReadPoint(tokens[4])};
+    } else if (anim == 2) {
+        points = {ReadPoint(tokens[3])};
+    } else if (anim == 3) {
+        const int index = ReadGameInt(tokens[3]);
+        if (index < 0 || index >= static_cast<int>(splines.size())) {
+            LogWarning("cLevel", "AddGroup: parameter <points> invalid\n");
+            return false;
+        }
+        for (const std::string& piece : SplitPieces(splines[index], ' ')) {
+            if (SplitPieces(piece, ',').size() != 3) {
+                LogWarning("cLevel", "AddGroup: parameter <points> invalid - spline is not correct\n");
+                return false;
+            }
+            points.push_back(ReadPoint(piece));
+        }
     }
-    return pieces;
+    return true;
+}
+
+}  // namespace
+
+bool ParseGroupLine(const std::string& parameters, const std::vector<std::string>& splines, sGroupLine* group) {
+    const std::vector<std::string> tokens = SplitPieces(parameters, ' ');
+    if (tokens.size() < 5) {
+        LogWarning("cLevel", "AddGroup: param invalid\n");
+        return false;
+    }
+    group->anim = ReadGameInt(tokens[0]);
+    if (group->anim < 0 || group->anim > 3) {
+        LogWarning("cLevel", "AddGroup: param <anim> invalid\n");
+        return false;
+    }
+    group->time = ReadGameFloat(tokens[1]);
+    if (group->time < 0) {
+        LogWarning("cLevel", "AddGroup: param <time> invalid\n");
+        return false;
+    }
+    group->reserved = ReadGameInt(tokens[2]);
+    if (!ReadGroupPoints(group->anim, tokens, splines, group->points)) return false;
+    const size_t first = group->anim == 1 ? 5 : 4;
+    for (size_t i = first; i < tokens.size(); ++i) {
+        const int n = ReadGameInt(tokens[i]);
+        if (n >= 0) group->indices.push_back(n);
+    }
+    std::sort(group->indices.begin(), group->indices.end());
+    if (group->indices.empty()) {
+        LogWarning("cLevel", "AddGroup: parameter <indices> invalid\n");
+        return false;
+    }
+    return true;
 }

@@ -4,9 +4,9 @@
 // A theme file lists the meshes, textures and scenes its levels use, then one
 // "level{" block per level. The reader keeps the level's strings as they are
 // (only brick lines get their mesh and texture indices replaced by names); the
-// level widget parses bricks, groups, splines and walls when it builds them,
-// with the number readers and the splitter below, so that both sides agree on
-// what a number is.
+// level parses bricks, groups, splines and walls when it builds them, with
+// the number readers and the splitter of game/rules/textread.h, so that both
+// sides agree on what a number is.
 //
 // Malformed content never fails a parse: unknown sections and keys are
 // ignored, bad brick lines and incomplete group blocks are dropped.
@@ -14,6 +14,9 @@
 
 #include <string>
 #include <vector>
+
+#include "engine/base/vmath.h"
+#include "game/rules/textread.h"
 
 // One "level{" block.
 struct cLevelRecord {
@@ -48,16 +51,26 @@ void ParseTheme(const std::string& text, cThemeRecord& theme);
 // then the same for tabs.
 std::string CleanThemeLine(const std::string& line);
 
-// The game's float reader: leading blanks, tabs and newlines skipped, an
-// optional "-", digits, an optional "." and digits. No exponent; reading stops
-// at the first other character; nothing readable gives 0.
-float ReadGameFloat(const char* text);
-float ReadGameFloat(const std::string& text);
+// ---- The lines of a level record, as the level builds them ----
+// The reader above keeps them as text; these parse them, so that what a
+// level line means is said in one place. Each logs a warning naming the
+// level's operation when the line is not usable.
 
-// atoi-style integer: leading white space, optional sign, digits. Values past
-// the int range are clamped instead of being undefined.
-int ReadGameInt(const char* text);
-int ReadGameInt(const std::string& text);
+// A wall outline "x,y x,y ...": at least two points of two numbers each.
+bool ParseWallOutline(const std::string& outline, std::vector<vec3>* points);
 
-// Splits at `separator`; empty pieces are dropped, so "1,,2" gives two pieces.
-std::vector<std::string> SplitPieces(const std::string& text, char separator);
+// The kind code of a brick line (its ninth field); false with fewer fields.
+bool ParseBrickKind(const std::string& line, int* kind);
+
+// A group line " anim time reserved points indices": anim 0 still, 1 line
+// (two points), 2 rotation (a centre), 3 spline (an index into `splines`);
+// the indices count the level's bricks in list order, sorted, negative
+// ones dropped.
+struct sGroupLine {
+    int anim = 0;
+    float time = 0;
+    int reserved = 0;
+    std::vector<vec3> points;
+    std::vector<int> indices;
+};
+bool ParseGroupLine(const std::string& parameters, const std::vector<std::string>& splines, sGroupLine* group);

@@ -2,14 +2,14 @@
 // turrets shoot, and the shells that follow them.
 #include <cmath>
 
-#include "game/app/random.h"
 #include "game/level/level.h"
 #include "game/objects/projectile.h"
+#include "game/rules/random.h"
 
 cLevel::tHandle cLevel::AddShell(const std::string& baseName, const std::vector<vec3>& path,
                                  tHandle shooter) {
     if (path.size() < 2) return 0;
-    auto* shell = new cShell(this, shooter);
+    auto* shell = Spawn<cShell>(shooter);
     shell->SetBase(baseName);
     shell->SetPath(path, 0);
     shell->SetRadius(GetBalance().fRadiusCannon);

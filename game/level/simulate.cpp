@@ -8,18 +8,19 @@
 #include <memory>
 #include <sstream>
 
+#include "engine/base/tick.h"
 #include "engine/files/filename.h"
 #include "engine/files/hostpath.h"
 #include "engine/physics/body.h"
-#include "game/app/random.h"
 #include "game/level/impact.h"
 #include "game/level/levelstart.h"
 #include "game/level/simulatebot.h"
 #include "game/level/theme.h"
+#include "game/rules/random.h"
 
 namespace {
 
-constexpr float kTickTime = 1.f / 30.f;
+using vok::kTickTime;
 constexpr char kRecordMagic[] = "kolbax2-input 1";
 
 class cSimulationHost : public cLevelHost {

@@ -24,7 +24,7 @@ float Fold(float x, float lo, float hi) {
 
 int CountBricks(cLevel& level) {
     int n = 0;
-    for (cObject* o = level.FindFirst(e_TypeBrick); o != level.GetNullObject(); o = level.FindNext())
+    for (cObject* o : level.Objects(e_TypeBrick))
         if (o->GetState() != 2 && level.CountsForCompletion(o)) ++n;
     return n;
 }
@@ -82,7 +82,7 @@ cBall* cAutoPlayer::PickBall(cLevel& level, const cBat& bat, float* crossingX) {
     const bool box = level.GetFieldBox(&lo, &hi);
     cBall* best = nullptr;
     float bestTime = 0;
-    for (cObject* o = level.FindFirst(e_TypeBall); o != level.GetNullObject(); o = level.FindNext()) {
+    for (cObject* o : level.Objects(e_TypeBall)) {
         auto* ball = static_cast<cBall*>(o);
         if (ball->GetState() != 1) continue;
         const vec3 p = ball->GetPosition();
@@ -103,7 +103,7 @@ cBall* cAutoPlayer::PickBall(cLevel& level, const cBat& bat, float* crossingX) {
 
 bool cAutoPlayer::PickTarget(cLevel& level, vec3* target) {
     std::vector<vec3> bricks;
-    for (cObject* o = level.FindFirst(e_TypeBrick); o != level.GetNullObject(); o = level.FindNext())
+    for (cObject* o : level.Objects(e_TypeBrick))
         if (o->GetState() != 2 && level.CountsForCompletion(o)) bricks.push_back(o->GetPosition());
     if (bricks.empty()) return false;
     *target = bricks[static_cast<size_t>(m_Turn) % bricks.size()];
@@ -115,7 +115,7 @@ bool cAutoPlayer::PickTarget(cLevel& level, vec3* target) {
 void cAutoPlayer::CountBounces(cLevel& level, float batLine) {
     std::map<unsigned, float> now;
     bool bounced = false;
-    for (cObject* o = level.FindFirst(e_TypeBall); o != level.GetNullObject(); o = level.FindNext()) {
+    for (cObject* o : level.Objects(e_TypeBall)) {
         const float dy = static_cast<cBall*>(o)->GetDirection().y;
         const auto it = m_LastDirY.find(o->GetHandle());
         if (it != m_LastDirY.end() && it->second < 0 && dy > 0 && o->GetPosition().y < batLine + 5)

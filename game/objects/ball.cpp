@@ -3,15 +3,16 @@
 #include <cmath>
 
 #include "engine/base/log.h"
-#include "game/app/random.h"
-#include "game/level/level.h"
+#include "engine/base/tick.h"
 #include "game/objects/bat.h"
 #include "game/objects/bonus.h"
 #include "game/objects/brick.h"
+#include "game/objects/world.h"
+#include "game/rules/random.h"
 
 namespace {
 
-constexpr float kTickTime = 1.f / 30.f;
+using vok::kTickTime;
 constexpr float kSpeedRate = 20;
 constexpr int kContactSteps = 5;
 
@@ -25,7 +26,7 @@ float AtLeast(float v, float limit) {
 
 }  // namespace
 
-cBall::cBall(cLevel* level) : cObject(level) {
+cBall::cBall(cWorld* level) : cObject(level) {
     AssignBody(m_Body, "ball");
     m_Speed = level ? level->GetBalance().fSpeedBall : cBalance().fSpeedBall;
     m_SpeedTween.rate = kSpeedRate;
@@ -80,7 +81,7 @@ void cBall::MakeBricksJump() {
     if (m_JumpScanClock <= 0.1f) return;
     m_JumpScanClock = 0;
     const vec3 p = GetPosition(), dir = Normalize(m_Direction);
-    for (cObject* o = m_Owner->FindFirst(e_TypeBrick); o != m_Owner->GetNullObject(); o = m_Owner->FindNext()) {
+    for (cObject* o : m_Owner->Objects(e_TypeBrick)) {
         cBrick* brick = static_cast<cBrick*>(o);
         if (!o->GetCollisionGroup() || o->GetState() == 2 || !m_Owner->CountsForCompletion(o) || brick->IsJumping() ||
             o->GetBoundCount() == 0)
@@ -273,7 +274,7 @@ void cBall::HitBat(cObject* other, const vec3& entry) {
     // A ball that got past the top of the base goes back to where it met it.
     if (GetPosition().y < bat->GetBaseTop() && entry.y > GetPosition().y) SetPosition(entry);
     SetDirection(bat->GetBounceDirection(GetPosition()));
-    if (m_Owner && m_Owner->IsBonusRunning(2)) {
+    if (m_Owner && m_Owner->IsBonusRunning(e_BonusMagnet)) {
         m_Owner->PlaySound("ball_magnet");
         m_Owner->CatchBall(bat->GetHandle(), GetHandle());
     }

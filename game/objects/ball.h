@@ -23,7 +23,7 @@ public:
     static constexpr float kMinDirY = 0.2f;
     static constexpr float kWatchdogTime = 5;
 
-    explicit cBall(cLevel* level);
+    explicit cBall(cWorld* level);
 
     uint32_t GetType() const override { return e_TypeBall; }
     vok::cBound* GetBound(unsigned i) const override { return m_Body.GetBound(static_cast<int>(i)); }

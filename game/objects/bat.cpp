@@ -4,14 +4,16 @@
 #include <cmath>
 
 #include "engine/base/log.h"
-#include "game/app/random.h"
-#include "game/level/level.h"
+#include "engine/base/tick.h"
 #include "game/objects/ball.h"
+#include "game/objects/bonus.h"
 #include "game/objects/brick.h"
+#include "game/objects/world.h"
+#include "game/rules/random.h"
 
 namespace {
 
-constexpr float kTickTime = 1.f / 30.f;
+using vok::kTickTime;
 constexpr float kTilt = 0.17f;
 
 // Extent along world axis c of a box of size s whose axes are the rows of M
@@ -26,7 +28,7 @@ int g_ExplosionTurn = 0;
 
 }  // namespace
 
-cBat::cBat(cLevel* level) : cObject(level) {
+cBat::cBat(cWorld* level) : cObject(level) {
     m_SizeTween.rate = 2;
     m_SizeTween.Reset(1);
     m_TiltTween.rate = 0.85f;
@@ -188,7 +190,7 @@ void cBat::StepFlight(float dt) {
 
 void cBat::Hurt() {
     SetState(2);
-    if (m_Owner) m_Owner->SetState(2);
+    if (m_Owner) m_Owner->SetState(e_LevelLostLife);
 }
 
 void cBat::OnCollide(cObject* other) {
@@ -272,7 +274,7 @@ void cBat::FireGun(bool on) {
             m_Owner->GetBalance().fTimeGunDelta / GetRpgFactor(m_Owner->GetPlayer(), e_UpgradeAmmo, 2);
     } else {
         m_GunTimer = 0;
-        m_Owner->OnBonusEnd(5);
+        m_Owner->OnBonusEnd(e_BonusGun);
     }
 }
 
@@ -290,7 +292,7 @@ void cBat::FireCannon() {
     const vec3 muzzle = GetPosition();
     ShootCannonBall(muzzle, {muzzle.x, height, muzzle.z});
     m_CannonAmmo -= 1;
-    if (m_CannonAmmo <= 0) m_Owner->OnBonusEnd(19);
+    if (m_CannonAmmo <= 0) m_Owner->OnBonusEnd(e_BonusCannon);
 }
 
 void cBat::SetLaser(bool on) {
@@ -304,5 +306,5 @@ void cBat::FireLaser() {
     ShootLaser(GetPosition(), GetRpgFactor(player, e_UpgradePower, 3),
                5 * GetRpgFactor(player, e_UpgradePower, 2.5f));
     m_LaserAmmo -= 1;
-    if (m_LaserAmmo <= 0) m_Owner->OnBonusEnd(7);
+    if (m_LaserAmmo <= 0) m_Owner->OnBonusEnd(e_BonusLaser);
 }

@@ -26,7 +26,7 @@ public:
     enum { e_BoundBat = 0, e_BoundBase = 1 };
     static constexpr float kCrashBottom = -70;
 
-    explicit cBat(cLevel* level);
+    explicit cBat(cWorld* level);
 
     uint32_t GetType() const override { return e_TypeBat; }
     vok::cBound* GetBound(unsigned i) const override;

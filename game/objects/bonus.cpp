@@ -4,13 +4,14 @@
 #include <map>
 
 #include "engine/base/log.h"
-#include "game/app/random.h"
-#include "game/level/level.h"
+#include "engine/base/tick.h"
 #include "game/objects/brick.h"
+#include "game/objects/world.h"
+#include "game/rules/random.h"
 
 namespace {
 
-constexpr float kTickTime = 1.f / 30.f;
+using vok::kTickTime;
 constexpr int kContactSteps = 5;
 
 struct sBonusEntry {
@@ -113,7 +114,7 @@ bool AssignBodyOr(vok::cBody& body, const std::string& name, bool sphere, const 
     return false;
 }
 
-cBonus::cBonus(cLevel* level, int kind) : cObject(level), m_Kind(kind) {
+cBonus::cBonus(cWorld* level, int kind) : cObject(level), m_Kind(kind) {
     AssignBodyOr(m_Body, "bonus", false, {4, 2, 2});
     m_Gravity = 0.7f + 0.7f * Random(0, 1);
     if (level && level->GetGameType() == 2) m_Gravity *= 1.5f;

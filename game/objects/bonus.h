@@ -71,7 +71,7 @@ public:
     static constexpr float kStartSpeed = 15;
     static constexpr float kCheckTime = 5;
 
-    cBonus(cLevel* level, int kind);
+    cBonus(cWorld* level, int kind);
 
     uint32_t GetType() const override { return e_TypeBonus; }
     vok::cBound* GetBound(unsigned i) const override { return m_Body.GetBound(static_cast<int>(i)); }

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "game/level/level.h"
+#include "game/objects/world.h"
 
-cReflector::cReflector(cLevel* level, const vec3& a, const vec3& b) : cObject(level), m_A(a), m_B(b) {
+cReflector::cReflector(cWorld* level, const vec3& a, const vec3& b) : cObject(level), m_A(a), m_B(b) {
     const vec3 span = b - a;
     const float length = span.Length();
     vok::cBodyManager* bodies = vok::GetBodies();

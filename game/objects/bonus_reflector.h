@@ -8,7 +8,7 @@
 
 class cReflector : public cObject {
 public:
-    cReflector(cLevel* level, const vec3& a, const vec3& b);
+    cReflector(cWorld* level, const vec3& a, const vec3& b);
 
     uint32_t GetType() const override { return e_TypeReflector; }
     vok::cBound* GetBound(unsigned i) const override { return m_Body.GetBound(static_cast<int>(i)); }

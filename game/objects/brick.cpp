@@ -4,16 +4,17 @@
 #include <cstdio>
 
 #include "engine/base/log.h"
-#include "game/level/level.h"
-#include "game/level/lvs.h"
+#include "engine/base/tick.h"
 #include "game/objects/ball.h"
 #include "game/objects/bullets.h"
 #include "game/objects/laser.h"
 #include "game/objects/meshbreak.h"
+#include "game/objects/world.h"
+#include "game/rules/textread.h"
 
 namespace {
 
-constexpr float kTickTime = 1.f / 30.f;
+using vok::kTickTime;
 constexpr float kDegree = vok::kPi / 180.f;
 
 // The death sounds take turns across all bricks and levels.
@@ -32,7 +33,7 @@ bool AssignBody(vok::cBody& body, const std::string& name) {
     return index != 0;
 }
 
-cBrick::cBrick(cLevel* level) : cObject(level) { SetCollisionGroup(e_GroupObstacle); }
+cBrick::cBrick(cWorld* level) : cObject(level) { SetCollisionGroup(e_GroupObstacle); }
 
 unsigned cBrick::GetBoundCount() const {
     if (GetState() == 2) return 0;
@@ -204,7 +205,7 @@ float cBrick::GetRotation() const {
 }
 
 void cBrick::SetBase(const std::string& meshSet, const std::string& bodyName) {
-    const int meshes = m_Owner ? m_Owner->GetHost().GetBrickMeshCount(meshSet) : 0;
+    const int meshes = m_Owner ? m_Owner->GetBrickMeshCount(meshSet) : 0;
     if (meshes <= 0) {
         LogWarning("cBrick", "SetBase: meshes by name %s not found\n", meshSet.c_str());
         return;

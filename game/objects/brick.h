@@ -17,7 +17,7 @@
 
 class cBrick : public cObject {
 public:
-    explicit cBrick(cLevel* level);
+    explicit cBrick(cWorld* level);
 
     uint32_t GetType() const override { return e_TypeBrick; }
     vok::cBound* GetBound(unsigned i) const override { return m_Body.GetBound(static_cast<int>(i)); }

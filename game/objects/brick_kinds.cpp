@@ -3,23 +3,24 @@
 #include <cmath>
 #include <cstdio>
 
-#include "game/level/level.h"
-#include "game/level/lvs.h"
 #include "game/objects/ball.h"
 #include "game/objects/flak.h"
 #include "game/objects/projectile.h"
+#include "game/objects/world.h"
+#include "game/rules/textread.h"
+#include "engine/base/tick.h"
 
 namespace {
 
-constexpr float kTickTime = 1.f / 30.f;
+using vok::kTickTime;
 
-cBall* LiveBall(cLevel* level, cObject::tHandle h) {
+cBall* LiveBall(cWorld* level, cObject::tHandle h) {
     if (!level || !level->IsObject(h)) return nullptr;
     cObject* o = level->GetObject(h);
     return o->GetType() == e_TypeBall ? static_cast<cBall*>(o) : nullptr;
 }
 
-void ReleaseBall(cLevel* level, cObject::tHandle h) {
+void ReleaseBall(cWorld* level, cObject::tHandle h) {
     if (cBall* ball = LiveBall(level, h)) ball->SetState(1);
 }
 
@@ -34,33 +35,33 @@ bool ReadLinkId(const std::string& piece, int* id) {
 
 }  // namespace
 
-cBrick* MakeBrickOfKind(cLevel* level, int kind) {
+cBrick* MakeBrickOfKind(cWorld* level, int kind) {
     switch (kind) {
         case 1:
-            return new cLockBrick(level);
+            return level->Spawn<cLockBrick>();
         case 2:
-            return new cKeyBrick(level);
+            return level->Spawn<cKeyBrick>();
         case 3:
-            return new cExplBrick(level);
+            return level->Spawn<cExplBrick>();
         case 4:
-            return new cBombBrick(level);
+            return level->Spawn<cBombBrick>();
         case 5:
-            return new cOneWayBrick(level);
+            return level->Spawn<cOneWayBrick>();
         case 6:
-            return new cBallBrick(level);
+            return level->Spawn<cBallBrick>();
         case 7:
-            return new cBallFactory(level);
+            return level->Spawn<cBallFactory>();
         // 8, the robot gate, belongs to the standard mode (cImpact::MakeBrick).
         case 9:
-            return new cMagnetto(level);
+            return level->Spawn<cMagnetto>();
         case 10:
-            return new cTransmitter(level);
+            return level->Spawn<cTransmitter>();
         case 11:
-            return new cReceiver(level);
+            return level->Spawn<cReceiver>();
         case 12:
-            return new cFlak(level);
+            return level->Spawn<cFlak>();
         default:
-            return new cBrick(level);
+            return level->Spawn<cBrick>();
     }
 }
 
@@ -107,7 +108,7 @@ bool cExplBrick::IsDoneDying() {
 
 void cBombBrick::SpawnRemains() {
     if (!m_Owner) return;
-    auto* bomb = new cBomb(m_Owner, 0);
+    auto* bomb = m_Owner->Spawn<cBomb>(0);
     bomb->SetPosition(GetPosition());
 }
 
@@ -204,7 +205,7 @@ void cOneWayBrick::Tick() {
 
 // ---- ball factory ----
 
-cBallFactory::cBallFactory(cLevel* level) : cBrick(level) {
+cBallFactory::cBallFactory(cWorld* level) : cBrick(level) {
     m_Cooldown.rate = 2;
     m_Cooldown.Reset(0);
     vok::cBodyManager* bodies = vok::GetBodies();

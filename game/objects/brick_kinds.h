@@ -17,7 +17,7 @@
 #include "game/objects/brick.h"
 
 // The brick for a kind code (the plain brick for unknown codes).
-cBrick* MakeBrickOfKind(cLevel* level, int kind);
+cBrick* MakeBrickOfKind(cWorld* level, int kind);
 
 // A brick with a link id read from "{%i}" in piece 9 of its line.
 class cLinkedBrick : public cBrick {
@@ -111,7 +111,7 @@ protected:
 
 class cBallFactory : public cBrick {
 public:
-    explicit cBallFactory(cLevel* level);
+    explicit cBallFactory(cWorld* level);
     uint32_t GetType() const override { return e_TypeBallFactory; }
     void Update(float dt) override;
     void OnCollide(cObject* other) override;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/level/level.h"
+#include "game/objects/world.h"
 
 namespace {
 
@@ -11,7 +11,7 @@ constexpr float kMinSweep = 1;
 
 }  // namespace
 
-cBullets::cBullets(cLevel* level, tHandle owner) : cObject(level), m_Shooter(owner), m_Vertices(kSlots * 6) {
+cBullets::cBullets(cWorld* level, tHandle owner) : cObject(level), m_Shooter(owner), m_Vertices(kSlots * 6) {
     m_Speed = level ? level->GetBalance().fSpeedGunBullet : cBalance().fSpeedGunBullet;
     new vok::cSphere("bullet_bound", &m_Body, 0.1f);
     SetCollisionGroup(e_GroupMover);

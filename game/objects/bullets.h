@@ -23,7 +23,7 @@ public:
         bool fresh = true;
     };
 
-    cBullets(cLevel* level, tHandle owner);
+    cBullets(cWorld* level, tHandle owner);
 
     uint32_t GetType() const override { return e_TypeBullets; }
     vok::cBound* GetBound(unsigned i) const override { return m_Body.GetBound(static_cast<int>(i)); }

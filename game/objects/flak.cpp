@@ -3,14 +3,15 @@
 #include <cmath>
 #include <deque>
 
-#include "game/app/random.h"
-#include "game/level/level.h"
 #include "game/objects/bonus.h"
 #include "game/objects/projectile.h"
+#include "game/objects/world.h"
+#include "game/rules/random.h"
+#include "engine/base/tick.h"
 
 namespace {
 
-constexpr float kTickTime = 1.f / 30.f;
+using vok::kTickTime;
 constexpr float kIdleRate = 0.2f;
 
 std::deque<sFlakCommand>& Queue() {
@@ -33,7 +34,7 @@ void ClearFlakCommands() { Queue().clear(); }
 
 size_t CountFlakCommands() { return Queue().size(); }
 
-cFlak::cFlak(cLevel* level) : cBrick(level) {
+cFlak::cFlak(cWorld* level) : cBrick(level) {
     m_Yaw.rate = m_Pitch.rate = kIdleRate;
     m_Yaw.Reset(0);
     m_Pitch.Reset(0);

@@ -32,7 +32,7 @@ class cFlak : public cBrick {
 public:
     static constexpr float kShotDelay = 0.08f;
 
-    explicit cFlak(cLevel* level);
+    explicit cFlak(cWorld* level);
 
     uint32_t GetType() const override { return e_TypeFlak; }
     void Tick() override;

@@ -2,13 +2,14 @@
 
 #include <cstdio>
 
-#include "game/level/level.h"
-#include "game/level/lvs.h"
 #include "game/objects/robot.h"
+#include "game/objects/world.h"
+#include "game/rules/textread.h"
+#include "engine/base/tick.h"
 
 namespace {
 
-constexpr float kTickTime = 1.f / 30.f;
+using vok::kTickTime;
 constexpr float kNear = 15;
 constexpr float kSpawnDelay = 3.0f;
 

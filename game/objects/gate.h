@@ -22,7 +22,7 @@ public:
     // "open" clip (the clip then sets the time).
     static constexpr float kOpenTime = 0.5f;
 
-    explicit cGate(cLevel* level) : cBrick(level) {}
+    explicit cGate(cWorld* level) : cBrick(level) {}
 
     uint32_t GetType() const override { return e_TypeGate; }
     void SetState(int state) override;

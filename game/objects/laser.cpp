@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/level/level.h"
-#include "game/level/levelwall.h"
+#include "game/objects/wall.h"
+#include "game/objects/world.h"
+#include "engine/base/tick.h"
 
 namespace {
 
-constexpr float kTickTime = 1.f / 30.f;
+using vok::kTickTime;
 const std::string kFireClip = "fire";
 
 bool Targetable(cObject* o) {
@@ -64,7 +65,7 @@ bool RayBoxEntry(const vec3& o, const vec3& d, const mat4& M, const vec3& s, flo
     return true;
 }
 
-cLaser::cLaser(cLevel* level, tHandle owner)
+cLaser::cLaser(cWorld* level, tHandle owner)
     : cObject(level),
       m_Shooter(owner),
       m_Animation(vok::CopyAnimations("laser")),

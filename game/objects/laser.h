@@ -16,7 +16,7 @@ public:
     // clip itself lasts as long).
     static constexpr float kFireTime = 0.5f;
 
-    cLaser(cLevel* level, tHandle owner);
+    cLaser(cWorld* level, tHandle owner);
 
     uint32_t GetType() const override { return e_TypeLaser; }
     vok::cBound* GetBound(unsigned i) const override { return m_Body.GetBound(static_cast<int>(i)); }

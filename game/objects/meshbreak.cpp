@@ -1,13 +1,14 @@
 #include "game/objects/meshbreak.h"
 
+#include "engine/base/tick.h"
 #include "engine/render/mesh.h"
-#include "game/level/level.h"
+#include "game/objects/world.h"
 
 namespace {
-constexpr float kTickTime = 1.f / 30.f;
+using vok::kTickTime;
 }
 
-cMeshBreak::cMeshBreak(const vec3& tint, cLevel* level, const std::string& mesh, const std::string& material)
+cMeshBreak::cMeshBreak(const vec3& tint, cWorld* level, const std::string& mesh, const std::string& material)
     : cObject(level), m_Mesh(mesh), m_Material(material), m_Tint(tint) {
     if (const vok::cMesh* m = vok::FindRegisteredMesh(mesh))
         for (size_t i = 0; i < m->m_Surfaces.size(); ++i)

@@ -15,7 +15,7 @@ public:
 
     // The pieces start at the first frame placement of each surface of the
     // mesh named `mesh` (none without a mesh manager or such a mesh).
-    cMeshBreak(const vec3& tint, cLevel* level, const std::string& mesh, const std::string& material);
+    cMeshBreak(const vec3& tint, cWorld* level, const std::string& mesh, const std::string& material);
 
     uint32_t GetType() const override { return e_TypeMeshBreak; }
     void Tick() override;

@@ -2,9 +2,9 @@
 
 #include "engine/physics/body.h"
 #include "engine/physics/bound.h"
-#include "game/level/level.h"
+#include "game/objects/world.h"
 
-cObject::cObject(cLevel* owner) : m_Owner(owner) {
+cObject::cObject(cWorld* owner) : m_Owner(owner) {
     if (m_Owner) m_Handle = m_Owner->GetObjectList().Add(this);
 }
 

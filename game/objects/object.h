@@ -4,12 +4,16 @@
 // handle, never by pointer, and a stale handle resolves to the level's null
 // object, whose operations are all harmless.
 //
-// Life of an object: constructed with its level (registered, state -1) ->
-// the first Tick moves it to state 0 -> class states through SetState ->
-// Remove() queues it -> deleted at the level's next flush (or by the level's
-// Clear). Objects in the mover group look for contacts each frame; obstacles
-// are only hit. Motion made with Move is swept in the contact tests; a
-// SetPosition outside Move is a teleport.
+// Objects see their level only through cWorld (world.h), the narrow
+// interface the level implements.
+//
+// Life of an object: made by its level with level.Spawn<T>(args)
+// (registered, owned by the level's list, state -1) -> the first Tick moves
+// it to state 0 -> class states through SetState -> Remove() queues it ->
+// deleted at the level's next flush (or by the level's Clear). Objects in
+// the mover group look for contacts each frame; obstacles are only hit.
+// Motion made with Move is swept in the contact tests; a SetPosition outside
+// Move is a teleport.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +25,7 @@ namespace vok {
 class cBound;
 }
 
-class cLevel;
+class cWorld;
 
 // Type ids: the top bits name a family, the low 16 bits a member.
 enum eObjectType : uint32_t {
@@ -82,7 +86,7 @@ public:
 
     // Registers the object in `owner`'s object list (owner may be null for
     // objects built outside a level).
-    explicit cObject(cLevel* owner);
+    explicit cObject(cWorld* owner);
     // Unregisters the object and takes it out of its collision group.
     virtual ~cObject();
     cObject(const cObject&) = delete;
@@ -90,7 +94,7 @@ public:
 
     virtual uint32_t GetType() const { return e_TypeObject; }
     virtual bool IsType(uint32_t mask) const { return (GetType() & mask) == mask; }
-    virtual cLevel* GetLevel() const { return m_Owner; }
+    virtual cWorld* GetLevel() const { return m_Owner; }
 
     // Collision bounds; classes that collide answer with their own body.
     virtual vok::cBound* GetBound(unsigned i) const;
@@ -157,7 +161,7 @@ public:
     const mat4& GetPrevious() const { return m_Previous; }
 
 protected:
-    cLevel* m_Owner;
+    cWorld* m_Owner;
     tHandle m_Handle = 0;
     mat4 m_World;
     mat4 m_Previous;

@@ -2,13 +2,14 @@
 
 #include <cmath>
 
-#include "game/app/random.h"
-#include "game/level/level.h"
 #include "game/objects/bonus.h"
+#include "game/objects/world.h"
+#include "game/rules/random.h"
+#include "engine/base/tick.h"
 
 namespace {
 
-constexpr float kTickTime = 1.f / 30.f;
+using vok::kTickTime;
 constexpr float kHomingStep = 0.06f;
 
 // The explosion sounds take turns across all explosions.
@@ -31,12 +32,12 @@ float StandInRadius(const std::string& name) {
 
 // ---- cExplosion ----
 
-cExplosion::cExplosion(cLevel* level, float radius) : cObject(level), m_Radius(radius) {
+cExplosion::cExplosion(cWorld* level, float radius) : cObject(level), m_Radius(radius) {
     new vok::cSphere("", &m_Body, radius);
 }
 
-cExplosion* MakeExplosion(cLevel* level, const vec3& p, float radius) {
-    auto* e = new cExplosion(level, radius);
+cExplosion* MakeExplosion(cWorld* level, const vec3& p, float radius) {
+    auto* e = level->Spawn<cExplosion>(radius);
     e->SetPosition(p);
     return e;
 }
@@ -72,7 +73,7 @@ void cExplosion::Blast() {
 
 // ---- cShellBase ----
 
-cShellBase::cShellBase(cLevel* level, tHandle owner) : cObject(level), m_Shooter(owner) {}
+cShellBase::cShellBase(cWorld* level, tHandle owner) : cObject(level), m_Shooter(owner) {}
 
 void cShellBase::SetBase(const std::string& name) { SetBase(name, name, name); }
 
@@ -95,7 +96,7 @@ float cShellBase::GetFirstBoundHeight() const {
 
 // ---- cShell ----
 
-cShell::cShell(cLevel* level, tHandle owner) : cShellBase(level, owner) { CreateTrail(); }
+cShell::cShell(cWorld* level, tHandle owner) : cShellBase(level, owner) { CreateTrail(); }
 
 void cShell::Tick() {
     cObject::Tick();
@@ -227,7 +228,7 @@ void cShell::SetFlightDirection(const vec3& v) {
 
 // ---- cBomb ----
 
-cBomb::cBomb(cLevel* level, tHandle owner) : cShellBase(level, owner) {
+cBomb::cBomb(cWorld* level, tHandle owner) : cShellBase(level, owner) {
     SetBase("bomb");
     CreateTrail();
     SetCollisionGroup(e_GroupMover);
@@ -281,7 +282,7 @@ void cBomb::OnCollide(cObject* other) {
 
 // ---- cMeteor ----
 
-cMeteor::cMeteor(cLevel* level) : cShellBase(level, 0) {
+cMeteor::cMeteor(cWorld* level) : cShellBase(level, 0) {
     SetBase("meteor");
     CreateTrail();
     const float x = Random(-1, 1), y = Random(-1, 1), z = Random(-1, 1);
@@ -326,7 +327,7 @@ void cMeteor::OnCollide(cObject*) {
 
 // ---- cCannonBall ----
 
-cCannonBall::cCannonBall(cLevel* level) : cShellBase(level, 0) { SetBase("core"); }
+cCannonBall::cCannonBall(cWorld* level) : cShellBase(level, 0) { SetBase("core"); }
 
 void cCannonBall::Tick() {
     cObject::Tick();

@@ -25,7 +25,7 @@
 
 class cExplosion : public cObject {
 public:
-    cExplosion(cLevel* level, float radius);
+    cExplosion(cWorld* level, float radius);
 
     uint32_t GetType() const override { return e_TypeExplosion; }
     vok::cBound* GetBound(unsigned i) const override { return m_Body.GetBound(static_cast<int>(i)); }
@@ -42,11 +42,11 @@ private:
 
 // Makes an explosion of `radius` at p (its first tick comes with the
 // level's next Tick).
-cExplosion* MakeExplosion(cLevel* level, const vec3& p, float radius);
+cExplosion* MakeExplosion(cWorld* level, const vec3& p, float radius);
 
 class cShellBase : public cObject {
 public:
-    cShellBase(cLevel* level, tHandle owner);
+    cShellBase(cWorld* level, tHandle owner);
 
     uint32_t GetType() const override { return e_TypeShellBase; }
     vok::cBound* GetBound(unsigned i) const override { return m_Body.GetBound(static_cast<int>(i)); }
@@ -75,7 +75,7 @@ class cShell : public cShellBase {
 public:
     static constexpr float kDefaultSpeed = 30;
 
-    cShell(cLevel* level, tHandle owner);
+    cShell(cWorld* level, tHandle owner);
 
     uint32_t GetType() const override { return e_TypeShell; }
     void Tick() override;
@@ -118,7 +118,7 @@ class cBomb : public cShellBase {
 public:
     static constexpr float kRetestTime = 0.06f;
 
-    cBomb(cLevel* level, tHandle owner);
+    cBomb(cWorld* level, tHandle owner);
 
     uint32_t GetType() const override { return e_TypeBomb; }
     void Tick() override;
@@ -140,7 +140,7 @@ public:
     static constexpr float kSpeed = 40;
     static constexpr float kFloor = -100;
 
-    explicit cMeteor(cLevel* level);
+    explicit cMeteor(cWorld* level);
 
     uint32_t GetType() const override { return e_TypeMeteor; }
     void Tick() override;
@@ -165,7 +165,7 @@ public:
     static constexpr float kFlightTime = 2;
     static constexpr float kHeight = 15;
 
-    explicit cCannonBall(cLevel* level);
+    explicit cCannonBall(cWorld* level);
 
     uint32_t GetType() const override { return e_TypeCannonBall; }
     void Tick() override;

@@ -1,14 +1,14 @@
 #include "game/objects/projectile_bat.h"
 
-#include "game/level/level.h"
 #include "game/objects/bullets.h"
 #include "game/objects/laser.h"
 #include "game/objects/projectile.h"
+#include "game/objects/world.h"
 
-cArmedBat::cArmedBat(cLevel* level) : cBat(level) {
+cArmedBat::cArmedBat(cWorld* level) : cBat(level) {
     if (!level) return;
-    m_Bullets = (new cBullets(level, GetHandle()))->GetHandle();
-    m_Laser = (new cLaser(level, GetHandle()))->GetHandle();
+    m_Bullets = (level->Spawn<cBullets>(GetHandle()))->GetHandle();
+    m_Laser = (level->Spawn<cLaser>(GetHandle()))->GetHandle();
 }
 
 cArmedBat::~cArmedBat() {
@@ -44,7 +44,7 @@ void cArmedBat::ShootBullets(const vec3& left, const vec3& right) {
 
 void cArmedBat::ShootCannonBall(const vec3& from, const vec3& target) {
     if (!m_Owner) return;
-    auto* ball = new cCannonBall(m_Owner);
+    auto* ball = m_Owner->Spawn<cCannonBall>();
     ball->SetPosition(from);
     ball->SetTarget(target.x, target.y);
 }

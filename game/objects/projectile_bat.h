@@ -11,7 +11,7 @@ class cLaser;
 
 class cArmedBat : public cBat {
 public:
-    explicit cArmedBat(cLevel* level);
+    explicit cArmedBat(cWorld* level);
     ~cArmedBat() override;
 
     void SetPosition(float x, float y, float z) override;

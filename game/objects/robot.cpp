@@ -4,20 +4,21 @@
 #include <cmath>
 
 #include "engine/base/log.h"
+#include "engine/base/tick.h"
 #include "engine/physics/bound.h"
 #include "engine/render/mesh.h"
-#include "game/app/random.h"
 #include "game/effects/breakphysics.h"
-#include "game/level/level.h"
 #include "game/objects/ball.h"
 #include "game/objects/bonus.h"
 #include "game/objects/brick.h"
 #include "game/objects/gate.h"
 #include "game/objects/meshbreak.h"
+#include "game/objects/world.h"
+#include "game/rules/random.h"
 
 namespace {
 
-constexpr float kTickTime = 1.f / 30.f;
+using vok::kTickTime;
 constexpr float kSwayLimit = 0.08f;
 constexpr float kShakeTime = 1.5f;
 
@@ -34,7 +35,7 @@ float WrapAngle(float a) {
 
 const char* const cRobot::kPartNames[e_PartCount] = {"base", "head", "l_hand", "r_hand", "l_leg", "r_leg"};
 
-cRobot::cRobot(cLevel* level) : cObject(level) {
+cRobot::cRobot(cWorld* level) : cObject(level) {
     m_Heading.rate = 1.5f;
     m_Walk.rate = 1.3f;
     m_Push.rate = 60;
@@ -413,7 +414,7 @@ void cGateRobot::PlaceViewBody() {
 
 // Walking robots.
 
-cWalkingRobot::cWalkingRobot(cLevel* level) : cGateRobot(level) { m_Meander.rate = vok::kPi / 5; }
+cWalkingRobot::cWalkingRobot(cWorld* level) : cGateRobot(level) { m_Meander.rate = vok::kPi / 5; }
 
 void cWalkingRobot::SetHeading(float angle) {
     m_Heading.SetTarget(angle - m_Meander.current);
@@ -439,11 +440,11 @@ bool cWalkingRobot::OnStateChange(int oldState, int newState) {
     return cGateRobot::OnStateChange(oldState, newState);
 }
 
-void CountRobotKill(cLevel& level, cRobot* robot) {
+void CountRobotKill(cWorld& level, cRobot* robot) {
     const int state = level.GetState();
     if (!robot || !robot->IsScored() || state == e_LevelLostLife || state == e_LevelFinish) return;
     level.RaiseGateCountdowns(0, robot->GetType());
-    ++level.GetHost().GetCounts().robotsDestroyed;
+    ++level.GetCounts().robotsDestroyed;
     level.IncRobotKills();
     if (level.GetRobotKills() >= static_cast<int>(level.GetBalance().nDeadRobots)) {
         level.AddLife(1);
@@ -451,7 +452,7 @@ void CountRobotKill(cLevel& level, cRobot* robot) {
     }
 }
 
-void TurnRobotsIntoBonuses(cLevel& level) {
+void TurnRobotsIntoBonuses(cWorld& level) {
     for (cObject* o : level) {
         if (!o->IsType(e_FamilyRobot) || o->GetState() == 2) continue;
         level.AddBonus(e_BonusScore, o->GetPosition(), {0, -1, 0}, -1);

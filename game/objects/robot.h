@@ -33,7 +33,7 @@ public:
     static const char* const kPartNames[e_PartCount];
     static constexpr float kBreakTime = 1.0f;
 
-    explicit cRobot(cLevel* level);
+    explicit cRobot(cWorld* level);
 
     uint32_t GetType() const override { return e_TypeRobot; }
     vok::cBound* GetBound(unsigned i) const override { return m_Body.GetBound(static_cast<int>(i)); }
@@ -119,7 +119,7 @@ protected:
 
 class cGateRobot : public cRobot {
 public:
-    explicit cGateRobot(cLevel* level) : cRobot(level) {}
+    explicit cGateRobot(cWorld* level) : cRobot(level) {}
 
     uint32_t GetType() const override { return e_TypeGateRobot; }
     vok::cBound* GetBound(unsigned i) const override;
@@ -158,7 +158,7 @@ protected:
 
 class cWalkingRobot : public cGateRobot {
 public:
-    explicit cWalkingRobot(cLevel* level);
+    explicit cWalkingRobot(cWorld* level);
 
     uint32_t GetType() const override { return e_TypeWalkingRobot; }
     void Tick() override;
@@ -176,7 +176,7 @@ protected:
 // the level plays holds back its kind at every gate, counts for the level
 // statistics and the player's robot counter, and every nDeadRobots-th
 // earns a life. Robots that left quietly are not counted.
-void CountRobotKill(cLevel& level, cRobot* robot);
+void CountRobotKill(cWorld& level, cRobot* robot);
 // The finish of a level without a boss: every robot leaves a score capsule
 // where it stands and vanishes (not counted as destroyed).
-void TurnRobotsIntoBonuses(cLevel& level);
+void TurnRobotsIntoBonuses(cWorld& level);

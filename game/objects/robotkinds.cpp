@@ -2,13 +2,14 @@
 
 #include <vector>
 
-#include "game/level/level.h"
 #include "game/objects/bonus.h"
 #include "game/objects/brick.h"
+#include "game/objects/world.h"
+#include "engine/base/tick.h"
 
 namespace {
 
-constexpr float kTickTime = 1.f / 30.f;
+using vok::kTickTime;
 
 // The repair sounds take turns across all repairers.
 bool g_RepairTurn = false;
@@ -39,7 +40,7 @@ void BreakCarrierParts(cRobot& robot, cObject* other) {
 
 // Guard.
 
-cGuard::cGuard(cLevel* level) : cWalkingRobot(level) { SetBase("rob01", "rob01"); }
+cGuard::cGuard(cWorld* level) : cWalkingRobot(level) { SetBase("rob01", "rob01"); }
 
 bool cGuard::OnStateChange(int oldState, int newState) {
     if (newState == 0 && m_Owner) {
@@ -107,7 +108,7 @@ void cGuard::ShootAt(const vec3& p) {
 
 // Kamikaze.
 
-cKamikaze::cKamikaze(cLevel* level) : cWalkingRobot(level) { SetBase("rob03", "rob03"); }
+cKamikaze::cKamikaze(cWorld* level) : cWalkingRobot(level) { SetBase("rob03", "rob03"); }
 
 float cKamikaze::GetMinY() const {
     if (!m_Owner) return 0;
@@ -177,7 +178,7 @@ void cKamikaze::OnCollide(cObject* other) {
 
 // Provider.
 
-cProvider::cProvider(cLevel* level) : cGateRobot(level) {
+cProvider::cProvider(cWorld* level) : cGateRobot(level) {
     m_CargoMotion.rate = 4.0f;
     SetBase("rob02", "rob02");
 }
@@ -248,7 +249,7 @@ void cProvider::OnCollide(cObject* other) {
 
 // Repairer.
 
-cRepairer::cRepairer(cLevel* level) : cGateRobot(level) { SetBase("rob04", "rob04"); }
+cRepairer::cRepairer(cWorld* level) : cGateRobot(level) { SetBase("rob04", "rob04"); }
 
 bool cRepairer::ChooseTarget() {
     if (!m_Owner) return false;

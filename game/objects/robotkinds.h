@@ -16,7 +16,7 @@
 
 class cGuard : public cWalkingRobot {
 public:
-    explicit cGuard(cLevel* level);
+    explicit cGuard(cWorld* level);
 
     uint32_t GetType() const override { return e_TypeGuard; }
     void Tick() override;
@@ -37,7 +37,7 @@ private:
 
 class cKamikaze : public cWalkingRobot {
 public:
-    explicit cKamikaze(cLevel* level);
+    explicit cKamikaze(cWorld* level);
 
     uint32_t GetType() const override { return e_TypeKamikaze; }
     void Tick() override;
@@ -53,7 +53,7 @@ private:
 
 class cProvider : public cGateRobot {
 public:
-    explicit cProvider(cLevel* level);
+    explicit cProvider(cWorld* level);
 
     uint32_t GetType() const override { return e_TypeProvider; }
     void Tick() override;
@@ -73,7 +73,7 @@ private:
 
 class cRepairer : public cGateRobot {
 public:
-    explicit cRepairer(cLevel* level);
+    explicit cRepairer(cWorld* level);
 
     uint32_t GetType() const override { return e_TypeRepairer; }
     void Tick() override;

@@ -1,8 +1,8 @@
 // The handle-addressed object list of a level. Objects keep their insertion
 // order (the order in which they are stepped) and are addressed by handles:
-// stable indices that are never reused while the list lives, resolved in
-// constant time. The front item (handle 0) is the level's null object: every
-// lookup of a stale or unknown handle yields it.
+// stable indices that are never reused while the list lives (not even after
+// Clear), resolved in constant time. The front item (handle 0) is the
+// level's null object: every lookup of a stale or unknown handle yields it.
 //
 // The list owns its objects. Remove only unlinks (objects unlink themselves
 // when they are deleted); Clear deletes every object except the front item.
@@ -100,14 +100,15 @@ public:
         return iterator(std::next(m_Slots[h]));
     }
 
-    // Deletes every object except the front item; handles restart at 1.
+    // Deletes every object except the front item. Handles go on counting
+    // from where they were: a handle kept from before names the front item,
+    // never an object made after the clear.
     void Clear() {
         if (m_Items.empty()) return;
         m_Clearing = true;
         for (auto it = std::next(m_Items.begin()); it != m_Items.end(); ++it) delete *it;
         m_Items.erase(std::next(m_Items.begin()), m_Items.end());
-        m_Slots.resize(1);
-        m_Issued = 1;
+        for (size_t h = 1; h < m_Slots.size(); ++h) m_Slots[h] = m_Items.end();
         ++m_Changes;
         m_Clearing = false;
     }

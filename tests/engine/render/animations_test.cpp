@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/tick.h"
 #include "engine/bind/bind.h"
 #include "engine/physics/body.h"
 #include "engine/physics/bound.h"
@@ -16,7 +17,7 @@ using vok::cFrameCounter;
 
 namespace {
 
-constexpr float kFrame = 1.f / 30;
+constexpr float kFrame = vok::kTickTime;
 
 // A mesh "walker" with the surfaces body, arm and leg (40 frames each) and a
 // body "walker" with the bounds hull and foot.

@@ -1,9 +1,9 @@
-#include "game/app/balance.h"
+#include "game/rules/balance.h"
 
 #include <gtest/gtest.h>
 
 #include "app_fixture.h"
-#include "game/app/balance_script.h"
+#include "game/rules/balance_script.h"
 
 namespace apptest {
 namespace {

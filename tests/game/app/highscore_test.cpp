@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app_fixture.h"
-#include "game/app/player.h"
+#include "game/rules/player.h"
 
 namespace apptest {
 namespace {

@@ -7,18 +7,19 @@
 #include <memory>
 
 #include "app_fixture.h"
+#include "engine/base/tick.h"
 #include "engine/physics/body.h"
 #include "game/app/kolbax_level.h"
-#include "game/app/random.h"
 #include "game/level/impact.h"
 #include "game/level/levelstart.h"
 #include "game/level/simulate.h"
 #include "game/objects/bat.h"
 #include "game/objects/brick.h"
+#include "game/rules/random.h"
 
 namespace {
 
-constexpr float kDt = 1.f / 30.f;
+constexpr float kDt = vok::kTickTime;
 const char kBat[] = "bat07";
 
 cLevelRecord OneBrickLevel() {
@@ -78,7 +79,7 @@ TEST_F(LevelPlayer, ScoreLivesAndRobotCounterChangeTheCurrentPlayer) {
     EXPECT_EQ(L().GetLives(), 4);
 
     Step();
-    static_cast<cBrick*>(L().FindFirst(e_TypeBrick))->Damage(1);
+    static_cast<cBrick*>(L().First(e_TypeBrick))->Damage(1);
     Step();
     EXPECT_EQ(m_Player.m_Score, 1000 + L().GetBalance().nScoreBrick);
     EXPECT_EQ(m_Host->GetCounts().bricksDestroyed, 1);

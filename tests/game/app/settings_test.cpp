@@ -1,4 +1,4 @@
-#include "game/app/settings.h"
+#include "game/rules/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 
 #include "app_fixture.h"
 #include "engine/script/script.h"
-#include "game/app/balance.h"
-#include "game/app/balance_script.h"
 #include "game/app/playerlist.h"
+#include "game/rules/balance.h"
+#include "game/rules/balance_script.h"
 
 namespace apptest {
 

@@ -9,9 +9,10 @@
 
 #include "app_fixture.h"
 #include "engine/base/paths.h"
+#include "engine/base/tick.h"
 #include "game/app/gamesound.h"
 #include "game/app/kolbax.h"
-#include "game/app/resources.h"
+#include "game/level/resources.h"
 
 using apptest::Contains;
 
@@ -190,7 +191,7 @@ TEST_F(ShellFlow, WonLevelStartsTheNextOneWithTheScoreCarried) {
     EXPECT_EQ(m_Slot->m_Stops, 1);
     EXPECT_EQ(game->GetStatistics().bricks, 7);
     EXPECT_EQ(game->GetStatistics().robots, 2);
-    game->Tick(1.f / 30);  // the statistics screen closes by itself
+    game->Tick(vok::kTickTime);  // the statistics screen closes by itself
     ASSERT_EQ(m_Slot->m_Entries.size(), 2u);
     EXPECT_EQ(m_Slot->m_Entries[1].index, 1);
     EXPECT_EQ(m_Slot->m_StartScores[1], 120);
@@ -209,7 +210,7 @@ TEST_F(ShellFlow, LastLevelWonAndGameOverEnterTheHighscores) {
         ASSERT_EQ(game->StartLevel("aurora", c.lastLevel ? last : 0), 0);
         m_Slot->m_Player()->m_Score = 500;
         m_Slot->Finish(c.result);
-        for (int i = 0; i < 3; ++i) game->Tick(1.f / 30);
+        for (int i = 0; i < 3; ++i) game->Tick(vok::kTickTime);
         EXPECT_EQ(m_Slot->m_Entries.size(), 1u) << c.result;
         EXPECT_EQ(game->Highscores().GetCount(), 1u) << c.result;
         EXPECT_TRUE(game->HasExited()) << c.result;  // back to the (missing) main menu
@@ -227,7 +228,7 @@ TEST_F(ShellFlow, GivenLevelEndsTheProgramWithItsResult) {
         m_Slot->Finish(result);
         EXPECT_TRUE(game->HasExited());
         EXPECT_EQ(game->GetExitCode(), result);
-        game->Tick(1.f / 30);
+        game->Tick(vok::kTickTime);
         EXPECT_EQ(m_Slot->m_Entries.size(), 1u);
     }
 }
@@ -237,9 +238,9 @@ TEST_F(ShellFlow, LevelTimeLimitAbortsTheLevel) {
     options.levelTime = 0.5f;
     auto game = MakeGame(options);
     ASSERT_EQ(game->StartLevel("aurora", 0), 0);
-    for (int i = 0; i < 14; ++i) game->Tick(1.f / 30);
+    for (int i = 0; i < 14; ++i) game->Tick(vok::kTickTime);
     EXPECT_TRUE(game->IsLevelRunning());
-    game->Tick(1.f / 30);
+    game->Tick(vok::kTickTime);
     EXPECT_EQ(m_Slot->m_Result, 1);
     EXPECT_FALSE(game->IsLevelRunning());
 }

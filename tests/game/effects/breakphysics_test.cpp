@@ -2,12 +2,13 @@
 
 #include <cmath>
 
-#include "game/app/random.h"
 #include "game/effects/breakphysics.h"
+#include "game/rules/random.h"
+#include "engine/base/tick.h"
 
 namespace {
 
-constexpr float kStep = 1.f / 30;
+constexpr float kStep = vok::kTickTime;
 
 float Size(const mat4& m) { return std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]); }
 

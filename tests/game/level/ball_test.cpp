@@ -118,7 +118,7 @@ TEST_F(BallTest, AttachedBallWaitsOnTheBatAndLaunchesOnFire) {
     AddBrick(0, 40);
     L().SetState(e_LevelStart);
     ASSERT_EQ(L().GetBallCount(), 1);
-    auto* ball = static_cast<cBall*>(L().FindFirst(e_TypeBall));
+    auto* ball = static_cast<cBall*>(L().First(e_TypeBall));
     EXPECT_EQ(ball->GetState(), 3);
     EXPECT_TRUE(Bat()->IsHolding(ball->GetHandle()));
     EXPECT_NEAR(ball->GetPosition().x, 3, 1e-4f);

@@ -10,13 +10,14 @@
 #include <vector>
 
 #include "engine/base/inputevent.h"
+#include "engine/base/tick.h"
 #include "engine/physics/body.h"
-#include "game/app/random.h"
 #include "game/level/impact.h"
 #include "game/level/simulate.h"
 #include "game/objects/ball.h"
 #include "game/objects/bat.h"
 #include "game/objects/brick.h"
+#include "game/rules/random.h"
 
 class cRecordingHost : public cLevelHost {
 public:
@@ -35,7 +36,7 @@ public:
 
 class LevelFixture : public ::testing::Test {
 public:
-    static constexpr float kDt = 1.f / 30.f;
+    static constexpr float kDt = vok::kTickTime;
     static constexpr const char* kField = "-45,-30 -45,70 45,70 45,-30";
 
     void SetUp() override {

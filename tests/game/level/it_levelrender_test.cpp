@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/base/paths.h"
+#include "engine/base/tick.h"
 #include "engine/bind/bind.h"
 #include "engine/physics/body.h"
 #include "engine/render/animations.h"
@@ -27,10 +28,9 @@
 #include "engine/render/sdl_window.h"
 #include "engine/render/texture.h"
 #include "engine/script/script.h"
-#include "game/app/random.h"
+#include "game/app/levelrender_data.h"
 #include "game/level/impact.h"
 #include "game/level/levelrender.h"
-#include "game/level/levelrender_data.h"
 #include "game/level/levelstart.h"
 #include "game/level/lvs.h"
 #include "game/level/theme.h"
@@ -40,6 +40,7 @@
 #include "game/objects/gate.h"
 #include "game/objects/laser.h"
 #include "game/objects/robot.h"
+#include "game/rules/random.h"
 #include "support/shot.h"
 #include "support/tempdir.h"
 
@@ -125,7 +126,7 @@ protected:
         m_Draw.SetBackground(background);
         for (int i = 0; i < 3; ++i) {
             m_Level->Tick();
-            m_Level->Update(1.f / 30);
+            m_Level->Update(vok::kTickTime);
         }
     }
 
@@ -178,8 +179,7 @@ protected:
     }
 
     cBrick* BrickAt(float x, float y) {
-        for (cObject* o = m_Level->FindFirst(e_TypeBrick); o != m_Level->GetNullObject();
-             o = m_Level->FindNext())
+        for (cObject* o : m_Level->Objects(e_TypeBrick))
             if (std::abs(o->GetPosition().x - x) < 0.01f && std::abs(o->GetPosition().y - y) < 0.01f)
                 return static_cast<cBrick*>(o);
         return nullptr;
@@ -235,13 +235,13 @@ TEST_F(LevelRenderTest, BatAndBallSitOnTheBottomLineAndFollowTheBat) {
     const sRGB sky{61, 147, 204};
     EXPECT_LT(Distance(Around(centre, {5, 5}), sky), 8);
     // The ball glows: just outside it the sky is lighter.
-    const vec3 rim = m_Level->FindFirst(e_TypeBall)->GetPosition() + vec3{1.5f, 0, 0};
+    const vec3 rim = m_Level->First(e_TypeBall)->GetPosition() + vec3{1.5f, 0, 0};
     const sRGB glow = centre.At(Project(rim).x, Project(rim).y);
     EXPECT_GT(glow.r + glow.g + glow.b, sky.r + sky.g + sky.b + 30);
     m_Draw.SetBackground("back01");
     const sShot before = DrawFrame();
     // The bat carries the ball to the left: both spots change.
-    const sPoint ball = Project(m_Level->FindFirst(e_TypeBall)->GetPosition());
+    const sPoint ball = Project(m_Level->First(e_TypeBall)->GetPosition());
     m_Level->SteerBat(home.x - 25);
     const sShot moved = DrawFrame();
     EXPECT_GT(Distance(Around(before, at), Around(moved, at)), 60);
@@ -267,8 +267,7 @@ TEST_F(LevelRenderTest, HiddenAndDestroyedBricksAreNotDrawnAndDamageChangesTheLo
     cBrick* block = nullptr;  // a brick with damage steps in a later level
     for (int level = 1; level < 6 && !block; ++level) {
         StartLevel(level, "back01");
-        for (cObject* o = m_Level->FindFirst(e_TypeBrick); o != m_Level->GetNullObject();
-             o = m_Level->FindNext()) {
+        for (cObject* o : m_Level->Objects(e_TypeBrick)) {
             auto* b = static_cast<cBrick*>(o);
             if (b->GetStrength() >= 2 && b->GetCollisionGroup() != e_GroupNone) {
                 block = b;
@@ -305,7 +304,7 @@ TEST_F(LevelRenderTest, GateDoorsOpenForTheirRobotsAndClose) {
     bool looked = false;
     for (int tick = 0; tick < 30 * 30 && closedAgain < 0; ++tick) {
         m_Level->Tick();
-        m_Level->Update(1.f / 30);
+        m_Level->Update(vok::kTickTime);
         const std::vector<int>* frames = gate->GetSurfaceFrames();
         ASSERT_TRUE(frames);
         const int door = *std::max_element(frames->begin(), frames->end());
@@ -336,7 +335,7 @@ TEST_F(LevelRenderTest, GateDoorsOpenForTheirRobotsAndClose) {
 TEST_F(LevelRenderTest, DestroyedBricksShatterIntoDebris) {
     StartLevel(0, "back01");
     cBrick* brick = nullptr;
-    for (cObject* o = m_Level->FindFirst(e_TypeBrick); o != m_Level->GetNullObject(); o = m_Level->FindNext())
+    for (cObject* o : m_Level->Objects(e_TypeBrick))
         if (static_cast<cBrick*>(o)->GetStrength() > 0) brick = static_cast<cBrick*>(o);
     ASSERT_TRUE(brick);
     const vec3 at = brick->GetPosition();
@@ -437,7 +436,7 @@ TEST_F(LevelRenderTest, RobotsFromTheGatesAreDrawnOnTheField) {
     std::vector<const cRobot*> robots;
     for (int tick = 0; tick < 30 * 20 && robots.size() < 3; ++tick) {
         m_Level->Tick();
-        m_Level->Update(1.f / 30);
+        m_Level->Update(vok::kTickTime);
         robots.clear();
         for (cObject* o : *m_Level)
             if (o->IsType(e_TypeRobot) && o->GetState() == 1) robots.push_back(static_cast<const cRobot*>(o));

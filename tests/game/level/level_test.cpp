@@ -2,7 +2,7 @@
 // results, lives and score, steering, walls and input records.
 #include "fixture.h"
 #include "game/level/levelstart.h"
-#include "game/level/levelwall.h"
+#include "game/objects/wall.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ cLevelRecord OneBrickLevel() {
 
 // Drops every ball in play below the death line.
 void DropBalls(cLevel& level) {
-    for (cObject* o = level.FindFirst(e_TypeBall); o != level.GetNullObject(); o = level.FindNext())
+    for (cObject* o : level.Objects(e_TypeBall))
         if (o->GetState() == 1) o->SetPosition(0, level.GetDeathLine() - 1, 0);
 }
 
@@ -97,7 +97,7 @@ TEST_F(LevelTest, LastLifeLostEndsTheLevelLostAfterTheCrash) {
 TEST_F(LevelTest, LastCountingBrickWinsAndTheBatFliesAway) {
     FeedLevel(L(), OneBrickLevel(), sLevelStart{});
     Step();
-    cBrick* brick = static_cast<cBrick*>(L().FindFirst(e_TypeBrick));
+    cBrick* brick = static_cast<cBrick*>(L().First(e_TypeBrick));
     const int score = L().GetScore();
     brick->Damage(1);
     EXPECT_EQ(brick->GetState(), 2);

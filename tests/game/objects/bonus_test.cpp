@@ -7,7 +7,7 @@ namespace {
 
 class BonusTest : public BricksFixture {
 public:
-    cBall* Ball() { return static_cast<cBall*>(L().FindFirst(e_TypeBall)); }
+    cBall* Ball() { return static_cast<cBall*>(L().First(e_TypeBall)); }
 };
 
 TEST_F(BonusTest, EveryKindHasItsNameAndText) {
@@ -267,7 +267,7 @@ TEST_F(BonusTest, BombardmentDropsBombsFromTheTopOfTheField) {
     L().OnBonus(e_BonusBombing);
     Step();
     ASSERT_EQ(Count(e_TypeBomb), 1);
-    EXPECT_FLOAT_EQ(L().FindFirst(e_TypeBomb)->GetPosition().y, 70);
+    EXPECT_FLOAT_EQ(L().First(e_TypeBomb)->GetPosition().y, 70);
     Step(static_cast<int>(L().GetBalance().fTimeBombing * 30) + 2);
     // One bomb every fTimeBombingDelta while the timer runs, then none.
     const int bombs = Played("bomb");
@@ -284,7 +284,7 @@ TEST_F(BonusTest, MeteorShowerHitsBricksFromTheViewersSide) {
     L().OnBonus(e_BonusMeteor);
     Step();
     ASSERT_EQ(Count(e_TypeMeteor), 1);
-    EXPECT_GT(L().FindFirst(e_TypeMeteor)->GetPosition().z, 50);
+    EXPECT_GT(L().First(e_TypeMeteor)->GetPosition().z, 50);
     Step(static_cast<int>(L().GetBalance().fTimeMeteor * 30) + 200);
     EXPECT_LT(Count(e_TypeBrick), bricks);
     EXPECT_EQ(Count(e_TypeMeteor), 0);

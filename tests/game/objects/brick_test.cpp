@@ -64,7 +64,7 @@ TEST_F(BrickTest, DestroyedBrickDropsItsPrizeScoresAndSoundsInTurn) {
     b->OnCollide(ball);
     EXPECT_EQ(L().GetScore(), score + 2 * L().GetBalance().nScoreBrick);
     ASSERT_EQ(Count(e_TypeBonus), 1);
-    auto* bonus = static_cast<cBonus*>(L().FindFirst(e_TypeBonus));
+    auto* bonus = static_cast<cBonus*>(L().First(e_TypeBonus));
     EXPECT_EQ(bonus->GetKind(), e_BonusLife);
     EXPECT_EQ(bonus->GetPosition(), vec3(-10, 20, 0));
     // Sent along the ball's way up, drifting at least 0.3 sideways.
@@ -82,7 +82,7 @@ TEST_F(BrickTest, DestroyedBrickDropsItsPrizeScoresAndSoundsInTurn) {
     // Each leaves its debris in its skin and colour, just below where it
     // stood, for a second.
     ASSERT_EQ(Count(e_TypeMeshBreak), 2);
-    const auto* debris = static_cast<cMeshBreak*>(L().FindFirst(e_TypeMeshBreak));
+    const auto* debris = static_cast<cMeshBreak*>(L().First(e_TypeMeshBreak));
     EXPECT_EQ(debris->GetMeshName(), "break00");
     EXPECT_EQ(debris->GetMaterialName(), skin);
     EXPECT_EQ(debris->GetTint(), colour);
@@ -98,7 +98,7 @@ TEST_F(BrickTest, PrizeCapsuleInAScrollerHeadsDown) {
     auto* brick = static_cast<cBrick*>(scroll.GetObject(scroll.AddBrick("0,0,0,brick,glaze,0,10,1,0")));
     brick->SetState(2);
     ASSERT_EQ(scroll.CountObjects(e_TypeBonus), 1);
-    EXPECT_LT(static_cast<cBonus*>(scroll.FindFirst(e_TypeBonus))->GetDirection().y, 0);
+    EXPECT_LT(static_cast<cBonus*>(scroll.First(e_TypeBonus))->GetDirection().y, 0);
 }
 
 TEST_F(BrickTest, StrengthFromTheLineAndAbsurdStrengthsRefused) {
@@ -180,7 +180,7 @@ TEST_F(BrickTest, BombBrickDropsABombAndBallBrickAFreeBall) {
     bomb->SetState(2);
     balls->OnCollide(ball);
     ASSERT_EQ(Count(e_TypeBomb), 1);
-    EXPECT_EQ(L().FindFirst(e_TypeBomb)->GetPosition(), vec3(-10, 30, 0));
+    EXPECT_EQ(L().First(e_TypeBomb)->GetPosition(), vec3(-10, 30, 0));
     EXPECT_EQ(L().GetBallCount(), before + 1);
     cBall* made = nullptr;
     for (cObject* o : L())

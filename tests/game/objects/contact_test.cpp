@@ -5,6 +5,7 @@
 #include <cmath>
 #include <tuple>
 
+#include "game/level/contactpass.h"
 #include "probes.h"
 
 namespace {
@@ -64,7 +65,7 @@ TEST_F(ContactTest, ObjectsWithoutBoundsOrUnwillingAreSkipped) {
 
 TEST_F(ContactTest, RemovedDuringUpdateStillCollidesThatFrame) {
     struct cDoomed : cProbe {
-        cDoomed(cLevel* l, int* deaths) : cProbe(l, e_TypeBrick, deaths) {}
+        cDoomed(cWorld* l, int* deaths) : cProbe(l, e_TypeBrick, deaths) {}
         void Update(float) override { Remove(); }
     };
     int deaths = 0;
@@ -228,6 +229,29 @@ TEST_F(ContactTest, BroadPhaseChangesNoContact) {
     const auto with = run(true), without = run(false);
     EXPECT_GT(with.size(), 200u);
     EXPECT_EQ(with, without);
+}
+
+// The pass needs only an object list: here it runs over objects that never
+// joined the level's own groups, and the level's pass does not see them.
+TEST_F(ContactTest, ThePassRunsOnItsOwnOverAnyObjectList) {
+    auto* brick = (new cProbe(&L(), e_TypeBrick))->Box({6, 3, 3})->At({0, 10, 0});
+    auto* ball = (new cProbe(&L(), e_TypeBall))->Sphere(1);
+    ball->Move({0, 30, 0});
+    L().DetectCollisions();
+    EXPECT_TRUE(ball->m_Hits.empty());
+
+    cContactPass pass(L().GetObjectList());
+    pass.Join(e_GroupObstacle, brick->GetHandle());
+    pass.Join(e_GroupMover, ball->GetHandle());
+    pass.Join(e_GroupNone, brick->GetHandle());  // ignored
+    pass.Run();
+    EXPECT_EQ(ball->m_Hits, std::vector<cObject::tHandle>{brick->GetHandle()});
+    EXPECT_EQ(brick->m_Hits, std::vector<cObject::tHandle>{ball->GetHandle()});
+    // Once the ball leaves, the pass no longer offers it a contact.
+    pass.Leave(e_GroupMover, ball->GetHandle());
+    ball->Move({0, -30, 0});
+    pass.Run();
+    EXPECT_EQ(ball->m_Hits.size(), 1u);
 }
 
 }  // namespace

@@ -41,7 +41,14 @@ TEST_F(ObjectTest, HandlesResolveToTheNullObjectOnceStale) {
     EXPECT_EQ(L().GetNullObject(), null);
     EXPECT_EQ(L().CountObjects(0), 0);
     EXPECT_EQ(L().GetObject(2), null);
-    EXPECT_EQ((new cProbe(&L()))->GetHandle(), 1u);
+    // An old handle never names an object made after the clear.
+    auto* d = new cProbe(&L());
+    EXPECT_EQ(d->GetHandle(), 4u);
+    for (cObject::tHandle old : {1u, 2u, 3u}) {
+        EXPECT_EQ(L().GetObject(old), null) << old;
+        EXPECT_FALSE(L().IsObject(old)) << old;
+    }
+    EXPECT_EQ(L().GetObject(4), d);
 }
 
 TEST_F(ObjectTest, TypeQueriesMatchFamiliesAndExactKinds) {
@@ -70,9 +77,13 @@ TEST_F(ObjectTest, TypeQueriesMatchFamiliesAndExactKinds) {
     // Walking a family skips objects queued for removal.
     L().GetObject(3)->Remove();  // the gate
     std::vector<uint32_t> seen;
-    for (cObject* o = L().FindFirst(e_FamilyBrick); o != L().GetNullObject(); o = L().FindNext())
-        seen.push_back(o->GetType());
+    for (cObject* o : L().Objects(e_FamilyBrick)) seen.push_back(o->GetType());
     EXPECT_EQ(seen, (std::vector<uint32_t>{e_TypeBrick, e_TypeExplBrick}));
+    // Walks nest: every pair of the two bricks left.
+    int pairs = 0;
+    for (cObject* a : L().Objects(e_FamilyBrick))
+        for (cObject* b : L().Objects(e_FamilyBrick)) pairs += a != b;
+    EXPECT_EQ(pairs, 2);
     EXPECT_EQ(L().CountObjects(e_FamilyBrick), 2);
     EXPECT_EQ(L().CountObjects(0), 12);  // type 0 counts queued objects too
     L().FlushRemovals();
@@ -81,7 +92,7 @@ TEST_F(ObjectTest, TypeQueriesMatchFamiliesAndExactKinds) {
 
 TEST_F(ObjectTest, StateStartsAtFirstTickAndStepsFollowListOrder) {
     struct cStepper : cProbe {
-        cStepper(cLevel* l, std::vector<int>* log, int id) : cProbe(l), m_Log(log), m_Id(id) {}
+        cStepper(cWorld* l, std::vector<int>* log, int id) : cProbe(l), m_Log(log), m_Id(id) {}
         void Tick() override {
             cProbe::Tick();
             m_Log->push_back(m_Id);

@@ -12,7 +12,7 @@
 // A configurable object: its own body, a type id, and a record of contacts.
 class cProbe : public cObject {
 public:
-    cProbe(cLevel* level, uint32_t type = e_TypeObject, int* deaths = nullptr)
+    cProbe(cWorld* level, uint32_t type = e_TypeObject, int* deaths = nullptr)
         : cObject(level), m_Type(type), m_Deaths(deaths) {}
     ~cProbe() override {
         if (m_Deaths) ++*m_Deaths;
@@ -54,7 +54,7 @@ public:
 // fifths, and it turns at the contact point.
 class cFlyer : public cProbe {
 public:
-    cFlyer(cLevel* level, const vec3& dir, float speed, float radius = 1)
+    cFlyer(cWorld* level, const vec3& dir, float speed, float radius = 1)
         : cProbe(level, e_TypeBall), m_Dir(dir), m_Speed(speed) {
         Sphere(radius);
         SetCollisionGroup(e_GroupMover);

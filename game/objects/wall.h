@@ -12,7 +12,7 @@
 
 class cWall : public cObject {
 public:
-    cWall(cLevel* level, const std::vector<vec3>& points);
+    cWall(cWorld* level, const std::vector<vec3>& points);
 
     uint32_t GetType() const override { return e_TypeWall; }
     vok::cBound* GetBound(unsigned i) const override { return m_Body.GetBound(static_cast<int>(i)); }

@@ -1,4 +1,4 @@
-#include "game/app/settings.h"
+#include "game/rules/settings.h"
 
 extern "C" {
 #include <lua.h>

@@ -1,4 +1,4 @@
-#include "game/app/resources.h"
+#include "game/level/resources.h"
 
 #include <algorithm>
 #include <cctype>

@@ -3,8 +3,8 @@
 #include <luabind/luabind.hpp>
 
 #include "engine/script/script.h"
-#include "game/app/balance_script.h"
-#include "game/app/settings.h"
+#include "game/rules/balance_script.h"
+#include "game/rules/settings.h"
 
 bool RegisterSettingsScriptNames() {
     vok::cScript* script = vok::GetScript();

@@ -1,4 +1,4 @@
-#include "game/level/levelwall.h"
+#include "game/objects/wall.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +15,7 @@ float Cross2(const vec3& a, const vec3& b) { return a.x * b.y - a.y * b.x; }
 
 }  // namespace
 
-cWall::cWall(cLevel* level, const std::vector<vec3>& points) : cObject(level), m_Points(points) {
+cWall::cWall(cWorld* level, const std::vector<vec3>& points) : cObject(level), m_Points(points) {
     SetCollisionGroup(e_GroupObstacle);
     UpdateBounds();
 }

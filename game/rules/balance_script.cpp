@@ -16,8 +16,8 @@ extern "C" {
 
 #include "engine/base/log.h"
 #include "engine/script/script.h"
-#include "game/app/balance.h"
-#include "game/app/balance_script.h"
+#include "game/rules/balance.h"
+#include "game/rules/balance_script.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "game/app/resources.h"
+#include "game/level/resources.h"
 
 struct sDrawingData {
     sBrickSets meshes;

@@ -1,4 +1,4 @@
-#include "game/app/balance.h"
+#include "game/rules/balance.h"
 
 #include "engine/base/log.h"
 

@@ -1,4 +1,4 @@
-#include "game/app/player.h"
+#include "game/rules/player.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "game/app/upgrade.h"
+#include "game/rules/upgrade.h"
 
 namespace vok {
 class cStream;
@@ -170,3 +170,7 @@ private:
 // each within 0..4.
 bool ReadLevelProgress(vok::cStream& stream, sLevelProgress* record);
 void WriteLevelProgress(vok::cStream& stream, const sLevelProgress& record);
+
+// The player's multiplier for a base value x on an upgrade track (see
+// cPlayer::GetRPGFactor).
+inline float GetRpgFactor(const cPlayer& player, int upgrade, float x) { return player.GetRPGFactor(upgrade, x); }

@@ -1,4 +1,4 @@
-#include "game/app/random.h"
+#include "game/rules/random.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/level/levelrender_data.h"
+#include "game/app/levelrender_data.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -19,12 +19,9 @@
 #include "engine/base/log.h"
 #include "engine/core/game.h"
 #include "engine/core/instance.h"
-#include "engine/core/sdlpump.h"
 #include "engine/core/services.h"
 #include "engine/core/sysinfo.h"
 #include "engine/core/window.h"
-#include "engine/input/input.h"
-#include "engine/input/sdl_input.h"
 #include "engine/render/font.h"
 #include "engine/render/render.h"
 #include "engine/render/sdl_window.h"
@@ -63,36 +60,13 @@ struct sStartupSteps {
     std::function<void()> destroyApplication;
 };
 
-void CreateInput() {
-    vok::CreateInput();
-    vok::SetSdlEventHook(vok::OnSystemEvent);
-    vok::sFrameHooks& hooks = vok::g_Game->m_Hooks;
-    hooks.poll = [](vok::cInputEvents* events) {
-        if (vok::g_Input) vok::g_Input->Poll(events);
-    };
-    hooks.cursor = [](int& x, int& y) {
-        vok::GetCursorPosition(&x, &y);
-        return true;
-    };
-    hooks.windowChanged = vok::SetInputWindow;
-}
-
-void DestroyInput() {
-    vok::sFrameHooks& hooks = vok::g_Game->m_Hooks;
-    hooks.poll = nullptr;
-    hooks.cursor = nullptr;
-    hooks.windowChanged = nullptr;
-    vok::SetInputWindow(nullptr);
-    vok::SetSdlEventHook(nullptr);
-    vok::DestroyInput();
-}
-
 // The engine services in their order of creation.
 void RegisterServices() {
+    vok::RegisterGUIService();
     vok::SetServiceHooks(vok::e_svcScript, {[] { vok::CreateScript(); }, [] { vok::DestroyScript(); }});
     vok::RegisterRenderServices();  // render device, then the buffer manager
     vok::RegisterTextureService();
-    vok::SetServiceHooks(vok::e_svcInput, {CreateInput, DestroyInput});
+    vok::RegisterInputService();
     vok::RegisterSoundService();
     vok::RegisterFontService();
 }

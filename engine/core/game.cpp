@@ -93,6 +93,9 @@ unsigned RegisterWindowMessage(const std::string& name) {
 cGame::cGame(const sGameDesc& desc)
     : m_Title(desc.identity.title),
       m_Name(desc.identity.name),
+      // The GUI is made first, for the virtual screen.
+      m_Width(desc.width),
+      m_Height(desc.height),
       m_Clock(SteadyNanoseconds),
       m_ClockFrequency(1000000000u),
       m_Display(std::make_unique<cDisplay>()),
@@ -108,8 +111,6 @@ cGame::cGame(const sGameDesc& desc)
     EnumDisplayModes();
     LogText(kSender, "Enum all graphics modes... Ok\n");
     m_Format = desc.format;
-    m_Width = desc.width;
-    m_Height = desc.height;
     if (!RegisterClass()) return;
     m_Pump = CreateSdlMessagePump();
     CreateServices(e_svcScript, e_svcScriptNames);

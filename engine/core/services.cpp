@@ -3,7 +3,11 @@
 #include "engine/bind/bind.h"
 #include "engine/core/console.h"
 #include "engine/core/game.h"
+#include "engine/core/sdlpump.h"
 #include "engine/core/text_console.h"
+#include "engine/gui/gui.h"
+#include "engine/input/input.h"
+#include "engine/input/sdl_input.h"
 #include "engine/render/font.h"
 #include "engine/render/render.h"
 #include "engine/render/text.h"
@@ -23,6 +27,86 @@ void RegisterTextureService() {
                                         if (theRender) theRender->SetResetHooks(nullptr, nullptr);
                                         DestroyTextureManager();
                                     }});
+}
+
+namespace {
+
+void InstallGUIHooks(sFrameHooks& h) {
+    h.guiRender = [] { GetGUI()->Render(); };
+    h.guiTick = [](float seconds) { GetGUI()->Tick(seconds); };
+    h.guiKeyDown = [](int code) { return GetGUI()->OnKeyDown(code); };
+    h.guiKeyUp = [](int code) { return GetGUI()->OnKeyUp(code); };
+    h.guiChar = [](int c) { return GetGUI()->OnChar(c); };
+    h.guiMouseMove = [](int x, int y) { return GetGUI()->OnMouseMove(x, y); };
+    h.guiMouseButton = [](bool released, int button, int x, int y) {
+        return GetGUI()->OnMouseButton(released, button, x, y);
+    };
+    h.guiScreenRect = [](int x, int y, int w, int hgt) { GetGUI()->SetScreenRect(x, y, w, hgt); };
+}
+
+void RemoveGUIHooks(sFrameHooks& h) {
+    h.guiRender = nullptr;
+    h.guiTick = nullptr;
+    h.guiKeyDown = h.guiKeyUp = h.guiChar = nullptr;
+    h.guiMouseMove = nullptr;
+    h.guiMouseButton = nullptr;
+    h.guiScreenRect = nullptr;
+}
+
+}  // namespace
+
+void RegisterGUIService() {
+    sServiceHooks hooks;
+    hooks.create = [] {
+        if (!g_Game) return;
+        CreateGUI(g_Game->m_Width, g_Game->m_Height);
+        g_Game->m_GUI = GetGUI();
+        sGUIHost host;
+        host.textRenderer = [] { return g_Game ? g_Game->m_TextRenderer : nullptr; };
+        host.cursor = [](int& x, int& y) {
+            return g_Game && g_Game->m_Hooks.cursor && g_Game->m_Hooks.cursor(x, y);
+        };
+        GetGUI()->SetHost(std::move(host));
+        InstallGUIHooks(g_Game->m_Hooks);
+    };
+    hooks.destroy = [] {
+        if (g_Game) {
+            RemoveGUIHooks(g_Game->m_Hooks);
+            g_Game->m_GUI = nullptr;
+        }
+        DestroyGUI();
+    };
+    SetServiceHooks(e_svcGUI, std::move(hooks));
+}
+
+void RegisterInputService() {
+    sServiceHooks hooks;
+    hooks.create = [] {
+        CreateInput();
+        SetSdlEventHook(OnSystemEvent);
+        if (!g_Game) return;
+        sFrameHooks& h = g_Game->m_Hooks;
+        h.poll = [](cInputEvents* events) {
+            if (g_Input) g_Input->Poll(events);
+        };
+        h.cursor = [](int& x, int& y) {
+            GetCursorPosition(&x, &y);
+            return true;
+        };
+        h.windowChanged = SetInputWindow;
+    };
+    hooks.destroy = [] {
+        if (g_Game) {
+            sFrameHooks& h = g_Game->m_Hooks;
+            h.poll = nullptr;
+            h.cursor = nullptr;
+            h.windowChanged = nullptr;
+        }
+        SetInputWindow(nullptr);
+        SetSdlEventHook(nullptr);
+        DestroyInput();
+    };
+    SetServiceHooks(e_svcInput, std::move(hooks));
 }
 
 void RegisterSoundService() {

@@ -4,8 +4,10 @@
 // frame hooks it installs while it exists. Call them before the application
 // object is made; the render device has its own in window.h.
 //
+//   RegisterGUIService();
 //   RegisterRenderServices();
 //   RegisterTextureService();
+//   RegisterInputService();
 //   RegisterSoundService();
 //   RegisterFontService();
 //   cGame game(desc);  // creates them in the order of eService
@@ -13,9 +15,18 @@
 
 namespace vok {
 
+// The GUI manager (e_svcGUI) over the virtual screen: the frame draws it in
+// the overlay pass, ticks it, and gives it keys, characters and the mouse
+// before the focused widget; it reads the cursor through the input hooks.
+void RegisterGUIService();
+
 // The texture manager (e_svcTextures); it also re-makes render targets after
 // a device reset.
 void RegisterTextureService();
+
+// The input devices (e_svcInput): the window system's events feed them, the
+// frame polls them, and the cursor is read from the engine window.
+void RegisterInputService();
 
 // The sound manager (e_svcSound), and the pause of all output while the
 // window has no focus.

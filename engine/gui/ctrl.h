@@ -1,0 +1,107 @@
+// The control base: one element inside a GUI window (a picture, a label, a
+// button, a list...). The window owns its controls; a control's id is its
+// index in the window's list, and control 0 of every window is a plain
+// "unnamed" placeholder, so that id 0 from FindControl means "no control of
+// that name". The parts inside composite controls belong to their composite:
+// they have no window, id 0, and are never hit-tested or messaged by a window.
+//
+// A control is made and handed to its window in one step, which shows who
+// owns it:
+//
+//   cMyCtrl* ok = window->Spawn<cMyCtrl>("btOk");   // id 1, 2, ...
+//
+// The window talks to a control through Message (mouse, focus, timer and
+// character messages, see gui.h) and draws it with Render, inside the text
+// batch of the window's paint. A control that is not visible (no
+// e_Visibility) or is disabled (e_Disabled) receives nothing from its window.
+// Every geometry or look change calls Layout to recompute derived rectangles.
+#pragma once
+
+#include <string>
+
+namespace vok {
+
+class cGUI;
+class cWindow;
+
+// Placing an inner rectangle inside an outer one; Left and Bottom change
+// nothing.
+enum eAlign : int {
+    e_AlignNone = 0,
+    e_AlignLeft = 2,
+    e_AlignCenter = 4,
+    e_AlignRight = 8,
+    e_AlignTop = 0x10,
+    e_AlignMiddle = 0x20,
+    e_AlignBottom = 0x40,
+};
+
+class cCtrl {
+public:
+    // State bits.
+    enum : int {
+        e_None = 0,
+        e_Visibility = 2,  // drawn and receives messages
+        e_Disabled = 4,    // receives no messages
+        e_Selected = 8,    // the selected mark of list items
+        e_All = -1,
+    };
+    // Element bits: which part of a composite control a call addresses.
+    enum : int {
+        e_frmBorder = 2,
+        e_sldImage = 4,
+        e_lstItems = 8,
+        e_edtFont = 0x400,
+        e_btnFont = 0x800,
+        e_btnNormal = 0x1000,
+        e_btnPush = 0x2000,
+        e_cbFont = 0x4000,
+        e_cbNormal = 0x8000,
+        e_cbPush = 0x10000,
+        e_liFont = 0x20000,
+        e_lstNormal = 0x40000,
+        e_lstHighlight = 0x80000,
+        e_lstSelection = 0x100000,
+    };
+
+    // A control without a window (a part of a composite) speaks to the
+    // engine's GUI manager.
+    explicit cCtrl(const std::string& name);
+    virtual ~cCtrl() = default;
+    cCtrl(const cCtrl&) = delete;
+    cCtrl& operator=(const cCtrl&) = delete;
+
+    virtual void Render() {}
+    virtual int Message(int /*message*/, int /*p1*/, int /*p2*/) { return 0; }
+    virtual void Layout() {}
+    virtual const std::string& GetName() const { return m_Name; }
+    virtual unsigned GetID() const { return m_ID; }
+    virtual void SetPos(float /*x*/, float /*y*/, int /*element*/ = 0) { Layout(); }
+    virtual void SetSize(float /*width*/, float /*height*/, int /*element*/ = 0) { Layout(); }
+    virtual void SetUVPos(float /*u*/, float /*v*/, int /*element*/ = 0) {}
+    virtual void SetUVSize(float /*width*/, float /*height*/, int /*element*/ = 0) {}
+    virtual bool HitTest(float /*x*/, float /*y*/) const { return false; }
+    virtual void SetState(int bits) { m_State |= bits; }
+    virtual void ClearState(int bits) { m_State &= ~bits; }
+    virtual bool HasState(int bits) const { return (m_State & bits) != 0; }
+    virtual const char* GetTypeName() const { return "cCtrl"; }
+
+    cWindow* GetWindow() const { return m_Window; }
+    cGUI* GetManager() const { return m_Manager; }
+
+private:
+    friend class cWindow;  // sets window, manager and id when it takes the control
+
+    cWindow* m_Window = nullptr;
+    cGUI* m_Manager = nullptr;
+    std::string m_Name;
+    int m_State = e_Visibility;
+    unsigned m_ID = 0;
+};
+
+// The strict rectangle test every control uses: inside on all four sides.
+inline bool InsideRect(float px, float py, float x, float y, float width, float height) {
+    return x < px && px < x + width && y < py && py < y + height;
+}
+
+}  // namespace vok

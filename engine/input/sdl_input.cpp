@@ -329,10 +329,13 @@ void SetInputWindow(SDL_Window* window) { Host().m_Window = window; }
 
 void GetCursorPosition(int* x, int* y) {
     SDL_Window* window = Host().m_Window;
-    if (Host().m_Relative || !window) {
+    // Over the window the host knows the client position itself; the global
+    // position is not real on every video driver (Wayland, offscreen).
+    if (Host().m_Relative || !window || SDL_GetMouseFocus() == window) {
         SDL_GetMouseState(x, y);
         return;
     }
+    // Outside the window: positions beyond its edges, from the desktop's.
     int gx = 0, gy = 0, wx = 0, wy = 0;
     SDL_GetGlobalMouseState(&gx, &gy);
     SDL_GetWindowPosition(window, &wx, &wy);

@@ -1,5 +1,7 @@
 // Values that move linearly towards a target at a fixed rate (units per
-// second). Advance reports 0 when idle, 1 while moving and 2 on arrival.
+// second): a float (cTween) or a point (cVecTween), one template for both.
+// SetTarget starts a move from where the value is; Advance steps it by game
+// time and says whether it is idle, still moving or has just arrived.
 #pragma once
 
 #include <cmath>
@@ -8,52 +10,60 @@
 
 namespace vok {
 
-class cTween {
+// What one Advance did.
+enum class eTweenStep { Idle = 0, Moving = 1, Arrived = 2 };
+
+// How far apart two values are, and the value a fraction of the way between
+// them (kept as each kind always computed it, so replays stay the same).
+inline float TweenSpan(float a, float b) { return std::fabs(a - b); }
+inline float TweenSpan(const vec3& a, const vec3& b) { return Distance(a, b); }
+inline float TweenBetween(float from, float to, float elapsed, float duration) {
+    return from + (to - from) * elapsed / duration;
+}
+inline vec3 TweenBetween(const vec3& from, const vec3& to, float elapsed, float duration) {
+    return from + (to - from) * (elapsed / duration);
+}
+
+template <class T>
+class cLinearTween {
 public:
-    float start = 0, target = 0, current = 0;
+    T start{}, target{}, current{};
     float rate = 1, elapsed = 0, duration = 0;
 
-    void Reset(float v) { start = target = current = v; elapsed = duration = 0; }
-    void SetTarget(float t) {
+    // By value: callers pass the tween's own fields (SetTarget(start)).
+    void Reset(T v) {
+        start = target = current = v;
+        elapsed = duration = 0;
+    }
+    void SetTarget(T t) {
         start = current;
         target = t;
-        duration = rate > 0 ? std::fabs(t - start) / rate : 0.f;
+        duration = rate > 0 ? TweenSpan(t, start) / rate : 0.f;
         elapsed = 0;
-        if (duration < kEpsilon) { current = target; duration = 0; }
+        if (duration < kEpsilon) {
+            current = target;
+            duration = 0;
+        }
     }
-    void SetRate(float r) { rate = r; SetTarget(target); }
-    int Advance(float dt) {
-        if (elapsed == duration) return 0;
+    void SetRate(float r) {
+        rate = r;
+        SetTarget(target);
+    }
+    eTweenStep Advance(float dt) {
+        if (elapsed == duration) return eTweenStep::Idle;
         elapsed += dt;
-        if (elapsed >= duration) { elapsed = duration; current = target; return 2; }
-        current = start + (target - start) * elapsed / duration;
-        return 1;
+        if (elapsed >= duration) {
+            elapsed = duration;
+            current = target;
+            return eTweenStep::Arrived;
+        }
+        current = TweenBetween(start, target, elapsed, duration);
+        return eTweenStep::Moving;
     }
     bool IsRunning() const { return current != target; }
 };
 
-class cVecTween {
-public:
-    vec3 start, target, current;
-    float rate = 1, elapsed = 0, duration = 0;
-
-    void Reset(const vec3& p) { start = target = current = p; elapsed = duration = 0; }
-    void SetTarget(const vec3& t) {
-        start = current;
-        target = t;
-        duration = rate > 0 ? Distance(t, start) / rate : 0.f;
-        elapsed = 0;
-        if (duration < kEpsilon) { current = target; duration = 0; }
-    }
-    void SetRate(float r) { rate = r; SetTarget(target); }
-    int Advance(float dt) {
-        if (elapsed == duration) return 0;
-        elapsed += dt;
-        if (elapsed >= duration) { elapsed = duration; current = target; return 2; }
-        current = start + (target - start) * (elapsed / duration);
-        return 1;
-    }
-    bool IsRunning() const { return current != target; }
-};
+using cTween = cLinearTween<float>;
+using cVecTween = cLinearTween<vec3>;
 
 }  // namespace vok

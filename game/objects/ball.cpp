@@ -83,8 +83,8 @@ void cBall::MakeBricksJump() {
     const vec3 p = GetPosition(), dir = Normalize(m_Direction);
     for (cObject* o : m_Owner->Objects(e_TypeBrick)) {
         cBrick* brick = static_cast<cBrick*>(o);
-        if (!o->GetCollisionGroup() || o->GetState() == 2 || !m_Owner->CountsForCompletion(o) || brick->IsJumping() ||
-            o->GetBoundCount() == 0)
+        if (!o->GetCollisionGroup() || o->GetState() == 2 || !m_Owner->CountsForCompletion(o) ||
+            brick->IsJumping() || o->GetBoundCount() == 0)
             continue;
         const vec3 to = o->GetPosition() - p;
         const float ahead = Dot(to, dir);
@@ -111,7 +111,7 @@ void cBall::Update(float dt) {
     } else {
         Move(m_Direction * (m_Speed * dt));
     }
-    if (m_SpeedTween.Advance(dt) != 0) SetSpeed(m_SpeedTween.current);
+    if (m_SpeedTween.Advance(dt) != vok::eTweenStep::Idle) SetSpeed(m_SpeedTween.current);
     if (m_Drunk) {
         m_DrunkClock += dt;
         const vec3 side = Normalize(Cross(m_Direction, {0, 0, 1}));

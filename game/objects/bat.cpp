@@ -156,7 +156,8 @@ void cBat::Tick() {
 void cBat::Update(float dt) {
     m_SizeTween.Advance(dt);
     m_TiltTween.Advance(dt);
-    if (m_DipTween.Advance(dt) == 2 && m_DipTween.current != 0) m_DipTween.SetTarget(0);
+    if (m_DipTween.Advance(dt) == vok::eTweenStep::Arrived && m_DipTween.current != 0)
+        m_DipTween.SetTarget(0);
     if (m_WobbleClock >= 0) {
         m_WobbleClock += dt;
         if (m_WobbleClock >= 1) m_WobbleClock = -1;

@@ -58,9 +58,10 @@ void cBrick::Tick() {
 }
 
 void cBrick::Update(float dt) {
-    const int step = m_JumpTween.Advance(dt);
-    if (step == 2 && m_JumpTween.target > m_JumpTween.start) m_JumpTween.SetTarget(m_JumpTween.start);
-    if (step != 0) {
+    const vok::eTweenStep step = m_JumpTween.Advance(dt);
+    if (step == vok::eTweenStep::Arrived && m_JumpTween.target > m_JumpTween.start)
+        m_JumpTween.SetTarget(m_JumpTween.start);
+    if (step != vok::eTweenStep::Idle) {
         const vec3 p = GetPosition();
         SetPosition(p.x, p.y, m_JumpTween.current);
     }

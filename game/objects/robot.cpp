@@ -48,7 +48,8 @@ void cRobot::SetBase(const std::string& baseName, const std::string& bodyName) {
     if (!AssignBody(m_Body, bodyName))
         LogWarning("cRobot", "SetBase: body with name '%s' not found\n", bodyName.c_str());
     m_BodyAnimation = vok::CopyAnimations(baseName);
-    if (m_BodyAnimation.HasNode("base")) m_BodyAnimation.Play("base", vok::cFrameCounter::e_LoopForward, true);
+    if (m_BodyAnimation.HasNode("base"))
+        m_BodyAnimation.Play("base", vok::cFrameCounter::e_LoopForward, true);
 }
 
 void cRobot::FindParts() {
@@ -103,7 +104,7 @@ void cRobot::TurnWorld() {
 }
 
 void cRobot::Update(float dt) {
-    if (!m_Frozen && m_Heading.Advance(dt) != 0) TurnWorld();
+    if (!m_Frozen && m_Heading.Advance(dt) != vok::eTweenStep::Idle) TurnWorld();
     UpdatePush(dt);
     if (GetState() == 1) Walk(dt);
     UpdateRenderMatrix(dt);
@@ -141,9 +142,9 @@ void cRobot::Push(const vec3& direction, float strength) {
 }
 
 void cRobot::UpdatePush(float dt) {
-    const int r = m_Push.Advance(dt);
-    if (r == 0) return;
-    if (r == 2 && m_Walk.IsRunning()) MoveTo(m_Walk.target);
+    const vok::eTweenStep step = m_Push.Advance(dt);
+    if (step == vok::eTweenStep::Idle) return;
+    if (step == vok::eTweenStep::Arrived && m_Walk.IsRunning()) MoveTo(m_Walk.target);
     TryMove(m_Push.current * dt);
 }
 
@@ -428,7 +429,8 @@ void cWalkingRobot::Tick() {
 }
 
 void cWalkingRobot::Update(float dt) {
-    if (GetState() == 1 && !m_Frozen && !IsTurning() && m_Meander.Advance(dt) != 0) TurnWorld();
+    if (GetState() == 1 && !m_Frozen && !IsTurning() && m_Meander.Advance(dt) != vok::eTweenStep::Idle)
+        TurnWorld();
     cGateRobot::Update(dt);
 }
 

@@ -1,7 +1,8 @@
+#include "engine/base/vmath.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/base/tween.h"
-#include "engine/base/vmath.h"
 #include "support/near.h"
 
 namespace {
@@ -70,16 +71,16 @@ TEST(Tween, ArrivesExactlyAndThenIdles) {
     t.Reset(0);
     t.SetTarget(3);  // 1.5 s
     EXPECT_FLOAT_EQ(t.duration, 1.5f);
-    EXPECT_EQ(t.Advance(1.f), 1);
+    EXPECT_EQ(t.Advance(1.f), vok::eTweenStep::Moving);
     EXPECT_FLOAT_EQ(t.current, 2.f);
-    EXPECT_EQ(t.Advance(1.f), 2);
+    EXPECT_EQ(t.Advance(1.f), vok::eTweenStep::Arrived);
     EXPECT_EQ(t.current, 3.f);
-    EXPECT_EQ(t.Advance(1.f), 0);
+    EXPECT_EQ(t.Advance(1.f), vok::eTweenStep::Idle);
     EXPECT_FALSE(t.IsRunning());
 
     t.SetTarget(3);  // no distance: snaps, stays idle
     EXPECT_EQ(t.duration, 0.f);
-    EXPECT_EQ(t.Advance(0.1f), 0);
+    EXPECT_EQ(t.Advance(0.1f), vok::eTweenStep::Idle);
 
     vok::cVecTween v;
     v.rate = 1;
@@ -88,7 +89,7 @@ TEST(Tween, ArrivesExactlyAndThenIdles) {
     v.Advance(1);
     v.SetRate(2);  // continues from (0,1,0) at the new rate: 1.5 s left
     EXPECT_FLOAT_EQ(v.duration, 1.5f);
-    EXPECT_EQ(v.Advance(2), 2);
+    EXPECT_EQ(v.Advance(2), vok::eTweenStep::Arrived);
     EXPECT_EQ(v.current, vec3(0, 4, 0));
 }
 

@@ -258,17 +258,19 @@ void cContactPass::Run() {
     m_InPass = true;
     m_ContactsDirty = true;
     if (++m_PassId == 0) {
-        std::fill(m_PassMark.begin(), m_PassMark.end(), 0);
+        std::fill(m_PassMark.begin(), m_PassMark.end(), sPassMark{});
         m_PassId = 1;
     }
     // The list may grow while it is walked (objects made by OnCollide).
     for (size_t i = 0; i < m_Movers.size(); ++i) {
         const tHandle h = m_Movers[i];
         if (h == 0) continue;
-        if (m_PassMark.size() <= h) m_PassMark.resize(h + 1, 0);
+        const size_t slot = vok::vlist_ptr<cObject>::SlotOf(h);
+        if (m_PassMark.size() <= slot) m_PassMark.resize(slot + 1);
         // A mover that left and rejoined during the pass has had its turn.
-        if (m_PassMark[h] == m_PassId) continue;
-        m_PassMark[h] = m_PassId;
+        sPassMark& mark = m_PassMark[slot];
+        if (mark.pass == m_PassId && mark.handle == h) continue;
+        mark = {m_PassId, h};
         cObject* m = m_Objects.Get(h);
         if (!HasContactBounds(m)) continue;
         if (m_ContactsDirty) RebuildContactBoxes(i);

@@ -9,7 +9,7 @@
 // through the level). The pass reads the objects through the handle list it
 // is given and owns nothing but its bookkeeping: the group lists, the boxes
 // of the broad phase (two grids, one for obstacles and one for movers) and a
-// per-handle mark of the movers that have had their turn.
+// per-slot mark of the movers that have had their turn.
 //
 // Objects made or removed by an OnCollide take part in the same pass: a
 // mover that leaves during the pass leaves a gap that is compacted once the
@@ -77,7 +77,13 @@ private:
     bool m_InPass = false;
     bool m_ContactsDirty = true;
     uint32_t m_PassId = 0;
-    std::vector<uint32_t> m_PassMark;  // per handle: pass in which it last moved
+    // Per slot: the pass in which the slot's mover last moved, and which
+    // handle that was (the slot may be taken by a new mover in the pass).
+    struct sPassMark {
+        uint32_t pass = 0;
+        tHandle handle = 0;
+    };
+    std::vector<sPassMark> m_PassMark;
     std::vector<vok::sAabb> m_MoverBoxes, m_ObstacleBoxes;
     std::vector<uint8_t> m_MoverBoxUsed, m_ObstacleBoxUsed;
     std::vector<uint8_t> m_MoverBroad;  // per mover: its contacts follow its bounds

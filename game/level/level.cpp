@@ -385,10 +385,16 @@ int cLevel::CountObjects(uint32_t type) {
     return n;
 }
 
+bool cLevel::IsQueued(tHandle handle) const {
+    const size_t slot = tObjects::SlotOf(handle);
+    return slot < m_Queued.size() && m_Queued[slot] == handle;
+}
+
 void cLevel::ScheduleRemove(tHandle handle) {
     m_RemovalQueue.push_back(handle);
-    if (m_Queued.size() <= handle) m_Queued.resize(handle + 1, 0);
-    m_Queued[handle] = 1;
+    const size_t slot = tObjects::SlotOf(handle);
+    if (m_Queued.size() <= slot) m_Queued.resize(slot + 1, tObjects::kNoHandle);
+    m_Queued[slot] = handle;
     m_CountAnswers.clear();
 }
 
@@ -398,8 +404,12 @@ void cLevel::FlushRemovals() {
         cObject* o = GetObject(m_RemovalQueue[i]);
         if (o && o != GetNullObject()) delete o;
     }
-    for (tHandle h : m_RemovalQueue)
-        if (h < m_Queued.size()) m_Queued[h] = 0;
+    // A slot freed by the flush may already hold a new object: only the
+    // queued handle's own mark goes.
+    for (tHandle h : m_RemovalQueue) {
+        const size_t slot = tObjects::SlotOf(h);
+        if (slot < m_Queued.size() && m_Queued[slot] == h) m_Queued[slot] = tObjects::kNoHandle;
+    }
     m_RemovalQueue.clear();
 }
 

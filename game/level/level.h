@@ -256,7 +256,7 @@ public:
     // objects not queued for removal.
     int CountObjects(uint32_t type);
     void ScheduleRemove(tHandle handle) override;
-    bool IsQueued(tHandle handle) const override { return handle < m_Queued.size() && m_Queued[handle]; }
+    bool IsQueued(tHandle handle) const override;
     void FlushRemovals();
     // The contact pass (contactpass.h): where a ball meets a brick, a bat, a
     // wall or a robot, and OnCollide is called on both.
@@ -333,7 +333,7 @@ private:
     std::vector<int> m_BonusIcons;
 
     std::vector<tHandle> m_RemovalQueue;
-    std::vector<uint8_t> m_Queued;  // per handle: in the removal queue
+    std::vector<tHandle> m_Queued;  // per slot: the handle queued for removal, or kNoHandle
 
 
     cContactPass m_Contacts{m_Objects};

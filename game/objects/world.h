@@ -57,6 +57,7 @@ inline bool MatchesType(const cObject* o, uint32_t type) {
 class cWorld {
 public:
     using tHandle = cObject::tHandle;
+    using tObjects = vok::vlist_ptr<cObject>;
 
     virtual ~cWorld() = default;
 

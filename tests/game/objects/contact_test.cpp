@@ -105,6 +105,34 @@ TEST_F(ContactTest, ObjectsMadeOrRemovedByAContactJoinTheSamePass) {
     EXPECT_EQ(ball->m_Hits.size(), 1u);
 }
 
+// A mover deleted during the pass frees its slot for a mover made in the
+// same pass: the newcomer still gets its turn.
+TEST_F(ContactTest, AMoverInAReusedSlotGetsItsTurn) {
+    struct cSwapper : cProbe {
+        using cProbe::cProbe;
+        void OnCollide(cObject* other) override {
+            cProbe::OnCollide(other);
+            if (m_Child || !m_Victim) return;
+            delete m_Victim;
+            m_Child = (new cProbe(GetLevel()))->Sphere(1)->At({50, 0, 0})->Group(e_GroupMover);
+        }
+        cProbe* m_Victim = nullptr;
+        cProbe* m_Child = nullptr;
+    };
+    auto* early = (new cProbe(&L()))->Sphere(1)->At({-50, 0, 0})->Group(e_GroupMover);
+    const cObject::tHandle earlyHandle = early->GetHandle();
+    auto* swapper = new cSwapper(&L(), e_TypeBrick);
+    swapper->Box({4, 4, 4})->Group(e_GroupObstacle);
+    swapper->m_Victim = early;  // moves first, meets nothing, then goes
+    auto* ball = (new cProbe(&L()))->Sphere(1)->Group(e_GroupMover);
+    cProbe* target = Brick({50, 1, 0});
+    L().DetectCollisions();
+    EXPECT_EQ(ball->m_Hits, std::vector<cObject::tHandle>{swapper->GetHandle()});
+    ASSERT_NE(swapper->m_Child, nullptr);
+    ASSERT_EQ(cWorld::tObjects::SlotOf(swapper->m_Child->GetHandle()), cWorld::tObjects::SlotOf(earlyHandle));
+    EXPECT_EQ(swapper->m_Child->m_Hits, std::vector<cObject::tHandle>{target->GetHandle()});
+}
+
 // Speeds (units per second) and directions (degrees from the x axis) against
 // a thin brick and a wide wall, stepped at 30 Hz. A ball that stops where it
 // is met must never get past the middle of the obstacle, at any speed.

@@ -18,37 +18,51 @@ TEST_F(ObjectTest, HandlesResolveToTheNullObjectOnceStale) {
     int deaths = 0;
     auto* a = new cProbe(&L(), e_TypeObject, &deaths);
     auto* b = new cProbe(&L(), e_TypeObject, &deaths);
-    EXPECT_EQ(a->GetHandle(), 1u);
-    EXPECT_EQ(b->GetHandle(), 2u);
-    EXPECT_EQ(L().GetObject(2), b);
+    const cObject::tHandle ha = a->GetHandle(), hb = b->GetHandle();
+    EXPECT_NE(ha, 0u);
+    EXPECT_NE(hb, 0u);
+    EXPECT_NE(ha, hb);
+    EXPECT_EQ(L().GetObject(hb), b);
     EXPECT_EQ(L().GetObject(77), null);
-    // Removing twice deletes once; the handle then names the null object and
-    // is never given out again.
+    // Removing twice deletes once; the handle then names the null object,
+    // also once a new object has taken its slot.
     a->Remove();
     a->Remove();
-    EXPECT_EQ(L().GetObject(1), a);  // still alive until the flush
+    EXPECT_EQ(L().GetObject(ha), a);  // still alive until the flush
     L().FlushRemovals();
     EXPECT_EQ(deaths, 1);
-    EXPECT_EQ(L().GetObject(1), null);
-    EXPECT_FALSE(L().IsObject(1));
-    EXPECT_TRUE(L().IsObject(2));
+    EXPECT_EQ(L().GetObject(ha), null);
+    EXPECT_FALSE(L().IsObject(ha));
+    EXPECT_TRUE(L().IsObject(hb));
     auto* c = new cProbe(&L());
-    EXPECT_EQ(c->GetHandle(), 3u);
+    const cObject::tHandle hc = c->GetHandle();
+    EXPECT_EQ(cWorld::tObjects::SlotOf(hc), cWorld::tObjects::SlotOf(ha));
+    EXPECT_EQ(L().GetObject(ha), null);
     EXPECT_EQ(L().CountObjects(0), 2);
+    // Queuing the stale handle neither marks nor removes the slot's new object.
+    L().ScheduleRemove(ha);
+    EXPECT_FALSE(L().IsQueued(hc));
+    EXPECT_EQ(L().CountObjects(0), 2);
+    L().FlushRemovals();
+    EXPECT_EQ(L().GetObject(hc), c);
+    EXPECT_EQ(deaths, 1);
 
     L().ClearObjects();
     EXPECT_EQ(deaths, 2);
     EXPECT_EQ(L().GetNullObject(), null);
     EXPECT_EQ(L().CountObjects(0), 0);
-    EXPECT_EQ(L().GetObject(2), null);
-    // An old handle never names an object made after the clear.
+    EXPECT_EQ(L().GetObject(hb), null);
+    // An old handle never names an object made after the clear, though the
+    // new objects take the old slots.
     auto* d = new cProbe(&L());
-    EXPECT_EQ(d->GetHandle(), 4u);
-    for (cObject::tHandle old : {1u, 2u, 3u}) {
+    auto* e = new cProbe(&L());
+    for (cObject::tHandle old : {ha, hb, hc}) {
         EXPECT_EQ(L().GetObject(old), null) << old;
         EXPECT_FALSE(L().IsObject(old)) << old;
     }
-    EXPECT_EQ(L().GetObject(4), d);
+    EXPECT_EQ(L().GetObject(d->GetHandle()), d);
+    EXPECT_EQ(L().GetObject(e->GetHandle()), e);
+    EXPECT_EQ(L().GetObjectList().SlotCount(), 3u);
 }
 
 TEST_F(ObjectTest, TypeQueriesMatchFamiliesAndExactKinds) {

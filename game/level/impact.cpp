@@ -30,10 +30,17 @@ void cImpact::Tick() {
             if (cBat* bat = GetBat())
                 if (bat->GetState() == 1) SetState(e_LevelPlaying);
             break;
-        case e_LevelPlaying: TickPlaying(); break;
-        case e_LevelLostLife: TickLostLife(); break;
-        case e_LevelFinish: TickFinish(); break;
-        default: break;
+        case e_LevelPlaying:
+            TickPlaying();
+            break;
+        case e_LevelLostLife:
+            TickLostLife();
+            break;
+        case e_LevelFinish:
+            TickFinish();
+            break;
+        default:
+            break;
     }
 }
 
@@ -186,7 +193,8 @@ cLevel::tHandle cImpact::AddRobot(const std::string& name) {
 
 cLevel::tHandle cImpact::AddProvider() {
     std::vector<std::string>& lines = DestroyedBricks();
-    if (CountObjects(e_TypeProvider) >= GetBalance().nProviderMax || lines.empty() || m_BrickCount < 6) return 0;
+    if (CountObjects(e_TypeProvider) >= GetBalance().nProviderMax || lines.empty() || m_BrickCount < 6)
+        return 0;
     const int i = RandomIndex(static_cast<int>(lines.size()));
     const std::string line = lines[i];
     lines.erase(lines.begin() + i);
@@ -208,4 +216,22 @@ cLevel::tHandle cImpact::AddRepairer() {
     repairer->SetScored(false);
     repairer->SetState(2);
     return 0;
+}
+
+void cImpact::Update(float dt) {
+    cLevel::Update(dt);
+    if (GetState() == e_LevelPlaying) GetBonusEffects().UpdateMode(dt);
+}
+
+bool cImpact::OnBonus(int kind) {
+    if (cLevel::OnBonus(kind)) return true;
+    if (GetBonusEffects().Catch(kind, e_BonusOwnerMode)) return true;
+    LogWarning("cImpact", "OnBonus: unknown bonus %i\n", kind);
+    return false;
+}
+
+bool cImpact::OnBonusEnd(int kind) {
+    const bool base = cLevel::OnBonusEnd(kind);
+    if (base && kind != 0) return true;
+    return GetBonusEffects().End(kind, e_BonusOwnerMode);
 }

@@ -10,8 +10,6 @@
 //     level clears itself, reports to its host (EndLevel) and is idle (-1).
 #pragma once
 
-#include <array>
-
 #include "game/level/level.h"
 
 class cImpact : public cLevel {
@@ -30,23 +28,17 @@ public:
     // caps; 0 when none is made (and in the finish state).
     tHandle AddRobot(const std::string& name) override;
 
-    // ---- Bonuses of the standard mode (impact_bonus.cpp) ----
-    // The base's Update, then (playing only) the mode's bonus timers.
+    // ---- Bonuses of the standard mode: the rows of the bonus table
+    // (bonuseffects.h) that the mode applies on top of the level's ----
+    // The base's Update, then (playing only) the mode's bonus timers, bonus
+    // bricks and help shots.
     void Update(float dt) override;
     bool OnBonus(int kind) override;
     bool OnBonusEnd(int kind) override;
-    float GetBonusValue(int kind) override;
-    void TripleBall();
-    void DestroyRobots();
-    void PlaceReflector();
-    void RepairBricks();
-    void UpdateBonusBricks(float dt);
-    void UpdateHelp(float dt);
     // The timers the mode keeps (kinds 8, 15, 25, 27, 29, 33 and 35; a
     // dummy for other kinds).
-    float& ModeTimer(int kind);
-    float GetModeTimer(int kind) const;
-    int GetBonusBrickCount() const { return m_BonusBrickCount; }
+    float& ModeTimer(int kind) { return GetBonusEffects().Timer(kind, e_BonusTimerMode); }
+    int GetBonusBrickCount() { return GetBonusEffects().GetBonusBrickCount(); }
 
     // Bricks outside the field wall neither collide nor count.
     void DropOutsideBricks();
@@ -74,12 +66,4 @@ private:
 
     int m_BrickCount = 0;
     int m_BallCount = 0;
-
-    bool ApplyModeBonus(int kind);
-    void EndModeBonus(int kind);
-    std::array<float, 7> m_ModeTimers{};
-    float m_NoModeTimer = 0;
-    float m_BonusBrickClock = 0;
-    int m_BonusBrickCount = 0;
-    float m_HelpClock = 0;
 };

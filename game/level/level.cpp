@@ -4,9 +4,11 @@
 
 #include "engine/base/inputevent.h"
 #include "engine/base/log.h"
+#include "game/effects/breakphysics.h"
 #include "game/level/lvs.h"
 #include "game/objects/ball.h"
 #include "game/objects/bat.h"
+#include "game/objects/bonus.h"
 #include "game/objects/brick.h"
 #include "game/objects/brick_kinds.h"
 #include "game/objects/gate.h"
@@ -14,7 +16,6 @@
 #include "game/objects/robot.h"
 #include "game/objects/wall.h"
 #include "game/rules/random.h"
-
 
 cLevel::cLevel(const std::string& name) : vok::cWidget(name) {
     // Handle 0: the null object every failed lookup yields.
@@ -44,7 +45,7 @@ void cLevel::Update(float dt) {
     if (st >= 0 && st < 3) {
         for (cObject* o : m_Objects) o->Update(dt);
         DetectCollisions();
-        UpdateBonusTimers(dt);
+        m_Bonus.Update(dt);
     } else if (st == e_LevelFinish) {
         // Balls freeze once the level is over.
         for (cObject* o : m_Objects)
@@ -137,28 +138,6 @@ void cLevel::FireBat(bool on) {
     bat->FireGun(true);
     bat->FireLaser();
     bat->FireCannon();
-}
-
-float& cLevel::BonusTimer(int kind) {
-    for (size_t i = 0; i < m_BonusTimers.size(); ++i)
-        if (kTimedBonuses[i] == kind) return m_BonusTimers[i];
-    m_NoTimer = 0;
-    return m_NoTimer;
-}
-
-float cLevel::GetBonusTimer(int kind) const {
-    for (size_t i = 0; i < m_BonusTimers.size(); ++i)
-        if (kTimedBonuses[i] == kind) return m_BonusTimers[i];
-    return 0;
-}
-
-void cLevel::CountDownBonus(float& timer, int kind, float dt) {
-    if (timer <= 0) return;
-    timer -= dt;
-    if (timer <= 0) {
-        timer = 0;
-        OnBonusEnd(kind);
-    }
 }
 
 int cLevel::GetScore() const { return GetPlayer().m_Score; }
@@ -305,11 +284,6 @@ bool cLevel::OnObjectDestroyed(cObject* object) {
     return true;
 }
 
-void cLevel::FreezeRobots(bool on) {
-    for (cObject* o : m_Objects)
-        if (o->IsType(e_FamilyRobot)) static_cast<cRobot*>(o)->SetFrozen(on);
-}
-
 void cLevel::RaiseGateCountdowns(float seconds, uint32_t type) {
     for (cObject* o : m_Objects)
         if (o->GetType() == e_TypeGate) static_cast<cGate*>(o)->RaiseCountdowns(seconds, type);
@@ -437,3 +411,29 @@ void cLevel::JoinCollisionGroup(int group, tHandle handle) { m_Contacts.Join(gro
 void cLevel::LeaveCollisionGroup(int group, tHandle handle) { m_Contacts.Leave(group, handle); }
 
 void cLevel::DetectCollisions() { m_Contacts.Run(); }
+
+std::string cLevel::GetBonusName(int kind) const { return ::GetBonusName(kind); }
+
+std::string cLevel::GetBonusText(int kind) const {
+    const std::string text = GetBonusTextOf(kind);
+    if (kind != e_BonusScore) return text;
+    return std::to_string(GetBalance().nScoreBonus) + " " + text;
+}
+
+cLevel::tHandle cLevel::AddBonus(int kind, const vec3& p, const vec3& dir, float speed) {
+    auto* bonus = Spawn<cBonus>(kind);
+    bonus->SetPosition(p);
+    bonus->SetDirection(dir);
+    if (speed >= 0) bonus->SetSpeed(speed);
+    return bonus->GetHandle();
+}
+
+std::unique_ptr<vok::cBreak::cPhysics> cLevel::CreateBreakPhysics(int kind) { return MakeBreakPhysics(kind); }
+
+bool cLevel::GetCameraView(vec3* eye, vec3* view, vec3* up, vec3* right) {
+    *eye = {0, 0, 100};
+    *view = {0, 0, -1};
+    *up = {0, 1, 0};
+    *right = {1, 0, 0};
+    return true;
+}

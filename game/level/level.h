@@ -6,15 +6,15 @@
 //                               pass, run once per frame by DetectCollisions
 //   what a level line means     lvs.h: the theme reader and the parsers of
 //                               wall, brick and group lines (AddWall, ...)
-//   what a caught bonus does    impact_bonus.cpp (OnBonus in the game mode)
-//                               and impact_bonus_level.cpp (timers, icons,
-//                               bombing, meteors, lightning, flak commands)
+//   what a caught bonus does    bonuseffects.h (cBonusEffects): one table
+//                               row per bonus kind, the timers, the icons,
+//                               bombing, meteors, lightning, flak commands
 //   the state transitions       impact.h (cImpact, the standard game mode)
 //   the game around the level   levelhost.h (balance, player, sounds, windows)
 //   drawing                     levelrender.h (reads the level, never changes it)
 //
 // The level itself keeps the object list and its removal queue, the state
-// machine and result, the bat's travel and input, and the bonus timers.
+// machine and result, and the bat's travel and input.
 //
 // Ownership and lifecycle: objects are made with Spawn<T>(args) (world.h),
 // which registers them in the level's list; the list owns them, and they
@@ -40,6 +40,7 @@
 
 #include "engine/core/widget.h"
 #include "engine/physics/break.h"
+#include "game/level/bonuseffects.h"
 #include "game/level/contactpass.h"
 #include "game/level/levelhost.h"
 #include "game/objects/object.h"
@@ -61,9 +62,6 @@ public:
     static constexpr int kKeySpace = 57;
     static constexpr int kKeyLeft = 203;
     static constexpr int kKeyRight = 205;
-
-    // Timed bonus kinds, in the order of their timers.
-    static constexpr int kTimedBonuses[9] = {2, 13, 18, 21, 24, 26, 30, 32, 36};
 
     explicit cLevel(const std::string& name = "level");
     ~cLevel() override;
@@ -96,10 +94,11 @@ public:
     void OnInput(int kind, int code) override;
 
     int GetGameType() const override { return 0; }
-    // Applies a caught bonus; false when the kind is not handled here.
-    bool OnBonus(int kind) override;
-    // Ends a timed bonus; kind 0 ends all of them.
-    bool OnBonusEnd(int kind) override;
+    // Applies a caught bonus of the level's own kinds (bonuseffects.h);
+    // false when the kind is not handled here.
+    bool OnBonus(int kind) override { return m_Bonus.Catch(kind, e_BonusOwnerLevel); }
+    // Ends a bonus of the level's kinds; kind 0 ends all of them.
+    bool OnBonusEnd(int kind) override { return m_Bonus.End(kind, e_BonusOwnerLevel); }
 
     int GetResult() const { return m_Result; }
     void SetResult(int result) { m_Result = result; }
@@ -119,9 +118,10 @@ public:
     float GetDeathLine() const override { return m_Bottom - 10; }
     bool HasBoss() const { return m_BossStrength > 0; }
 
-    // The remaining time of a timed bonus kind (a dummy for other kinds).
-    float& BonusTimer(int kind);
-    float GetBonusTimer(int kind) const;
+    // The remaining time of a bonus kind timed by the level (a dummy for
+    // other kinds).
+    float& BonusTimer(int kind) { return m_Bonus.Timer(kind, e_BonusTimerLevel); }
+    float GetBonusTimer(int kind) const { return m_Bonus.GetTimer(kind, e_BonusTimerLevel); }
     bool IsBonusRunning(int kind) const override { return GetBonusTimer(kind) > 0; }
 
     // Tells the bat to hold the ball unless the fire button is held.
@@ -147,7 +147,8 @@ public:
     // A shell with the mesh `baseName` flying along `path` (at least two
     // points) and blowing up at its end; `shooter` is never hit by it. 0
     // without a usable path.
-    tHandle AddShell(const std::string& baseName, const std::vector<vec3>& path, tHandle shooter = 0) override;
+    tHandle AddShell(const std::string& baseName, const std::vector<vec3>& path,
+                     tHandle shooter = 0) override;
     // Appends the points of a flight path from `from` to `to`: variant 0 an
     // arc, 1 a zigzag, -1 one of the two at random. False without a list or
     // for another variant.
@@ -186,42 +187,25 @@ public:
     bool GetFieldBox(vec3* min, vec3* max) override;
     // Has a collision group, strength not 0, and is neither a gate nor a flak.
     bool CountsForCompletion(cObject* object) override;
-    void CountDownBonus(float& timer, int kind, float dt);
 
-    // ---- Bonus effects (impact_bonus_level.cpp) ----
-    // The Defence factor of timed bonuses: 1 + 0.075 x Defence level.
-    float GetDefenceFactor() const;
-    // Starts or restarts a timer with `duration`; the icon is shown only
-    // when the timer was off.
-    void StartBonusTimer(float& timer, int kind, float duration);
-    // Adds the kind's icon to the bonus list (its value is read back with
-    // GetBonusValue, never through a pointer).
-    void ShowBonus(int kind);
+    // ---- Bonuses: thin faces of the bonus component (bonuseffects.h) ----
+    cBonusEffects& GetBonusEffects() { return m_Bonus; }
+    float GetDefenceFactor() const { return m_Bonus.GetDefenceFactor(); }
     // The running timer or the bat's ammunition behind a bonus icon; 0 once
     // the bonus is over or its bat is gone.
-    virtual float GetBonusValue(int kind);
+    virtual float GetBonusValue(int kind) { return m_Bonus.GetValue(kind); }
     // The kinds of the icons whose bonus still runs, oldest first.
-    std::vector<int> GetBonusIcons();
-    void ClearBonusIcons() { m_BonusIcons.clear(); }
+    std::vector<int> GetBonusIcons() { return m_Bonus.GetIcons(); }
+    void ClearBonusIcons() { m_Bonus.ClearIcons(); }
     std::string GetBonusName(int kind) const;
     // The kind's text as a catch shows it (kind 10 with its points).
     std::string GetBonusText(int kind) const;
-    void StartLightning();
-    void ClearLightning();
-    void UpdateBombing(float dt);
-    void UpdateLightning(float dt);
-    void UpdateMeteors(float dt);
-    void ExtendLightning(tHandle brick, std::vector<tHandle>& candidates, float delay);
-    bool IsLightningTarget(tHandle handle) const;
-    struct sLightningLink {
-        tHandle from = 0, to = 0;
-        float timer = 0;
-        int beam = -1;
-    };
-    const std::vector<sLightningLink>& GetLightningLinks() const { return m_Lightning; }
+    using sLightningLink = cBonusEffects::sLightningLink;
+    const std::vector<sLightningLink>& GetLightningLinks() const { return m_Bonus.GetLightningLinks(); }
+    bool IsLightningTarget(tHandle handle) const { return m_Bonus.IsLightningTarget(handle); }
     // Queues a shell of a flak turret at `target`; with `rotate` the turret
     // whose turn it is, else any free one.
-    virtual void CommandFlak(tHandle target, bool rotate);
+    virtual void CommandFlak(tHandle target, bool rotate) { m_Bonus.CommandFlak(target, rotate); }
     // The view the meteors come from: eye, unit view direction, up and
     // right. Without a scene camera, straight down onto the field from 100
     // units in front of it.
@@ -233,10 +217,10 @@ public:
     // three at random, anything else fountain.
     std::unique_ptr<vok::cBreak::cPhysics> CreateBreakPhysics(int kind) override;
     // Clears the flak queue and turn, the lightning and the icons.
-    void ClearBonusEffects();
+    void ClearBonusEffects() { m_Bonus.Clear(); }
     // Freezes or thaws every robot present (robots made later are not
     // affected).
-    void FreezeRobots(bool on);
+    void FreezeRobots(bool on) { m_Bonus.FreezeRobots(on); }
     // Every gate holds back its robots of `type` (every kind for
     // e_FamilyRobot): `seconds` longer, or for 0 at least a full period.
     void RaiseGateCountdowns(float seconds, uint32_t type) override;
@@ -290,12 +274,10 @@ protected:
     // The boss of a boss token, and its strength; none until bosses exist.
     cObject* MakeBoss(const std::string& /*token*/) { return nullptr; }
     float GetBossStrength(cObject* /*boss*/) { return 0; }
-    void UpdateBonusTimers(float dt);
     void SteerWithKeys(float dt);
     void TrackInput(int kind, int code);
 
 private:
-
     vok::vlist_ptr<cObject> m_Objects;
     // Answers of CountObjects since the list last changed (gates ask for the
     // same counts every tick while the caps are reached). Dropped at every
@@ -314,8 +296,6 @@ private:
     float m_BatMinX = 0, m_BatMaxX = 0;
     int m_BossCount = 0;
     float m_BossStrength = 0;
-    std::array<float, 9> m_BonusTimers{};
-    float m_NoTimer = 0;
     std::string m_Music = "music000";
     std::string m_Tip;
     std::vector<std::string> m_DestroyedBricks;
@@ -326,15 +306,10 @@ private:
     cLevelHost m_QuietHost;
     cLevelHost* m_Host = &m_QuietHost;
 
-    // Bonus effects.
-    float m_BombClock = 0, m_MeteorClock = 0;
-    int m_FlakTurn = 0;
-    std::vector<sLightningLink> m_Lightning;
-    std::vector<int> m_BonusIcons;
+    cBonusEffects m_Bonus{*this};
 
     std::vector<tHandle> m_RemovalQueue;
     std::vector<tHandle> m_Queued;  // per slot: the handle queued for removal, or kNoHandle
-
 
     cContactPass m_Contacts{m_Objects};
 };

@@ -31,7 +31,7 @@ cBytes SmallPng(const cTempDir& dir, unsigned w, unsigned h) {
     for (size_t i = 0; i < image.LevelSize(0); ++i) image.Data(0)[i] = static_cast<uint8_t>(i * 7);
     const std::string path = dir / "small_source.png";
     EXPECT_EQ(WritePNG(image, path), e_ImageOk);
-    return ReadBytes(path);
+    return ReadFileVector(path);
 }
 
 struct sReaderCase {
@@ -46,8 +46,8 @@ struct sReaderCase {
 TEST(ImageReaders, DamagedFilesGiveCodesAndNoImage) {
     cTempDir dir;
     const cBytes png = SmallPng(dir, 16, 16);
-    const cBytes jpg = ReadBytes(DataPath("texture/system/gui_console0.jpg"));
-    const cBytes dds = ReadBytes(DataPath("texture/splash/splash_flare.dds"));
+    const cBytes jpg = ReadFileVector(DataPath("texture/system/gui_console0.jpg"));
+    const cBytes dds = ReadFileVector(DataPath("texture/splash/splash_flare.dds"));
     ASSERT_GT(jpg.size(), 1000u);
     ASSERT_GT(dds.size(), 1000u);
     cBytes bmp = MakeBmp(4, 4, 24, cBytes(48, 200), false);

@@ -33,10 +33,7 @@ private:
 
 using tBytes = std::vector<uint8_t>;
 
-inline tBytes ReadBytes(const std::string& path) {
-    const std::string bytes = testsupport::ReadFileBytes(path);
-    return tBytes(bytes.begin(), bytes.end());
-}
+using testsupport::ReadFileVector;
 
 using testsupport::WriteFileBytes;
 

@@ -139,7 +139,7 @@ TEST_F(MeshRead, ADamagedOrStaleCacheIsRebuiltNeverTrusted) {
     int result = -1;
     Read("{StaticPath}/model/ball/ball.3ds", &fresh, nullptr, &result);
     const std::string cache = m_App / "cache/ball.3ds";
-    const tBytes good = test::ReadBytes(cache);
+    const tBytes good = test::ReadFileVector(cache);
     struct sCase {
         const char* what;
         std::function<void(tBytes&)> damage;
@@ -164,7 +164,7 @@ TEST_F(MeshRead, ADamagedOrStaleCacheIsRebuiltNeverTrusted) {
         const std::string log = Read("{StaticPath}/model/ball/ball.3ds", &mesh, nullptr, &result);
         EXPECT_EQ(result, 0);
         EXPECT_NE(log.find(c.warning), std::string::npos) << log;
-        EXPECT_EQ(test::ReadBytes(cache), good) << "the cache is written anew";
+        EXPECT_EQ(test::ReadFileVector(cache), good) << "the cache is written anew";
         ASSERT_EQ(mesh.m_Surfaces.size(), fresh.m_Surfaces.size());
         EXPECT_EQ(mesh.m_Surfaces[0].m_Radius, fresh.m_Surfaces[0].m_Radius);
         EXPECT_EQ(mesh.m_Surfaces[0].m_Vertices[5].normal, fresh.m_Surfaces[0].m_Vertices[5].normal);
@@ -176,7 +176,7 @@ TEST_F(MeshRead, ADamagedOrStaleCacheIsRebuiltNeverTrusted) {
 TEST_F(MeshRead, DamagedModelFilesAreRefusedOrMendedWithAWarning) {
     const std::string model = m_App / "quad.3ds";
     test::WriteQuadModel(model);
-    const tBytes good = test::ReadBytes(model);
+    const tBytes good = test::ReadFileVector(model);
     const size_t faces = test::FindChunk(good, 0x4120);
     const size_t points = test::FindChunk(good, 0x4110);
     const size_t track = test::FindChunk(good, 0xB020);

@@ -24,10 +24,7 @@ using testsupport::cLogCapture;
 
 using testsupport::cTempDir;
 
-inline cBytes ReadBytes(const std::string& path) {
-    const std::string bytes = testsupport::ReadFileBytes(path);
-    return cBytes(bytes.begin(), bytes.end());
-}
+using testsupport::ReadFileVector;
 
 inline void Put32(cBytes& b, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));

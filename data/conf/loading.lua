@@ -76,7 +76,7 @@ meshes("model/break", { "break00", "break01" })
 -- exist are listed (an item for a missing file still makes an empty mesh).
 -- Each has its effect mesh, its preview scene (the same file) and its
 -- picture for the upgrade screen.
-local bats = { "bat01" }
+local bats = { "bat01", "bat02", "bat03", "bat04" }
 for _, b in ipairs(bats) do
   meshes("model/bat", { b, b .. "_" })
   cLoadScene(S .. "model/bat/" .. b .. ".3ds")
@@ -85,9 +85,9 @@ end
 -- The reflector is a body only: no mesh, no material.
 cLoadMesh(S .. "model/bat/reflector.3ds"):SetParameters(3)
 
--- Robots and projectiles (the robots' glow meshes _rob01.._rob04 are
--- optional; bosses come with their models).
-meshes("model/robots", { "rob01", "rob02", "rob03", "rob04" })
+-- Robots with their glow layers, and projectiles (bosses come with their
+-- models).
+meshes("model/robots", { "rob01", "rob02", "rob03", "rob04", "_rob01", "_rob02", "_rob03", "_rob04" })
 meshes("model/shots", { "s300", "bomb", "meteor", "core", "laser" })
 
 -- Bricks: box_ before the skins that fall back to it.
@@ -97,13 +97,17 @@ brickMeshes({
   "block", "block_1", "block_2", "block_3", "block_e",
   "tile", "tile_1",
   "steel", "frame", "gate",
+  "pipe", "pipe_1",
+  "oneway", "transmitter", "transmitter_e", "receiver", "receiver_e", "flak", "flak_e",
 })
-brickSkins({ "pearl", "ruby", "amber", "citrine", "jade", "azure", "violet", "metal" })
+brickSkins({ "pearl", "ruby", "amber", "citrine", "jade", "azure", "violet", "metal",
+  "copper", "brass", "iron", "rust", "ember", "cobalt" })
 
 -- Level scenes (the menu scene comes with the menu models).
 cLoadScene(S .. "scene/field01.3ds")
 cLoadScene(S .. "scene/field02.3ds")
 cLoadScene(S .. "scene/field03.3ds")
+cLoadScene(S .. "scene/field04.3ds")
 
 sounds({
   { "ball_bat", 4 }, { "ball_wall", 6 },

@@ -73,8 +73,9 @@ struct sGroupLines {
 
 struct sLevel {
     std::string name;
-    bool hasType = false, hasBottom = false, scroller = false;
+    bool hasType = false, hasBottom = false, scroller = false, boss = false;
     int line = 0, bricks = 0;
+    int counting = 0;  // bricks that must be destroyed to end the level
     std::vector<std::string> wall;
     std::vector<int> splinePoints;  // points per spline line; -1 when malformed
     std::vector<sGroupLines> groups;
@@ -231,6 +232,7 @@ private:
         } else if (key == "wall")
             m_Level.wall = Split(value, ' ');
         else if (key == "boss") {
+            m_Level.boss = true;
             for (const std::string& b : Split(value, ' '))
                 if (!kBosses.count(b)) Error(m_Line, "unknown boss token '" + b + "'");
         } else if (key != "tip")
@@ -254,6 +256,12 @@ private:
         if (!IsInt(p[6]) || !kPrizes.count(std::atoi(p[6].c_str())))
             Warn("prize '" + p[6] + "' is no bonus kind (shown as unknown)");
         KindExtras(p);
+        const int kind = IsInt(p[8]) ? std::atoi(p[8].c_str()) : 0;
+        m_Names.kinds[m_Names.meshes[mesh]].insert(kind);
+        // Locked, one-way, gate, magnet, teleport and turret bricks never
+        // count; neither does a brick given strength 0.
+        static const std::set<int> kNeverCount = {1, 5, 8, 9, 10, 11, 12};
+        if (!kNeverCount.count(kind) && std::atof(p[7].c_str()) != 0) ++m_Level.counting;
     }
 
     void KindExtras(const std::vector<std::string>& p) {
@@ -346,6 +354,8 @@ private:
         if (!wallOk) Error(at, "wall needs at least three points x,y");
         std::vector<int> owner(m_Level.bricks, -1);
         for (const sGroupLines& g : m_Level.groups) CheckGroup(g, owner);
+        if (!m_Level.scroller && !m_Level.boss && m_Level.counting == 0)
+            Error(at, "no brick counts for completion: the level is won at once");
     }
 
     std::string m_Path;

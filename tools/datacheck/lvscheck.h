@@ -2,6 +2,8 @@
 // game would drop, ignore or misread.
 #pragma once
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,9 @@ namespace datacheck {
 struct sThemeNames {
     std::vector<std::string> meshes, textures, scenes;
     int levels = 0;
+    // The brick kinds each mesh set is used with (special kinds need clips
+    // and surfaces of their set).
+    std::map<std::string, std::set<int>> kinds;
 };
 
 // Checks one theme file; returns the sets and scenes it names.

@@ -383,9 +383,52 @@ private:
             for (const std::string& s : t.scenes)
                 if (!m_Res.scenes.count(s))
                     m_Report.Missing("scene", "scene '" + s + "' (" + f.filename().string() + ")");
+            KindParts(t, f.filename().string());
             fs::path pic;
             if (!FindPicture(fs::path(f).replace_extension(""), pic))
                 m_Report.Missing("texture", "theme picture theme/" + f.stem().string() + ".png");
+        }
+    }
+
+    // Special kinds look up clips and surfaces of the set they are made of:
+    // one-way bricks and gates play "open", transmitters and receivers
+    // "action" (on the effect mesh too), turrets turn the surfaces "base" and
+    // "gun" over "base_wall" and draw "effect" of their effect mesh.
+    void KindParts(const sThemeNames& t, const std::string& theme) {
+        const auto sets = m_Scripts.Sets();
+        const auto hasClip = [&](const std::string& set, const std::string& clip) {
+            const auto s = sets.find(set);
+            return s != sets.end() && std::any_of(s->second.begin(), s->second.end(),
+                                                  [&](const sClip& c) { return c.name == clip; });
+        };
+        const auto hasSurface = [&](const std::string& mesh, const std::string& surface) {
+            const auto s = m_Res.surfaces.find(mesh);
+            return s != m_Res.surfaces.end() &&
+                   std::find(s->second.begin(), s->second.end(), surface) != s->second.end();
+        };
+        for (const auto& [set, kinds] : t.kinds) {
+            if (!m_Res.brickMeshes.count(set)) continue;  // reported as a missing set
+            const std::string where = "brick mesh set '" + set + "' (" + theme + ")";
+            for (int kind : kinds) {
+                std::vector<std::pair<std::string, std::string>> clips;
+                if (kind == 5 || kind == 8) clips.push_back({set, "open"});
+                if (kind == 10 || kind == 11) {
+                    clips.push_back({set, "action"});
+                    if (m_Res.meshes.count(set + "_e")) clips.push_back({set + "_e", "action"});
+                }
+                for (const auto& [mesh, clip] : clips)
+                    if (!hasClip(mesh, clip))
+                        m_Report.Missing("script", "clip '" + clip + "' of animation set '" + mesh +
+                                                       "' for brick kind " + std::to_string(kind) + ", " +
+                                                       where);
+                if (kind != 12) continue;
+                for (const char* part : {"base", "gun", "base_wall"})
+                    if (!hasSurface(set, part))
+                        m_Report.Missing("model", std::string("turret surface '") + part + "' of " + where);
+                if (!hasSurface(set + "_e", "effect"))
+                    m_Report.Missing(
+                        "model", "turret effect mesh '" + set + "_e' with the surface 'effect', " + where);
+            }
         }
     }
 

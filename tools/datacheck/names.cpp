@@ -91,10 +91,10 @@ const std::vector<std::string>& TextureNames() {
 }
 
 const std::vector<std::string>& MeshNames() {
-    static const std::vector<std::string> k = {"ball",   "ball_",  "bonus", "break00", "break01", "rob01",
-                                               "rob02",  "rob03",  "rob04", "boss01",  "boss02",  "boss03",
-                                               "boss04", "boss05", "s300",  "bomb",    "meteor",  "core",
-                                               "laser",  "gui00",  "gui01", "gui02"};
+    static const std::vector<std::string> k = {
+        "ball",   "ball_",  "bonus",  "break00", "break01", "rob01",  "rob02",  "rob03",  "rob04",
+        "boss01", "boss02", "boss03", "boss04",  "boss05",  "s300",   "bomb",   "meteor", "core",
+        "laser",  "gui00",  "gui01",  "gui02",   "_rob01",  "_rob02", "_rob03", "_rob04"};
     return k;
 }
 
@@ -136,15 +136,14 @@ const std::vector<std::string>& ScriptFiles() {
 }
 
 const std::vector<std::string>& PlannedBats() {
-    static const std::vector<std::string> k = {"bat02", "bat03", "bat04"};
+    static const std::vector<std::string> k = {"bat01", "bat02", "bat03", "bat04"};
     return k;
 }
 
 bool IsLater(const std::string& name) {
     static const std::set<std::string> k = {
-        // Bosses, the menu background and the further bats come with their models.
-        "boss01", "boss02", "boss03", "boss04", "boss05", "gui00", "gui01", "gui02", "bat02", "bat03",
-        "bat04",
+        // Bosses and the menu background come with their models.
+        "boss01", "boss02", "boss03", "boss04", "boss05", "gui00", "gui01", "gui02",
         // The screen scripts come with the screens.
         "conf/locale.lua", "conf/system.lua", "gui/game_loading.lua", "gui/game_messagebox.lua",
         "gui/game_main.lua", "gui/game_profile_select.lua", "gui/game_options.lua", "gui/game_highscores.lua",
@@ -155,9 +154,10 @@ bool IsLater(const std::string& name) {
 }
 
 const std::vector<sClipNeed>& RequiredClips() {
-    static const std::vector<sClipNeed> k = {{"laser", "fire"}, {"rob01", "base"},   {"rob02", "base"},
-                                             {"rob03", "base"}, {"rob03", "attack"}, {"rob04", "base"},
-                                             {"gui00", "base"}};
+    static const std::vector<sClipNeed> k = {{"laser", "fire"},    {"rob01", "base"},   {"rob02", "base"},
+                                             {"rob03", "base"},    {"rob03", "attack"}, {"rob04", "base"},
+                                             {"_rob01", "base"},   {"_rob02", "base"},  {"_rob03", "base"},
+                                             {"_rob03", "attack"}, {"_rob04", "base"},  {"gui00", "base"}};
     return k;
 }
 

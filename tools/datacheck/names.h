@@ -19,7 +19,8 @@ const std::vector<std::string>& BodyNames();
 const std::vector<std::string>& SystemTextureFiles();
 const std::vector<std::string>& ScriptFiles();
 
-// Bats beyond the first that the content plan includes.
+// The bats the content includes (each with its effect mesh, body, preview
+// scene and pictures).
 const std::vector<std::string>& PlannedBats();
 // Names (resources, or file paths for fixed files) of content known to come
 // later: reported as "missing (later)" even where their category is required.

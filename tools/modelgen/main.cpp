@@ -44,8 +44,10 @@ int main(int argc, char** argv) {
     }
     modelgen::Output out(argv[1]);
     modelgen::MakeBricks(out);
+    modelgen::MakeSpecialBricks(out);
     modelgen::MakeBall(out);
     modelgen::MakeBat(out);
+    modelgen::MakeMoreBats(out);
     modelgen::MakeBonus(out);
     modelgen::MakeDebris(out);
     modelgen::MakeShots(out);

@@ -12,6 +12,8 @@ namespace {
 
 const float kPi = float(M_PI);
 
+}  // namespace
+
 Part Named(Part p, const std::string& name) {
     p.name = name;
     return p;
@@ -36,15 +38,13 @@ void Swing(Part& p, V3 pivot, V3 axis, const std::vector<std::pair<int, float>>&
 }
 
 std::string Clip(const std::string& name, int frames, const std::vector<std::pair<std::string, int>>& parts,
-                 bool bounds = false) {
+                 bool bounds) {
     std::string s = "set:AddNode(\"" + name + "\", " + std::to_string(frames) + ")";
     for (const auto& p : parts)
         s += std::string("\n  :") + (bounds ? "AddBound" : "AddSurface") + "(\"" + p.first + "\", " +
              std::to_string(p.second) + ")";
     return s + "\n";
 }
-
-}  // namespace
 
 void MakeBricks(Output& out) {
     // Damage steps dent the solid a little more each time; the skins add cracks.
@@ -379,6 +379,38 @@ void MakeRobots(Output& out) {
                  {{"base", 0}, {"head", 0}, {"l_hand", 0}, {"r_hand", 0}, {"l_leg", 0}, {"r_leg", 0}});
         if (r == 2) lua += Clip("attack", 30, {{"l_hand", 30}, {"r_hand", 30}});
         out.Script("model/robots/" + name, lua);
+
+        // The glow layer: a visor that nods with the head and a hover ring
+        // at the feet that breathes with the walk; the kamikaze's ring flares
+        // as it dives.
+        Model glow;
+        glow.material = glow.texture = "_" + name;
+        Part visor = BevelBox("visor", {k.head * 0.8f, 0.12f, k.head * 0.22f}, 0.05f);
+        visor.Move({0, -k.head * 0.9f - 0.05f, top + k.head * 0.9f});
+        visor.MapInto({0, 0, 0.5f, 1});
+        Swing(visor, {0, 0, top}, {0, 0, 1}, {{0, 0}, {15, 0.25f}, {30, 0}});
+        Part ring = Lathe("ring",
+                          {{-0.1f, k.width + 0.2f},
+                           {-0.1f, k.width + 0.9f},
+                           {0.1f, k.width + 0.9f},
+                           {0.1f, k.width + 0.2f},
+                           {-0.1f, k.width + 0.2f}},
+                          20);
+        ring.Turn(1, -kPi / 2);
+        ring.Move({0, 0, 0.15f});
+        ring.MapInto({0.5f, 0, 1, 1});
+        ring.pivot = {0, 0, 0.15f};
+        ring.posKeys = {{0, ring.pivot}};
+        ring.rotKeys = {{0, {0, 0, 1}, 0}};
+        ring.sclKeys = {{0, {1, 1, 1}}, {15, {1.15f, 1.15f, 1}}, {30, {1, 1, 1}}};
+        if (r == 2) ring.sclKeys.insert(ring.sclKeys.end(), {{45, {1.8f, 1.8f, 1}}, {60, {1.4f, 1.4f, 1}}});
+        glow.parts = {visor, ring};
+        out.Model3ds("model/robots/_" + name, glow);
+        std::string glowLua = "-- generated: glow of the walk cycle" +
+                              std::string(r == 2 ? " and dive" : "") + "\nlocal set = cAnimations(\"_" +
+                              name + "\", false)\n" + Clip("base", 30, {{"visor", 0}, {"ring", 0}});
+        if (r == 2) glowLua += Clip("attack", 30, {{"ring", 30}});
+        out.Script("model/robots/_" + name, glowLua);
     }
 }
 
@@ -394,6 +426,13 @@ void MakeScenes(Output& out) {
         {"field01", {0, -45, 150}, {0, 22, 0}, {0.95f, 0.9f, 1.0f}, {0.9f, 0.3f, 0.8f}, {0.2f, 0.7f, 1.0f}},
         {"field02", {-10, -55, 140}, {0, 20, 0}, {1.0f, 0.92f, 0.8f}, {0.2f, 0.9f, 0.6f}, {0.4f, 0.4f, 1.0f}},
         {"field03", {8, -35, 155}, {0, 24, 0}, {0.9f, 0.95f, 1.0f}, {1.0f, 0.5f, 0.2f}, {0.7f, 0.3f, 1.0f}},
+        // The foundry: furnace light from the left, a cold blue skylight on the right.
+        {"field04",
+         {-6, -50, 146},
+         {0, 21, 0},
+         {1.0f, 0.78f, 0.52f},
+         {1.0f, 0.35f, 0.08f},
+         {0.25f, 0.45f, 0.8f}},
     };
     for (const Stage& s : stages) {
         Model m;

@@ -26,13 +26,28 @@ private:
     int m_Count = 0;
 };
 
+// Shared helpers of the catalogue.
+Part Named(Part p, const std::string& name);
+// A closed cylinder along x, centred at the origin.
+Part Cylinder(const std::string& name, float length, float radius, int sides);
+// Rotation keys swinging a part about `axis` through `pivot`: absolute
+// angles at the given frames, written as the relative steps the keyframer
+// expects.
+void Swing(Part& p, V3 pivot, V3 axis, const std::vector<std::pair<int, float>>& keys);
+// One clip of a model script: the node and the surfaces (or bounds) it moves,
+// each with the frame its keys start at.
+std::string Clip(const std::string& name, int frames, const std::vector<std::pair<std::string, int>>& parts,
+                 bool bounds = false);
+
 void MakeBricks(Output& out);
+void MakeSpecialBricks(Output& out);  // one-way, transmitter, receiver, flak, pipe
+void MakeMoreBats(Output& out);       // bat02 .. bat04
 void MakeBall(Output& out);
 void MakeBat(Output& out);
 void MakeBonus(Output& out);
 void MakeDebris(Output& out);
 void MakeShots(Output& out);
-void MakeRobots(Output& out);
+void MakeRobots(Output& out);  // with their glow layers _rob01 .. _rob04
 void MakeScenes(Output& out);
 
 }  // namespace modelgen

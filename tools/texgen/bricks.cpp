@@ -18,26 +18,47 @@ namespace {
 
 const int kW = 128, kH = 64, kBevel = 10;
 
+// Gloss: candy-coloured glaze. Metal: brushed plate with rivets. Rust:
+// brushed plate eaten by rust patches. Hot: dark slag crust over glowing veins.
+enum class eFinish { Gloss, Metal, Rust, Hot };
+
 struct Skin {
     const char* name;
     uint32_t colour;
-    bool metal;
+    eFinish finish;
 };
 
-const Skin kSkins[] = {{"ruby", 0xe0283c, false},  {"amber", 0xff8a1a, false}, {"citrine", 0xffd21f, false},
-                       {"jade", 0x22cc66, false},  {"azure", 0x2a8cff, false}, {"violet", 0xa24bff, false},
-                       {"pearl", 0xe4e8f0, false}, {"metal", 0x8a96a8, true}};
+// The first theme's glazes and metal, then the foundry's metals (new skins
+// go at the end: each skin's noise seed is its place in this list).
+const Skin kSkins[] = {{"ruby", 0xe0283c, eFinish::Gloss},    {"amber", 0xff8a1a, eFinish::Gloss},
+                       {"citrine", 0xffd21f, eFinish::Gloss}, {"jade", 0x22cc66, eFinish::Gloss},
+                       {"azure", 0x2a8cff, eFinish::Gloss},   {"violet", 0xa24bff, eFinish::Gloss},
+                       {"pearl", 0xe4e8f0, eFinish::Gloss},   {"metal", 0x8a96a8, eFinish::Metal},
+                       {"copper", 0xd0703a, eFinish::Metal},  {"brass", 0xd8b048, eFinish::Metal},
+                       {"iron", 0x505866, eFinish::Metal},    {"rust", 0xa0522a, eFinish::Rust},
+                       {"ember", 0xff6a18, eFinish::Hot},     {"cobalt", 0x3070d8, eFinish::Metal}};
 
 Image Face(const Skin& s, uint32_t seed) {
     Image img(kW, kH);
-    const Rgba base = Hex(s.colour);
+    const bool metal = s.finish == eFinish::Metal || s.finish == eFinish::Rust;
+    const Rgba base = s.finish == eFinish::Hot ? Hex(0x2a1c18) : Hex(s.colour);
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) {
             const float t = float(y) / (kH - 1);
             Rgba c = Mix(Scale(base, 1.2f), Scale(base, 0.62f), t);
-            const float grain = s.metal ? tools::Noise(x / 1.5f, y / 24.0f, 86, 3, seed) * 0.22f - 0.11f
-                                        : tools::Fbm(x / 16.0f, y / 16.0f, 8, 4, seed, 3) * 0.12f - 0.06f;
+            const float grain = metal ? tools::Noise(x / 1.5f, y / 24.0f, 86, 3, seed) * 0.22f - 0.11f
+                                      : tools::Fbm(x / 16.0f, y / 16.0f, 8, 4, seed, 3) * 0.12f - 0.06f;
             c = Scale(c, 1 + grain);
+            if (s.finish == eFinish::Rust) {  // flaking patches, darker at their rims
+                const float n = tools::Fbm(x / 16.0f, y / 16.0f, 8, 4, seed + 50, 4);
+                if (n > 0.55f)
+                    c = Mix(c, Scale(Hex(0x6a2a10), 0.8f + n * 0.4f), std::min(1.0f, (n - 0.55f) * 6));
+            }
+            if (s.finish == eFinish::Hot) {  // glowing seams through the crust
+                const float n = tools::Fbm(x / 16.0f, y / 16.0f, 8, 4, seed + 70, 4);
+                const float vein = std::max(0.0f, 1 - std::fabs(n - 0.5f) / 0.06f);
+                c = Mix(c, Mix(Hex(s.colour), Hex(0xffe890), vein * vein), vein);
+            }
             // Bevel band: light from the top left.
             const int edge = std::min(std::min(x, kW - 1 - x), std::min(y, kH - 1 - y));
             if (edge < kBevel) {
@@ -48,14 +69,15 @@ Image Face(const Skin& s, uint32_t seed) {
             }
             img.Set(x, y, c);
         }
-    // Gloss: a soft white lens across the upper half.
+    // Gloss: a soft white lens across the upper half (dull on slag).
+    const float gloss = s.finish == eFinish::Hot ? 0.1f : 0.38f;
     for (int y = kBevel; y < kH / 2; ++y)
         for (int x = kBevel; x < kW - kBevel; ++x) {
             const float dx = (x - kW / 2.0f) / (kW / 2.0f - kBevel), dy = (y - kH * 0.3f) / (kH * 0.22f);
             const float k = std::max(0.0f, 1 - dx * dx * 0.7f - dy * dy);
-            img.Blend(x, y, Rgba{1, 1, 1, 1}, 0.38f * k);
+            img.Blend(x, y, Rgba{1, 1, 1, 1}, gloss * k);
         }
-    if (s.metal)
+    if (metal)
         for (int cx : {16, kW - 17})
             for (int cy : {16, kH - 17}) {
                 img.Disc(cx + 0.5f, cy + 0.5f, 3.2f, Scale(Hex(s.colour), 0.5f));

@@ -76,30 +76,74 @@ Image BallSkin() {
     return img;
 }
 
-Image BatSkin() {
+// The colours of one bat: hull, trim, engine block, engine glow, laser
+// glow, cannon and magnet metal, attractor glow; and the two tints of its
+// animated effect sheet.
+struct BatColours {
+    uint32_t hull, trim, engine, vents, laser, cannon, magnet, attractor, fxA, fxB;
+};
+
+const BatColours kBats[] = {
+    {0x2a7ae0, 0xe8eef6, 0x30343e, 0x40e0ff, 0xff4060, 0x505868, 0xc83030, 0xff60e0, 0x40e0ff, 0xff60e0},
+    {0x2c2f36, 0xff7a18, 0x3a3e48, 0xffb040, 0xffe040, 0x4a4e58, 0xd04020, 0xffa030, 0xffa030, 0xff4010},
+    {0xe8f0e8, 0x20c070, 0x2a3a34, 0x60ffa0, 0x40ff80, 0x4a5a54, 0x208a50, 0xa0ff60, 0x60ffa0, 0xc0ff40},
+    {0x5a2a9a, 0xf0c040, 0x2a2040, 0xd080ff, 0xff50c0, 0x40345a, 0xa03080, 0xf0c040, 0xd080ff, 0xf0c040},
+};
+
+Image BatSkin(const BatColours& k) {
     // Cells: 0 hull, 1 hull trim, 2 engine base, 3 vents (glowing),
     // 4 gun metal, 5 laser emitter, 6 cannon, 7 magnet coil, 8 attractor.
     Image img(256, 256, Hex(0x202020));
-    MetalCell(img, 4, 0, Hex(0x2a7ae0), 1, true);
-    MetalCell(img, 4, 1, Hex(0xe8eef6), 2, false);
-    MetalCell(img, 4, 2, Hex(0x30343e), 3, false);
-    GlowCell(img, 4, 3, Hex(0x40e0ff));
+    MetalCell(img, 4, 0, Hex(k.hull), 1, true);
+    MetalCell(img, 4, 1, Hex(k.trim), 2, false);
+    MetalCell(img, 4, 2, Hex(k.engine), 3, false);
+    GlowCell(img, 4, 3, Hex(k.vents));
     MetalCell(img, 4, 4, Hex(0x8a8f9a), 4, false);
-    GlowCell(img, 4, 5, Hex(0xff4060));
-    MetalCell(img, 4, 6, Hex(0x505868), 6, true);
-    MetalCell(img, 4, 7, Hex(0xc83030), 7, true);
-    GlowCell(img, 4, 8, Hex(0xff60e0));
+    GlowCell(img, 4, 5, Hex(k.laser));
+    MetalCell(img, 4, 6, Hex(k.cannon), 6, true);
+    MetalCell(img, 4, 7, Hex(k.magnet), 7, true);
+    GlowCell(img, 4, 8, Hex(k.attractor));
     return img;
 }
 
-Image BatShot() {
+// The picture for the upgrade screen: the bat seen from the front, drawn
+// in the shape its model has.
+Image BatShot(int bat, const BatColours& k) {
     Image img(128, 128);
-    img.Glow(64, 64, 64, Rgba{0.2f, 0.5f, 1, 0.5f}, 2);
-    img.RoundRect(14, 58, 100, 18, 9, Hex(0xe8eef6));
-    img.RoundRect(18, 60, 92, 12, 6, Hex(0x2a7ae0));
-    img.RoundRect(30, 74, 68, 12, 6, Hex(0x30343e));
-    for (int k = 0; k < 3; ++k) img.Glow(46 + k * 18.0f, 88, 9, Hex(0x40e0ff), 1.5f);
-    img.FillRect(20, 64, 88, 3, Rgba{1, 1, 1, 0.6f});
+    img.Glow(64, 64, 64, Rgba{Hex(k.vents).r * 0.5f, Hex(k.vents).g * 0.5f, Hex(k.vents).b * 0.5f, 0.5f}, 2);
+    switch (bat) {
+        case 0:
+            img.RoundRect(14, 58, 100, 18, 9, Hex(k.trim));
+            img.RoundRect(18, 60, 92, 12, 6, Hex(k.hull));
+            img.RoundRect(30, 74, 68, 12, 6, Hex(k.engine));
+            for (int e = 0; e < 3; ++e) img.Glow(46 + e * 18.0f, 88, 9, Hex(k.vents), 1.5f);
+            img.FillRect(20, 64, 88, 3, Rgba{1, 1, 1, 0.6f});
+            break;
+        case 1:  // a slim deck between two round pods
+            img.RoundRect(30, 60, 68, 12, 5, Hex(k.hull));
+            img.RoundRect(8, 56, 34, 20, 10, Hex(k.trim));
+            img.RoundRect(86, 56, 34, 20, 10, Hex(k.trim));
+            img.RoundRect(52, 54, 24, 8, 4, Hex(k.laser));
+            img.RoundRect(38, 72, 52, 10, 5, Hex(k.engine));
+            for (int e = 0; e < 2; ++e) img.Glow(50 + e * 28.0f, 86, 10, Hex(k.vents), 1.5f);
+            break;
+        case 2:  // five segments on a shallow arc
+            for (int i = -2; i <= 2; ++i) {
+                const float t = i / 2.0f;
+                img.RoundRect(50 + i * 21.0f, 56 - 7 * t * t, 28, 18, 8, Hex(i == 0 ? k.trim : k.hull));
+            }
+            img.RoundRect(44, 74, 40, 12, 6, Hex(k.engine));
+            img.Glow(64, 90, 14, Hex(k.vents), 1.5f);
+            break;
+        default:  // a wedge with a raised ridge and swept fins
+            img.RoundRect(14, 58, 100, 16, 4, Hex(k.hull));
+            img.RoundRect(30, 54, 68, 8, 3, Hex(k.trim));
+            img.Line(10, 70, 20, 52, 6, Hex(k.trim));
+            img.Line(118, 70, 108, 52, 6, Hex(k.trim));
+            img.RoundRect(30, 74, 68, 10, 5, Hex(k.engine));
+            for (int e = 0; e < 4; ++e) img.Glow(37 + e * 18.0f, 86, 7, Hex(k.vents), 1.5f);
+            break;
+    }
     return img;
 }
 
@@ -162,10 +206,14 @@ void MakeModelSkins(Output& out) {
     out.Png("model/ball/ball_.png", GlowFrames(256, Hex(0x40d0ff), Hex(0xff50d0)));
     out.Frames("model/ball/ball_.png", 4, 4);
 
-    out.Png("model/bat/bat01.png", BatSkin(), tools::PngKind::Rgb);
-    out.Png("model/bat/bat01_.png", GlowFrames(256, Hex(0x40e0ff), Hex(0xff60e0)));
-    out.Frames("model/bat/bat01_.png", 4, 4);
-    out.Png("model/bat/bat01_shot.png", BatShot());
+    for (int i = 0; i < 4; ++i) {
+        const BatColours& k = kBats[i];
+        const std::string bat = "model/bat/bat0" + std::to_string(i + 1);
+        out.Png(bat + ".png", BatSkin(k), tools::PngKind::Rgb);
+        out.Png(bat + "_.png", GlowFrames(256, Hex(k.fxA), Hex(k.fxB)));
+        out.Frames(bat + "_.png", 4, 4);
+        out.Png(bat + "_shot.png", BatShot(i, k));
+    }
 
     out.Png("model/bonus/bonus.png", Chrome(Hex(0xc8d4e8)), tools::PngKind::Rgb);
     out.Png("model/bonus/bonus_.png", GlowFrames(128, Hex(0xfff0a0), Hex(0xfff0a0)));
@@ -187,6 +235,10 @@ void MakeModelSkins(Output& out) {
         const std::string name = "rob0" + std::to_string(i + 1);
         out.Png("model/robots/" + name + ".png", RobotSkin(Hex(bodies[i]), Hex(eyes[i])),
                 tools::PngKind::Rgb);
+        // The glow layer: visor on the left half, hover ring on the right.
+        out.Png("model/robots/_" + name + ".png",
+                GlowFrames(128, Hex(eyes[i]), Mix(Hex(eyes[i]), Hex(0xffffff), 0.4f)));
+        out.Frames("model/robots/_" + name + ".png", 4, 4);
     }
 }
 

@@ -60,4 +60,15 @@ check_run("pictures" [[
 error: texture: missing brick material file texture/bricks/jade.png
 error: texture: missing file model/ball/ball.png (texture of model/ball/ball.3ds)
 ]])
+# 4. Special bricks whose set lacks what the kind plays or turns: a one-way
+#    set without its "open" clip, a turret mesh that is a plain block.
+fresh_copy()
+file(WRITE ${WORK}/data/model/bricks/oneway.lua
+  "local set = cAnimations(\"oneway\", false)\nset:AddNode(\"lift\", 10):AddSurface(\"flap\", 0)\n")
+execute_process(COMMAND ${CMAKE_COMMAND} -E copy ${WORK}/data/model/bricks/oneway.3ds
+  ${WORK}/data/model/bricks/flak.3ds)
+check_run("special bricks" [[
+missing clip 'open' of animation set 'oneway' for brick kind 5
+turret surface 'gun' of brick mesh set 'flak'
+]])
 file(REMOVE_RECURSE ${WORK})

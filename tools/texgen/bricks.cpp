@@ -35,13 +35,13 @@ const Skin kSkins[] = {{"ruby", 0xe0283c, eFinish::Gloss},    {"amber", 0xff8a1a
                        {"azure", 0x2a8cff, eFinish::Gloss},   {"violet", 0xa24bff, eFinish::Gloss},
                        {"pearl", 0xe4e8f0, eFinish::Gloss},   {"metal", 0x8a96a8, eFinish::Metal},
                        {"copper", 0xd0703a, eFinish::Metal},  {"brass", 0xd8b048, eFinish::Metal},
-                       {"iron", 0x505866, eFinish::Metal},    {"rust", 0xa0522a, eFinish::Rust},
+                       {"iron", 0x68768a, eFinish::Metal},    {"rust", 0xa0522a, eFinish::Rust},
                        {"ember", 0xff6a18, eFinish::Hot},     {"cobalt", 0x3070d8, eFinish::Metal}};
 
 Image Face(const Skin& s, uint32_t seed) {
     Image img(kW, kH);
     const bool metal = s.finish == eFinish::Metal || s.finish == eFinish::Rust;
-    const Rgba base = s.finish == eFinish::Hot ? Hex(0x2a1c18) : Hex(s.colour);
+    const Rgba base = s.finish == eFinish::Hot ? Hex(0x4a2a1c) : Hex(s.colour);
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) {
             const float t = float(y) / (kH - 1);
@@ -56,7 +56,7 @@ Image Face(const Skin& s, uint32_t seed) {
             }
             if (s.finish == eFinish::Hot) {  // glowing seams through the crust
                 const float n = tools::Fbm(x / 16.0f, y / 16.0f, 8, 4, seed + 70, 4);
-                const float vein = std::max(0.0f, 1 - std::fabs(n - 0.5f) / 0.06f);
+                const float vein = std::max(0.0f, 1 - std::fabs(n - 0.5f) / 0.12f);
                 c = Mix(c, Mix(Hex(s.colour), Hex(0xffe890), vein * vein), vein);
             }
             // Bevel band: light from the top left.

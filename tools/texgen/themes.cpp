@@ -94,8 +94,73 @@ Image Aurora() {
     return img;
 }
 
+// A furnace night: soot-brown sky over a glowing horizon, the black
+// outline of chimneys and a crane, embers rising.
+void FoundrySky(Image& img) {
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float v = float(y) / kSize;
+            const float smoke = tools::Fbm(x / 32.0f, y / 32.0f, 8, 8, 31, 4);
+            Rgba c = Mix(Hex(0x120a08), Hex(0x5a2208), std::pow(v, 1.6f));
+            c = Mix(c, Hex(0x2a1a14), smoke * 0.5f * (1 - v));
+            img.Set(x, y, c);
+        }
+    // Chimneys and a gantry against the glow, low on the picture.
+    const Rgba black = Hex(0x0a0606);
+    const float stacks[][3] = {{18, 150, 10}, {44, 120, 8}, {208, 132, 12}, {236, 160, 9}};
+    for (const auto& s : stacks) {
+        img.FillRect(int(s[0] - s[2] / 2), int(s[1]), int(s[2]), kSize - int(s[1]), black);
+        img.Glow(s[0], s[1] - 6, 10, Rgba{1, 0.45f, 0.1f, 0.6f}, 2);
+    }
+    img.FillRect(0, 228, kSize, 28, black);
+    tools::Random rnd(4711);
+    for (int i = 0; i < 90; ++i) {
+        const float x = rnd.Range(0, kSize), y = rnd.Range(40, kSize - 20);
+        img.Glow(x, y, rnd.Range(1.0f, 2.4f), Mix(Hex(0xffd070), Hex(0xff5010), rnd.Unit()), 1.6f);
+    }
+}
+
+Image Foundry() {
+    Image img(kSize, kSize);
+    FoundrySky(img);
+    // The first level: a crucible of copper on brass, rust at its foot,
+    // glowing brass blocks above it.
+    const char* rows[] = {"b.b.b.b.b.b.b", "C...........C", "CC.........CC", "BCC.......CCB",
+                          "BBCCCCCCCCCBB", ".BBBBBBBBBBB.", "..RRRRRRRRR.."};
+    const Image copper = BrickSkin("copper"), brass = BrickSkin("brass"), rust = BrickSkin("rust");
+    for (int r = 0; r < 7; ++r)
+        for (int c = 0; c < 13; ++c) {
+            const char k = rows[r][c];
+            if (k == '.') continue;
+            const Image& skin = k == 'C' ? copper : k == 'R' ? rust : brass;
+            if (k == 'b') img.Glow(PixelX(-36 + 6 * c), PixelY(64 - 3 * r), 9, Hex(0xffc040), 2);
+            Brick(img, skin, -36 + 6 * c, 64 - 3 * r, Rgba{1, 1, 1, 1});
+        }
+    // The rusty frame just outside the wall.
+    for (int i = 0; i < 16; ++i) Brick(img, rust, -45 + 6 * i, 71.5f, Rgba{0.8f, 0.8f, 0.8f, 1});
+    for (int i = 0; i < 33; ++i)
+        for (float side : {-1.0f, 1.0f})
+            img.FillRect(int(PixelX(side * 46.5f) - 3), int(PixelY(-28.5f + 3 * i) - 3), 6, 6,
+                         Scale(Hex(0xa0522a), 0.75f + 0.25f * (i % 2)));
+    // A hot ball rising from the orange bat.
+    const float bx = PixelX(-6), by = PixelY(18);
+    for (int t = 1; t <= 12; ++t)
+        img.Glow(bx + t * 3.0f, by + t * 4.8f, 4.5f - t * 0.25f, Rgba{1, 0.6f, 0.2f, 1}, 2.0f);
+    img.Glow(bx, by, 9, Rgba{1, 0.7f, 0.3f, 1}, 2.0f);
+    img.Disc(bx, by, 3.2f, Hex(0xfff4e0));
+    const float px = PixelX(14), py = PixelY(-27);
+    img.Glow(px, py + 6, 22, Rgba{1, 0.55f, 0.1f, 1}, 2.0f);
+    img.RoundRect(px - 22, py - 4, 44, 8, 4, Hex(0x2c2f36));
+    img.RoundRect(px - 24, py - 5, 14, 10, 5, Hex(0xff7a18));
+    img.RoundRect(px + 10, py - 5, 14, 10, 5, Hex(0xff7a18));
+    return img;
+}
+
 }  // namespace
 
-void MakeThemes(Output& out) { out.Png("theme/aurora.png", Aurora(), tools::PngKind::Rgb); }
+void MakeThemes(Output& out) {
+    out.Png("theme/aurora.png", Aurora(), tools::PngKind::Rgb);
+    out.Png("theme/foundry.png", Foundry(), tools::PngKind::Rgb);
+}
 
 }  // namespace texgen

@@ -3,8 +3,8 @@
 // skin's colour, the bat and ball near the bottom, the background behind.
 // Without a GL driver or the generated data the tests skip.
 //
-// With VOK_SHOT_DIR set, every level of the theme is also written there as
-// levelNN.png, and the robots, an open gate and laser shots as robots.png,
+// With VOK_SHOT_DIR set, every level of every theme is also written there as
+// <theme>NN.png, and the robots, an open gate and laser shots as robots.png,
 // gate_open.png and laserN.png, for a person to look at.
 #include <gtest/gtest.h>
 #include <png.h>
@@ -45,6 +45,9 @@
 #include "support/tempdir.h"
 
 namespace {
+
+// The shipped themes (files theme/<name>.lvs of the generated data).
+const char* const kThemes[] = {"aurora", "foundry"};
 
 using testsupport::sRGB;
 using testsupport::sShot;
@@ -89,7 +92,7 @@ protected:
         vok::CreateAnimationManager();
         if (!LoadDrawingData("bat01", &m_Data))
             GTEST_SKIP() << "generated data missing (run from build/game)";
-        m_Themes.LoadTheme("aurora");
+        for (const char* theme : kThemes) m_Themes.LoadTheme(theme);
         if (m_Themes.GetTheme("aurora").levels.empty()) GTEST_SKIP() << "theme aurora missing";
         m_Host = std::make_unique<cDrawHost>(m_Data);
         SetRandomSeed(1);
@@ -116,8 +119,8 @@ protected:
     }
 
     // Builds level `index` as the game does and lets it settle on the bat.
-    void StartLevel(int index, const std::string& background) {
-        const cLevelRecord& record = m_Themes.GetLevelByIndex(index, "aurora");
+    void StartLevel(int index, const std::string& background, const std::string& theme = "aurora") {
+        const cLevelRecord& record = m_Themes.GetLevelByIndex(index, theme);
         sLevelStart start;
         start.index = index;
         start.background = background;
@@ -398,16 +401,21 @@ TEST_F(LevelRenderTest, LaserShotsShowAsABeamWhileTheyFire) {
     EXPECT_LT(Distance(Around(after, mid), Around(before, mid)), 30);
 }
 
-TEST_F(LevelRenderTest, EveryLevelOfTheFirstThemeDraws) {
+TEST_F(LevelRenderTest, EveryLevelOfEveryThemeDraws) {
     const char* dir = std::getenv("VOK_SHOT_DIR");
-    const int levels = static_cast<int>(m_Themes.GetTheme("aurora").levels.size());
     vok::LoadTexture("{StaticPath}/texture/gui/gui_font1");
     m_Draw.SetHud(true);
-    for (int i = 0; i < levels && i < 6; ++i) {
-        StartLevel(i, "back0" + std::to_string(1 + i % 6));
-        const sShot shot = DrawFrame();
-        EXPECT_GT(m_Draw.GetDrawnCount(), 10) << "level " << i;
-        if (dir) WritePng(std::string(dir) + "/level0" + std::to_string(i) + ".png", shot);
+    for (const char* theme : kThemes) {
+        const int levels = static_cast<int>(m_Themes.GetTheme(theme).levels.size());
+        EXPECT_GE(levels, 8) << theme;
+        for (int i = 0; i < levels; ++i) {
+            StartLevel(i, "back0" + std::to_string(1 + i % 6), theme);
+            const sShot shot = DrawFrame();
+            EXPECT_GT(m_Draw.GetDrawnCount(), 10) << theme << " level " << i;
+            char name[64];
+            std::snprintf(name, sizeof name, "/%s%02d.png", theme, i);
+            if (dir) WritePng(std::string(dir) + name, shot);
+        }
     }
 }
 

@@ -17,9 +17,11 @@ void cLabelCtrl::Render() {
 
 // An empty text is an empty rectangle at the aligned point, not one of
 // minus one spacing.
-void cLabelCtrl::Layout() {
+void cLabelCtrl::Layout() { LayoutIn(m_Rect); }
+
+void cLabelCtrl::LayoutIn(const sRect& outer) {
     const float width = m_Text.empty() ? 0.f : TextWidth(m_Text.size());
-    sRect r = AlignRect(m_Rect, width, m_CharHeight, m_Align);
+    sRect r = AlignRect(outer, width, m_CharHeight, m_Align);
     r.x = std::trunc(r.x);
     r.y = std::trunc(r.y);
     m_TextRect = r;

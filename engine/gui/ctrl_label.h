@@ -59,6 +59,8 @@ public:
     float TextWidth(size_t n) const;
 
 protected:
+    // Places the text inside this rectangle instead of the label's own.
+    void LayoutIn(const sRect& outer);
     // Copies everything that makes the look: size, glyphs, font, cell,
     // spacing, colour and alignment.
     void CopyLook(const cLabelCtrl& from);

@@ -17,6 +17,12 @@ void cListItemSysCtrl::SetList(cListSysCtrl* list) {
     if (m_List) SetPackedColor(m_List->GetNormalColor());
 }
 
+void cListItemSysCtrl::Layout() {
+    const float inset = m_List ? m_List->GetSelectionFrame().GetBorderSize().x : 0.f;
+    const sRect& r = GetRect();
+    LayoutIn({r.x + inset, r.y, r.width - 2 * inset, r.height});
+}
+
 int cListItemSysCtrl::Message(int message, int, int) {
     if (!m_List) return 0;
     if (message == e_ctrlMouseEnter) SetPackedColor(m_List->GetHighlightColor());
@@ -49,10 +55,12 @@ void cListSysCtrl::Layout() {
 }
 
 void cListSysCtrl::SetSize(float width, float height, int element) {
-    if ((element & e_lstSelection) && (element & e_frmBorder))
+    if ((element & e_lstSelection) && (element & e_frmBorder)) {
         m_Selection->SetSize(width, height, e_frmBorder);
-    else
+        Layout();  // the rows' text keeps inside the new border
+    } else {
         cListCtrl::SetSize(width, height, element);
+    }
 }
 
 cListItemSysCtrl* cListSysCtrl::TextItem(int index) const {

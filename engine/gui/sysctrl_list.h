@@ -28,13 +28,16 @@ class cListSysCtrl;
 
 // One line of a text list. It is hit over its whole row, takes the list's
 // highlight colour under the mouse, and draws the list's selection frame
-// behind itself while selected.
+// behind itself while selected; its text stays inside the frame's border.
 class cListItemSysCtrl : public cLabelSysCtrl {
 public:
     explicit cListItemSysCtrl(const std::string& name);
 
     void Render() override;
     int Message(int message, int p1, int p2) override;
+    // The text keeps off the selection frame's rim: it sits inside the
+    // row narrowed by the frame's border on both sides.
+    void Layout() override;
     bool HitTest(float x, float y) const override { return InsideRect(x, y, GetRect()); }
     const char* GetTypeName() const override { return "cListItemSysCtrl"; }
 

@@ -223,6 +223,7 @@ TEST_F(TextListTest, ItemsTakeTheStyleAndColoursOfTheList) {
     EXPECT_EQ(Item(3).GetCharHeight(), 12) << "rows out of view are styled too";
     EXPECT_EQ(Item(0).GetColor(), 0xFF7F7F7Fu);
     EXPECT_EQ(Item(0).GetTextRect().y, 144) << "left and middle of its row (140 to 160)";
+    EXPECT_EQ(Item(0).GetTextRect().x, 104) << "inside the selection frame's border";
     EXPECT_TRUE(Item(0).HitTest(290, 150)) << "hit over the whole row";
     MouseTo(290, 150);
     EXPECT_EQ(Item(0).GetColor(), 0xFFFFFF00u);

@@ -1,6 +1,8 @@
 // The control base and the small helpers every control shares.
 #include "engine/gui/ctrl.h"
 
+#include <algorithm>
+
 #include "engine/gui/gui.h"
 
 namespace vok {
@@ -27,6 +29,15 @@ sRect AlignRect(const sRect& outer, float width, float height, int alignment) {
     else if (alignment & e_AlignMiddle)
         r.y = outer.y + (outer.height - height) / 2.f;
     return r;
+}
+
+sRect TileRect(int frame, int columns, int rows) {
+    columns = std::max(columns, 1);
+    rows = std::max(rows, 1);
+    frame = std::max(frame, 0);
+    const float c = static_cast<float>(columns), r = static_cast<float>(rows);
+    const float column = static_cast<float>(frame % columns), row = static_cast<float>(frame / columns);
+    return {column / c, 1.f - (1.f / r + row / r), 1.f / c, 1.f / r};
 }
 
 namespace {

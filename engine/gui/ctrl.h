@@ -120,6 +120,11 @@ inline bool InsideRect(float px, float py, const sRect& r) {
 // An inner rectangle of the size placed inside the outer one by eAlign bits.
 sRect AlignRect(const sRect& outer, float width, float height, int alignment);
 
+// Tile f of a sheet of columns x rows tiles, counted left to right from the
+// top-left tile, as a texture rectangle (v runs up). Fewer than one column
+// or row counts as one.
+sRect TileRect(int frame, int columns, int rows);
+
 // Colours travel packed as ARGB; each float channel is scaled by 255 and
 // truncated, keeping the low 8 bits.
 uint32_t PackColor(float r, float g, float b, float a = 1.f);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "controls_fixture.h"
+#include "support/controls_fixture.h"
 
 namespace {
 

@@ -123,6 +123,8 @@ TEST_F(EditTest, ClipboardCopiesCutsAndPastesTypableText) {
         {"line breaks and tabs left out", "", "a\r\nb\tc", 10, "abc"},
         {"cut at the maximum", "ab", "cdefgh", 4, "abcd"},
         {"full field", "abcd", "e", 4, "abcd"},
+        // Upper-half letters of the code page are letters, not negative codes.
+        {"code page letters", "", "\xC0\xA8\xFFz", 10, "\xC0\xFFz"},
     };
     for (const Case& c : cases) {
         edit->SetText(c.before);

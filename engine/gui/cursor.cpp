@@ -43,14 +43,10 @@ sRect cCursor::GetRect() const {
     return {x, y, m_Width, m_Height};
 }
 
-// Frames run left to right, then down from the top row of the sheet; the
-// texture's v runs up.
+// Frames run left to right, then down from the top row of the sheet.
 sRect cCursor::GetUVRect() const {
     if (m_Rows == 1 && m_Columns == 1) return {0.f, 0.f, 1.f, 1.f};
-    const int frame = m_Animation.GetFrame();
-    const float columns = static_cast<float>(m_Columns), rows = static_cast<float>(m_Rows);
-    const float column = static_cast<float>(frame % m_Columns), row = static_cast<float>(frame / m_Columns);
-    return {column / columns, 1.f - (row / rows + 1.f / rows), 1.f / columns, 1.f / rows};
+    return TileRect(m_Animation.GetFrame(), m_Columns, m_Rows);
 }
 
 void cCursor::Render() const {

@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "gl_probe.h"
+#include "support/gl_probe.h"
 #include "support/tempdir.h"
 
 extern char** environ;

@@ -19,7 +19,7 @@
 #include "engine/render/display.h"
 #include "engine/render/render.h"
 #include "engine/render/sdl_window.h"
-#include "gl_probe.h"
+#include "support/gl_probe.h"
 #include "support/tempdir.h"
 
 namespace {

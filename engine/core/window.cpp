@@ -24,6 +24,9 @@ namespace {
 const char* const kSender = "cGame";
 // Largest window the player can make (the window system may offer more).
 constexpr int kMaxWindowSize = 2048;
+// The gammas a player can sensibly choose.
+constexpr float kMinGamma = 0.2f;
+constexpr float kMaxGamma = 5.f;
 
 intptr_t PackSize(int w, int h) { return static_cast<intptr_t>((w & 0xFFFF) | ((h & 0xFFFF) << 16)); }
 
@@ -222,9 +225,19 @@ void cGame::OnWindowActivated(bool active) {
 // ---------------------------------------------------------------------------
 // Display modes and gamma
 
-float cGame::GetGamma() const { return vok::GetGamma(m_Window.get()); }
+float cGame::GetGamma() const { return m_Gamma > 0.f ? m_Gamma : vok::GetGamma(m_Window.get()); }
 
-void cGame::SetGamma(float gamma) { vok::SetGamma(m_Window.get(), gamma); }
+// A gamma of no use (0, negative, not a number, absurdly high: a console
+// typo) would leave the screen black or white, and the settings would bring
+// it back at every start: it is refused.
+void cGame::SetGamma(float gamma) {
+    if (!(gamma >= kMinGamma && gamma <= kMaxGamma)) {
+        LogWarning(kSender, "SetGamma: gamma %g refused\n", static_cast<double>(gamma));
+        return;
+    }
+    m_Gamma = gamma;
+    vok::SetGamma(m_Window.get(), gamma);
+}
 
 void cGame::EnumDisplayModes() {
     m_Display->EnumDisplayModes();

@@ -145,9 +145,11 @@ void cRender::Free() {
 }
 
 void cRender::SetViewportSize(int width, int height) {
-    m_Viewport = {0, 0, width, height > 0 ? height : 1};
+    if (height <= 0) height = 1;
+    m_Viewport = {0, 0, width, height};
+    if (m_Window) m_Window->FitView(width, height, &m_Viewport.x, &m_Viewport.y, &m_Viewport.width, &m_Viewport.height);
     if (!m_Created || m_TargetFbo) return;
-    glViewport(0, 0, m_Viewport.width, m_Viewport.height);
+    glViewport(m_Viewport.x, m_Viewport.y, m_Viewport.width, m_Viewport.height);
     SendProjection();
 }
 
@@ -228,7 +230,7 @@ void cRender::SetHardwareDefaults() {
     m_ActiveUnit = 0;
     glMatrixMode(GL_MODELVIEW);
     glColor4f(1, 1, 1, 1);
-    glViewport(0, 0, m_Viewport.width, m_Viewport.height);
+    glViewport(m_Viewport.x, m_Viewport.y, m_Viewport.width, m_Viewport.height);
     LogText(kSubSender, "Set hardware defaults - ok\n");
     SetSoftwareDefaults();
 }
@@ -300,7 +302,7 @@ bool cRender::ResetDevice() {
     if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) m_BackBuffer16 = SDL_BYTESPERPIXEL(desktop.format) * 8 != 32;
     int w = 0, h = 0;
     m_Window->GetClientSize(&w, &h);
-    if (w > 0 && h > 0) m_Viewport = {0, 0, w, h};
+    if (w > 0 && h > 0) m_Window->FitView(w, h, &m_Viewport.x, &m_Viewport.y, &m_Viewport.width, &m_Viewport.height);
     SetHardwareDefaults();
     RecreateDepthStencil();
     if (m_AfterReset) m_AfterReset();

@@ -51,8 +51,14 @@ void TranslateWindowEvent(const SDL_WindowEvent& w, std::deque<sMessage>& out) {
     }
 }
 
-// Keys that type a control character; SDL reports no text for them.
-int ControlCharacter(SDL_Keycode key) {
+// Keys that type a control character; SDL reports no text for them. With
+// Ctrl held, the clipboard letters type theirs (Ctrl+A is 1, C 3, V 22,
+// X 24), as they do on every desktop; edit fields select, copy, paste and
+// cut with them.
+int ControlCharacter(SDL_Keycode key, Uint16 mod) {
+    const bool ctrl = (mod & KMOD_CTRL) && !(mod & KMOD_ALT);
+    if (ctrl && (key == SDLK_a || key == SDLK_c || key == SDLK_v || key == SDLK_x))
+        return static_cast<int>(key - SDLK_a) + 1;
     switch (key) {
         case SDLK_BACKSPACE:
             return 8;
@@ -167,7 +173,7 @@ void TranslateSdlEvent(const SDL_Event& e, std::deque<sMessage>& out) {
                 out.push_back({e_msgChar, static_cast<unsigned char>(c), 0});
             break;
         case SDL_KEYDOWN:
-            if (const int c = ControlCharacter(e.key.keysym.sym))
+            if (const int c = ControlCharacter(e.key.keysym.sym, e.key.keysym.mod))
                 out.push_back({e_msgChar, static_cast<uintptr_t>(c), 0});
             break;
         default:

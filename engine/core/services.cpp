@@ -1,6 +1,7 @@
 #include "engine/core/services.h"
 
 #include "engine/bind/bind.h"
+#include "engine/core/clipboard.h"
 #include "engine/core/console.h"
 #include "engine/core/game.h"
 #include "engine/core/sdlpump.h"
@@ -66,6 +67,8 @@ void RegisterGUIService() {
         host.cursor = [](int& x, int& y) {
             return g_Game && g_Game->m_Hooks.cursor && g_Game->m_Hooks.cursor(x, y);
         };
+        host.getClipboard = [] { return GetClipboardText(); };
+        host.setClipboard = [](const std::string& text) { SetClipboardText(text); };
         GetGUI()->SetHost(std::move(host));
         InstallGUIHooks(g_Game->m_Hooks);
     };

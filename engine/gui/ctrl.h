@@ -17,7 +17,10 @@
 // Every geometry or look change calls Layout to recompute derived rectangles.
 #pragma once
 
+#include <cstdint>
 #include <string>
+
+#include "engine/render/text.h"  // sRect
 
 namespace vok {
 
@@ -89,6 +92,13 @@ public:
     cWindow* GetWindow() const { return m_Window; }
     cGUI* GetManager() const { return m_Manager; }
 
+protected:
+    // Notifications to the owning window, with the control's id as the
+    // second parameter; a control without a window (a part of a composite)
+    // has nobody to tell. Post waits for the next tick, Send is heard now.
+    void PostToWindow(int message, int p1) const;
+    int SendToWindow(int message, int p1) const;
+
 private:
     friend class cWindow;  // sets window, manager and id when it takes the control
 
@@ -103,5 +113,21 @@ private:
 inline bool InsideRect(float px, float py, float x, float y, float width, float height) {
     return x < px && px < x + width && y < py && py < y + height;
 }
+inline bool InsideRect(float px, float py, const sRect& r) {
+    return InsideRect(px, py, r.x, r.y, r.width, r.height);
+}
+
+// An inner rectangle of the size placed inside the outer one by eAlign bits.
+sRect AlignRect(const sRect& outer, float width, float height, int alignment);
+
+// Colours travel packed as ARGB; each float channel is scaled by 255 and
+// truncated, keeping the low 8 bits.
+uint32_t PackColor(float r, float g, float b, float a = 1.f);
+// The four channels of a packed colour, 0..1.
+struct sColor {
+    float r = 1, g = 1, b = 1, a = 1;
+};
+sColor UnpackColor(uint32_t color);
+constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
 }  // namespace vok

@@ -20,10 +20,15 @@
 // windows, and through them the controls and window functions, and the
 // cursor. On destruction every window receives e_wndDestroy, then goes.
 //
-// The host: the manager draws through the application's text renderer and
-// reads the system cursor when a window becomes active; the application
-// hands both in as functions (sGUIHost). Without them nothing is drawn and
-// the cursor reads as (0, 0).
+// The host: the manager draws through the application's text renderer,
+// reads the system cursor when a window becomes active and reaches the
+// system clipboard for the edit fields; the application hands these in as
+// functions (sGUIHost). Without them nothing is drawn, the cursor reads as
+// (0, 0) and the clipboard is empty.
+//
+// The controls (images, labels, frames, buttons, check boxes, sliders, edit
+// fields, progress bars, lists) are in ctrl_*.h and sysctrl_*.h; controls.h
+// gathers them.
 //
 //   CreateGUI(800, 600);
 //   cWindow* w = GetGUI()->AddWindow(std::make_unique<cOptionsWF>());
@@ -72,6 +77,18 @@ enum eWindowMessage : int {
     e_ctrlKillFocus = 0x1004,
 };
 
+// Notifications from controls to their window: posted with the control's id
+// as the second parameter, except the list's selection change, which is
+// sent at once. An edit field also posts e_ctrlKillFocus for Enter.
+enum eNotification : int {
+    e_ntfClicked = 0x1801,       // button released over itself; p1 0
+    e_ntfChecked = 0x1802,       // check box toggled; p1 the new state
+    e_ntfTextChanged = 0x1803,   // edit field text changed by typing; p1 0
+    e_ntfValueChanged = 0x1804,  // slider dragged; p1 the value truncated
+    e_ntfEditEnd = 0x1805,       // edit field lost the focus; p1 0
+    e_ntfSelChanged = 0x1809,    // list item (de)selected; p1 the index; sent
+};
+
 // A position packed for a message, and back (signed 16 bits each).
 inline int PackPosition(int x, int y) {
     return static_cast<int>((static_cast<uint32_t>(x) & 0xFFFFu) |
@@ -90,6 +107,9 @@ int DispatchToControl(cCtrl* control, int message, int p1, int p2);
 struct sGUIHost {
     std::function<cTextRenderer*()> textRenderer;
     std::function<bool(int& x, int& y)> cursor;  // client pixels
+    // The system clipboard's text, in the game's code page both ways.
+    std::function<std::string()> getClipboard;
+    std::function<void(const std::string&)> setClipboard;
 };
 
 struct sScreenRect {
@@ -105,6 +125,13 @@ public:
 
     void SetHost(sGUIHost host) { m_Host = std::move(host); }
     cTextRenderer* GetTextRenderer() const { return m_Host.textRenderer ? m_Host.textRenderer() : nullptr; }
+    // Empty, and nothing kept, without a host.
+    std::string GetClipboardText() const {
+        return m_Host.getClipboard ? m_Host.getClipboard() : std::string();
+    }
+    void SetClipboardText(const std::string& text) const {
+        if (m_Host.setClipboard) m_Host.setClipboard(text);
+    }
 
     // A new window with the function (a plain one when null); it gets the
     // next id and e_wndCreate.

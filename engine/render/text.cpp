@@ -134,7 +134,7 @@ void cTextRenderer::DrawCaret(float x, float y, int texture, float charWidth, fl
 }
 
 sTextSize cTextRenderer::MeasureText(int fontId, const std::string& text, float charWidth, float charHeight,
-                                     float spacing) const {
+                                     float spacing) {
     const cFont* font = FontFor(fontId);
     float width = 0.f;
     for (const char ch : text) {

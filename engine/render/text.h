@@ -65,8 +65,9 @@ public:
                   float charHeight, float spacing, int fontId);
     // Glyph 95 ("_") in one character cell at the position.
     void DrawCaret(float x, float y, int texture, float charWidth, float charHeight, uint32_t color);
-    sTextSize MeasureText(int fontId, const std::string& text, float charWidth, float charHeight,
-                          float spacing) const;
+    // Needs no batch: layout code measures without a renderer.
+    static sTextSize MeasureText(int fontId, const std::string& text, float charWidth, float charHeight,
+                                 float spacing);
 
     // The texture rectangle of a glyph cell.
     static const sRect& Glyph(unsigned char code);

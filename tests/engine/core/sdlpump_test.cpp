@@ -21,10 +21,11 @@ SDL_Event WindowEvent(Uint8 kind, int data1 = 0, int data2 = 0) {
     return e;
 }
 
-SDL_Event KeyDown(SDL_Keycode key) {
+SDL_Event KeyDown(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
     e.key.keysym.sym = key;
+    e.key.keysym.mod = mod;
     return e;
 }
 
@@ -74,6 +75,13 @@ TEST(SdlPump, EventsBecomeTheWindowMessagesTheLoopKnows) {
         {"return", KeyDown(SDLK_KP_ENTER), "6:13:0 "},
         {"escape", KeyDown(SDLK_ESCAPE), "6:27:0 "},
         {"a letter key (its text comes apart)", KeyDown(SDLK_a), ""},
+        // The clipboard keys of the edit fields type what Ctrl+letter types.
+        {"ctrl+a", KeyDown(SDLK_a, KMOD_LCTRL), "6:1:0 "},
+        {"ctrl+c", KeyDown(SDLK_c, KMOD_RCTRL), "6:3:0 "},
+        {"ctrl+v", KeyDown(SDLK_v, KMOD_LCTRL | KMOD_SHIFT), "6:22:0 "},
+        {"ctrl+x", KeyDown(SDLK_x, KMOD_LCTRL), "6:24:0 "},
+        {"other ctrl letters type nothing", KeyDown(SDLK_b, KMOD_LCTRL), ""},
+        {"ctrl+alt is AltGr, not a clipboard key", KeyDown(SDLK_c, KMOD_LCTRL | KMOD_RALT), ""},
     };
     for (const sCase& c : cases) {
         std::deque<sMessage> out;

@@ -23,8 +23,7 @@ extern "C" {
 #include "engine/base/log.h"
 #include "engine/bind/bind.h"
 #include "engine/bind/bind_parts.h"
-#include "engine/gui/ctrl.h"
-#include "engine/gui/window.h"
+#include "engine/gui/controls.h"
 
 namespace vok {
 
@@ -128,12 +127,122 @@ luabind::scope CtrlClass() {
     // clang-format on
 }
 
+// The plain controls: one behaviour each.
+luabind::scope PlainClasses() {
+    using namespace luabind;
+    // clang-format off
+    return class_<cImageCtrl, cCtrl>("cImageCtrl")
+            .def("SetTexture", &cImageCtrl::SetTexture),
+        class_<cLabelCtrl, cCtrl>("cLabelCtrl")
+            .def("SetText", &cLabelCtrl::SetText)
+            .def("SetAlign", &cLabelCtrl::SetAlign)
+            .def("SetTexture", &cLabelCtrl::SetTexture)
+            .def("SetSizePrt", &cLabelCtrl::SetSizePrt)
+            .def("SetFontPrt", &cLabelCtrl::SetFontPrt),
+        class_<cLabelSysCtrl, cLabelCtrl>("cLabelSysCtrl")
+            .def("SetColor", static_cast<void (cLabelSysCtrl::*)(const vec3&)>(&cLabelSysCtrl::SetColor))
+            .def("SetColor", static_cast<void (cLabelSysCtrl::*)(float, float, float)>(&cLabelSysCtrl::SetColor)),
+        class_<cFrameCtrl, cCtrl>("cFrameCtrl")
+            .def("SetTexture", &cFrameCtrl::SetTexture)
+            .def("DrawInnerRect", &cFrameCtrl::DrawInnerRect),
+        class_<cSliderCtrl, cCtrl>("cSliderCtrl")
+            .def("SetValue", &cSliderCtrl::SetValue)
+            .def("GetValue", &cSliderCtrl::GetValue)
+            .def("SetMinMax", &cSliderCtrl::SetMinMax)
+            .def("GetMin", &cSliderCtrl::GetMin)
+            .def("GetMax", &cSliderCtrl::GetMax)
+            .def("SetVertical", &cSliderCtrl::SetVertical)
+            .def("IsVertical", &cSliderCtrl::IsVertical),
+        class_<cEditCtrl, cCtrl>("cEditCtrl")
+            .def("SetText", &cEditCtrl::SetText)
+            .def("GetText", &cEditCtrl::GetText)
+            .def("SetMaxLength", &cEditCtrl::SetMaxLength),
+        class_<cListCtrl, cCtrl>("cListCtrl")
+            .def("DeleteItem", &cListCtrl::DeleteItem)
+            .def("DeleteAllItems", &cListCtrl::DeleteAllItems)
+            .def("GetItemCount", &cListCtrl::GetItemCount)
+            .def("SetItemData", &cListCtrl::SetItemData)
+            .def("GetItemData", &cListCtrl::GetItemData)
+            .def("GetSelectedItem", &cListCtrl::GetSelectedItem)
+            .def("IsSelectedItem", &cListCtrl::IsSelectedItem)
+            .def("SelectItem", &cListCtrl::SelectItem)
+            .def("GetVisibleCount", &cListCtrl::GetVisibleCount)
+            .def("SetFirstVisible", &cListCtrl::SetFirstVisible)
+            .def("GetFirstVisible", &cListCtrl::GetFirstVisible)
+            .def("EnsureVisible", &cListCtrl::EnsureVisible)
+            .def("IsVisible", &cListCtrl::IsVisible)
+            .def("SetMultiselect", &cListCtrl::SetMultiselect)
+            .def("IsMultiselect", &cListCtrl::IsMultiselect);
+    // clang-format on
+}
+
+// The ready-made widgets built from the plain controls.
+luabind::scope SystemClasses() {
+    using namespace luabind;
+    using InsertText = void (cListSysCtrl::*)(int, const std::string&, int);
+    // clang-format off
+    return class_<cProgressBarSysCtrl, cCtrl>("cProgressBarSysCtrl")
+            .def("SetTexture", &cProgressBarSysCtrl::SetTexture)
+            .def("SetValue", &cProgressBarSysCtrl::SetValue)
+            .def("GetValue", &cProgressBarSysCtrl::GetValue),
+        class_<cSliderSysCtrl, cSliderCtrl>("cSliderSysCtrl")
+            .def("SetTexture", &cSliderSysCtrl::SetTexture),
+        class_<cEditSysCtrl, cEditCtrl>("cEditSysCtrl")
+            .def("SetAlign", &cEditSysCtrl::SetAlign)
+            .def("SetSizePrt", &cEditSysCtrl::SetSizePrt)
+            .def("SetFontPrt", &cEditSysCtrl::SetFontPrt)
+            .def("SetColor", &cEditSysCtrl::SetColor)
+            .def("SetTexture", &cEditSysCtrl::SetTexture),
+        class_<cButtonSysCtrl, cCtrl>("cButtonSysCtrl")
+            .def("SetText", &cButtonSysCtrl::SetText)
+            .def("SetSizePrt", &cButtonSysCtrl::SetSizePrt)
+            .def("SetFontPrt", &cButtonSysCtrl::SetFontPrt)
+            .def("SetColor", &cButtonSysCtrl::SetColor)
+            .def("SetTexture", &cButtonSysCtrl::SetTexture),
+        class_<cCheckBoxSysCtrl, cCtrl>("cCheckBoxSysCtrl")
+            .def("SetColor", &cCheckBoxSysCtrl::SetColor)
+            .def("SetText", &cCheckBoxSysCtrl::SetText)
+            .def("SetAlign", &cCheckBoxSysCtrl::SetAlign)
+            .def("SetSizePrt", &cCheckBoxSysCtrl::SetSizePrt)
+            .def("SetFontPrt", &cCheckBoxSysCtrl::SetFontPrt)
+            .def("SetTexture", &cCheckBoxSysCtrl::SetTexture)
+            .def("SetCheck", &cCheckBoxSysCtrl::SetCheck)
+            .def("IsChecked", &cCheckBoxSysCtrl::IsChecked),
+        class_<cListSysCtrl, cListCtrl>("cListSysCtrl")
+            .def("SetTexture", &cListSysCtrl::SetTexture)
+            .def("SetSizePrt", &cListSysCtrl::SetSizePrt)
+            .def("SetFontPrt", &cListSysCtrl::SetFontPrt)
+            .def("SetAlign", &cListSysCtrl::SetAlign)
+            .def("SetColor", &cListSysCtrl::SetColor)
+            .def("InsertItem", static_cast<InsertText>(&cListSysCtrl::InsertItem))
+            .def("SetItemText", &cListSysCtrl::SetItemText)
+            .def("GetItemText", &cListSysCtrl::GetItemText),
+        class_<cListItemSysCtrl, cLabelSysCtrl>("cListItemSysCtrl");
+    // clang-format on
+}
+
 }  // namespace
 
 void BindControlScriptNames(lua_State* L) {
-    luabind::module(L)[CtrlClass()];
-    luabind::module(L, kFactories)[Factory<cCtrl>("cCtrl")];
-    for (const char* name : {"cCtrl"}) MakeCallable(L, name);
+    luabind::module(L)[CtrlClass(), PlainClasses(), SystemClasses()];
+    // clang-format off
+    luabind::module(L, kFactories)
+    [
+        Factory<cCtrl>("cCtrl"), Factory<cImageCtrl>("cImageCtrl"), Factory<cLabelCtrl>("cLabelCtrl"),
+        Factory<cLabelSysCtrl>("cLabelSysCtrl"), Factory<cFrameCtrl>("cFrameCtrl"),
+        Factory<cProgressBarSysCtrl>("cProgressBarSysCtrl"), Factory<cSliderCtrl>("cSliderCtrl"),
+        Factory<cSliderSysCtrl>("cSliderSysCtrl"), Factory<cEditCtrl>("cEditCtrl"),
+        Factory<cEditSysCtrl>("cEditSysCtrl"), Factory<cButtonSysCtrl>("cButtonSysCtrl"),
+        Factory<cCheckBoxSysCtrl>("cCheckBoxSysCtrl"), Factory<cListCtrl>("cListCtrl"),
+        Factory<cListSysCtrl>("cListSysCtrl")
+    ];
+    // clang-format on
+    for (const char* name : {"cCtrl", "cImageCtrl", "cLabelCtrl", "cLabelSysCtrl", "cFrameCtrl",
+                             "cProgressBarSysCtrl", "cSliderCtrl", "cSliderSysCtrl", "cEditCtrl", "cEditSysCtrl",
+                             "cButtonSysCtrl", "cCheckBoxSysCtrl", "cListCtrl", "cListSysCtrl"})
+        MakeCallable(L, name);
+    lua_pushnil(L);
+    lua_setglobal(L, kFactories);
 }
 
 unsigned AddLooseControl(cWindow& window, cCtrl* control) {

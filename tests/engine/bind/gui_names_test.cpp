@@ -5,7 +5,7 @@
 // the engine carries on.
 #include <string>
 
-#include "engine/gui/gui.h"
+#include "engine/gui/controls.h"
 #include "names_fixture.h"
 
 namespace {
@@ -82,6 +82,59 @@ TEST_F(EngineNames, ControlsAreMadeByClassNameForAWindowOrForNone) {
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->GetControlCount(), 4u);
     EXPECT_EQ(window->GetActiveControl(), window->GetControl(2));
+
+    // Every standard control by its class name, with its base's methods.
+    ASSERT_TRUE(Run(R"(
+        local label = cLabelSysCtrl(wnd, "lbTitle")
+        label:SetText("Hello")
+        label:SetSizePrt(10, 14, 1)
+        label:SetColor(1, 0, 0)
+        label:SetPos(100, 200)
+        local green = cLabelSysCtrl(wnd, "lbGreen")
+        green:SetColor(vec3(0, 1, 0))
+        local b = cButtonSysCtrl(wnd, "btOk")
+        b:SetText("Ok")
+        b:SetTexture("gui_button", cCtrl.e_btnNormal + cCtrl.e_btnPush)
+        b:SetSize(120, 30)
+        assert(wnd:GetControl(b:GetID()):GetName() == "btOk")
+        wnd:GetControl(b:GetID()):SetText("Fine")    -- the window hands out the button itself
+        local list = cListSysCtrl(wnd, "lstNames")
+        list:InsertItem(0, "Anna", 7)
+        list:InsertItem(1, "Boris", 8)
+        list:SelectItem(1, true, false)
+        assert(list:GetItemCount() == 2 and list:GetItemText(1) == "Boris" and list:GetItemData(0) == 7)
+        assert(list:GetSelectedItem(0) == 1 and list:GetItemText(5) == "" and list:GetItemData(-1) == 0)
+        local box = cCheckBoxSysCtrl(wnd, "cbWindowed")
+        box:SetCheck(true)
+        assert(box:IsChecked())
+        local slider = cSliderSysCtrl(wnd, "sldMusic")
+        slider:SetMinMax(10, 5)
+        assert(slider:GetMin() == 10 and slider:GetMax() == 10 and slider:GetValue() == 10)
+        local bar = cProgressBarSysCtrl(wnd, "pbLoad")
+        bar:SetValue(3)
+        assert(bar:GetValue() == 1)
+        local edit = cEditSysCtrl(wnd, "edName")
+        edit:SetMaxLength(3)
+        edit:SetText("abc")
+        assert(edit:GetText() == "abc")
+        for _, name in ipairs({"cImageCtrl", "cLabelCtrl", "cFrameCtrl", "cSliderCtrl", "cEditCtrl", "cListCtrl"}) do
+          local c = _G[name](nil, "plain " .. name)
+          assert(c:GetID() == 0 and wnd:FindControl("plain " .. name) == 0, name)
+        end
+    )")) << Log();
+    auto* label = dynamic_cast<vok::cLabelSysCtrl*>(window->GetControl(window->FindControl("lbTitle")));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetText(), "Hello");
+    EXPECT_EQ(label->GetCharWidth(), 10.f);
+    EXPECT_EQ(label->GetCharHeight(), 14.f);
+    EXPECT_EQ(label->GetSpacing(), 1.f);
+    EXPECT_EQ(label->cLabelCtrl::GetColor(), 0xFFFF0000u);
+    auto* green = dynamic_cast<vok::cLabelSysCtrl*>(window->GetControl(window->FindControl("lbGreen")));
+    ASSERT_NE(green, nullptr);
+    EXPECT_EQ(green->cLabelCtrl::GetColor(), 0xFF00FF00u);
+    auto* button = dynamic_cast<vok::cButtonSysCtrl*>(window->GetControl(window->FindControl("btOk")));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->GetCaption().GetText(), "Fine");
 }
 
 // Each line is run alone; `ok` is whether it runs without a script error,

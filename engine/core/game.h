@@ -254,7 +254,7 @@ private:
     void OnActivate(bool active);
     void OnWindowActivated(bool active);
     void OnSize(int state, int width, int height);
-    int DeviceColorBits(int width, int height, int bits, bool windowed) const;
+    int DeviceColorBits() const;
     bool CreateDevice();
     bool DrawFrame(float dt);
     bool DispatchInput(const sInputEvent& e, int x, int y);

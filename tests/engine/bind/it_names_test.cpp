@@ -117,6 +117,14 @@ TEST_F(RunningEngine, ScriptsSetAndReadTheDisplayAndTheVolumes) {
     const sScreenRect& screen = m_Game->m_GUI->GetScreenRect();
     EXPECT_EQ(screen.width, 640);
     EXPECT_EQ(screen.height, 480);
+    // Full screen reports the size the game draws at, whatever the screen.
+    ASSERT_TRUE(Run(R"(
+        display(false, 1280, 720, 0)
+        local w, h = theEngine:GetClientSize()
+        assert(w == 1280 and h == 720 and not theEngine:IsWindowed(), w .. "x" .. h)
+        display(true, 800, 600, 0)
+        assert(theEngine:IsWindowed())
+    )")) << Log();
     // The loop still runs on the new window (nothing of the old one quits it).
     Play(3);
 }

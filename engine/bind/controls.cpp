@@ -68,8 +68,8 @@ int CallFactory(lua_State* L) {
 // The global `name` (the class) becomes a table that reads through to the
 // class and calls the factory of the same name.
 void MakeCallable(lua_State* L, const char* name) {
-    lua_newtable(L);                 // proxy
-    lua_newtable(L);                 // its metatable
+    lua_newtable(L);  // proxy
+    lua_newtable(L);  // its metatable
     lua_getglobal(L, name);
     lua_setfield(L, -2, "__index");
     lua_getglobal(L, kFactories);
@@ -237,9 +237,10 @@ void BindControlScriptNames(lua_State* L) {
         Factory<cListSysCtrl>("cListSysCtrl")
     ];
     // clang-format on
-    for (const char* name : {"cCtrl", "cImageCtrl", "cLabelCtrl", "cLabelSysCtrl", "cFrameCtrl",
-                             "cProgressBarSysCtrl", "cSliderCtrl", "cSliderSysCtrl", "cEditCtrl", "cEditSysCtrl",
-                             "cButtonSysCtrl", "cCheckBoxSysCtrl", "cListCtrl", "cListSysCtrl"})
+    for (const char* name :
+         {"cCtrl", "cImageCtrl", "cLabelCtrl", "cLabelSysCtrl", "cFrameCtrl", "cProgressBarSysCtrl",
+          "cSliderCtrl", "cSliderSysCtrl", "cEditCtrl", "cEditSysCtrl", "cButtonSysCtrl", "cCheckBoxSysCtrl",
+          "cListCtrl", "cListSysCtrl"})
         MakeCallable(L, name);
     lua_pushnil(L);
     lua_setglobal(L, kFactories);

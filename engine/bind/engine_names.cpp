@@ -95,25 +95,48 @@ int Size(const std::vector<std::string>& list) { return static_cast<int>(list.si
 bool Empty(const std::vector<std::string>& list) { return list.empty(); }
 
 luabind::scope LocaleClass() {
-    using luabind::class_;
-#define VOK_TEXT(name) .def_readwrite(#name, &cLocale::name)
-    return class_<cLocale>("cLocale")
-        VOK_TEXT(Mouse) VOK_TEXT(MouseButton) VOK_TEXT(MouseButtonLeft) VOK_TEXT(MouseButtonRight)
-        VOK_TEXT(MouseButtonMiddle) VOK_TEXT(MouseWheelUp) VOK_TEXT(MouseWheelDown) VOK_TEXT(Keyboard)
-        VOK_TEXT(KeyboardControl) VOK_TEXT(KeyboardEnter) VOK_TEXT(KeyboardSpace) VOK_TEXT(KeyboardBackspace)
-        VOK_TEXT(KeyboardShift) VOK_TEXT(KeyboardLeft) VOK_TEXT(KeyboardRight) VOK_TEXT(KeyboardUp)
-        VOK_TEXT(KeyboardDown) VOK_TEXT(Joystick) VOK_TEXT(TransferWait) VOK_TEXT(TransferFailed) VOK_TEXT(Ok)
-        VOK_TEXT(Cancel) VOK_TEXT(Yes) VOK_TEXT(No) VOK_TEXT(Ignore) VOK_TEXT(Abort) VOK_TEXT(Help)
-        VOK_TEXT(Information) VOK_TEXT(Warning) VOK_TEXT(Error) VOK_TEXT(Player);
-#undef VOK_TEXT
+    // clang-format off
+    return luabind::class_<cLocale>("cLocale")
+        .def_readwrite("Mouse", &cLocale::Mouse)
+        .def_readwrite("MouseButton", &cLocale::MouseButton)
+        .def_readwrite("MouseButtonLeft", &cLocale::MouseButtonLeft)
+        .def_readwrite("MouseButtonRight", &cLocale::MouseButtonRight)
+        .def_readwrite("MouseButtonMiddle", &cLocale::MouseButtonMiddle)
+        .def_readwrite("MouseWheelUp", &cLocale::MouseWheelUp)
+        .def_readwrite("MouseWheelDown", &cLocale::MouseWheelDown)
+        .def_readwrite("Keyboard", &cLocale::Keyboard)
+        .def_readwrite("KeyboardControl", &cLocale::KeyboardControl)
+        .def_readwrite("KeyboardEnter", &cLocale::KeyboardEnter)
+        .def_readwrite("KeyboardSpace", &cLocale::KeyboardSpace)
+        .def_readwrite("KeyboardBackspace", &cLocale::KeyboardBackspace)
+        .def_readwrite("KeyboardShift", &cLocale::KeyboardShift)
+        .def_readwrite("KeyboardLeft", &cLocale::KeyboardLeft)
+        .def_readwrite("KeyboardRight", &cLocale::KeyboardRight)
+        .def_readwrite("KeyboardUp", &cLocale::KeyboardUp)
+        .def_readwrite("KeyboardDown", &cLocale::KeyboardDown)
+        .def_readwrite("Joystick", &cLocale::Joystick)
+        .def_readwrite("TransferWait", &cLocale::TransferWait)
+        .def_readwrite("TransferFailed", &cLocale::TransferFailed)
+        .def_readwrite("Ok", &cLocale::Ok)
+        .def_readwrite("Cancel", &cLocale::Cancel)
+        .def_readwrite("Yes", &cLocale::Yes)
+        .def_readwrite("No", &cLocale::No)
+        .def_readwrite("Ignore", &cLocale::Ignore)
+        .def_readwrite("Abort", &cLocale::Abort)
+        .def_readwrite("Help", &cLocale::Help)
+        .def_readwrite("Information", &cLocale::Information)
+        .def_readwrite("Warning", &cLocale::Warning)
+        .def_readwrite("Error", &cLocale::Error)
+        .def_readwrite("Player", &cLocale::Player);
+    // clang-format on
 }
 
 luabind::scope AlignClass() {
     using luabind::value;
-    return luabind::class_<cAlign>("cAlign").enum_("constants")[
-        value("None", e_AlignNone), value("Left", e_AlignLeft), value("Center", e_AlignCenter),
-        value("Right", e_AlignRight), value("Top", e_AlignTop), value("Middle", e_AlignMiddle),
-        value("Bottom", e_AlignBottom)];
+    return luabind::class_<cAlign>("cAlign").enum_(
+        "constants")[value("None", e_AlignNone), value("Left", e_AlignLeft), value("Center", e_AlignCenter),
+                     value("Right", e_AlignRight), value("Top", e_AlignTop), value("Middle", e_AlignMiddle),
+                     value("Bottom", e_AlignBottom)];
 }
 
 luabind::scope VectorClasses() {

@@ -2,9 +2,8 @@
 // files (cFile) and parsed engine paths (filename). Scripts make their own
 // instances of all three; each call takes an engine path as text or as a
 // filename.
-#include <string>
-
 #include <luabind/luabind.hpp>
+#include <string>
 
 #include "engine/bind/bind_parts.h"
 #include "engine/files/file.h"
@@ -19,7 +18,9 @@ filename GetFirst(cFileSystem& fs, const std::string& folder) { return fs.GetFir
 bool Exist(const cFileSystem& fs, const std::string& name) { return fs.Exist(filename(name)); }
 bool IsFolder(const cFileSystem& fs, const std::string& name) { return fs.IsFolder(filename(name)); }
 bool CreateFolder(const cFileSystem& fs, const std::string& name) { return fs.CreateFolder(filename(name)); }
-int Open(cFile& file, const std::string& name, const std::string& mode) { return file.Open(filename(name), mode.c_str()); }
+int Open(cFile& file, const std::string& name, const std::string& mode) {
+    return file.Open(filename(name), mode.c_str());
+}
 
 }  // namespace
 

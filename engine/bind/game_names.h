@@ -12,10 +12,9 @@
 // path macros comes with the class.
 #pragma once
 
-#include <string>
-
 #include <luabind/luabind.hpp>
 #include <luabind/out_value_policy.hpp>
+#include <string>
 
 #include "engine/bind/bind.h"
 

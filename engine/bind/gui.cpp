@@ -109,8 +109,8 @@ cCtrl* GetControl(const cWindow& window, double id) {
 // another window would be talked to from here.
 void SetActiveControl(cWindow& window, cCtrl* control) {
     if (control && control->GetWindow() != &window) {
-        LogWarning(kSender, "SetActiveControl: control '%s' is not in window '%s'\n", control->GetName().c_str(),
-                   window.GetName().c_str());
+        LogWarning(kSender, "SetActiveControl: control '%s' is not in window '%s'\n",
+                   control->GetName().c_str(), window.GetName().c_str());
         return;
     }
     window.SetActiveControl(control);

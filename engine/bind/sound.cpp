@@ -2,10 +2,9 @@
 // manager itself (GetSound), the global volumes in one call (sound) and the
 // conversion of a sound file to WAV (luaSaveWAV). A volume kind from a
 // script that names no kind changes and reads nothing.
-#include <string>
-
 #include <luabind/luabind.hpp>
 #include <luabind/out_value_policy.hpp>
+#include <string>
 
 #include "engine/bind/bind.h"
 #include "engine/bind/bind_parts.h"
@@ -29,7 +28,9 @@ void SetVolume(cSoundManager& manager, double kind, float value) {
     if (IsKind(kind)) manager.SetVolume(static_cast<cSoundManager::eStream>(static_cast<int>(kind)), value);
 }
 
-bool Dump(const cSoundManager& manager, double kind) { return IsKind(kind) && manager.Dump(static_cast<int>(kind)); }
+bool Dump(const cSoundManager& manager, double kind) {
+    return IsKind(kind) && manager.Dump(static_cast<int>(kind));
+}
 
 // Four results: success, then the distance, roll-off and Doppler factors.
 bool GetSettings3D(const cSoundManager& manager, float* distance, float* rolloff, float* doppler) {

@@ -37,7 +37,8 @@ void CreateScriptNames() {
     if (g_Game->m_GUI) script->RegisterVar("theGUI", g_Game->m_GUI);
     script->RegisterVar("vok_locale", &EngineLocale());
     if (cConsole* console = g_Game->GetConsole())
-        console->SetRunHook([](const std::string& chunk) { return GetScript() && GetScript()->RunString(chunk); });
+        console->SetRunHook(
+            [](const std::string& chunk) { return GetScript() && GetScript()->RunString(chunk); });
 }
 
 void DestroyScriptNames() {
@@ -48,6 +49,8 @@ void DestroyScriptNames() {
 
 }  // namespace
 
-void RegisterScriptNamesService() { SetServiceHooks(e_svcScriptNames, {CreateScriptNames, DestroyScriptNames}); }
+void RegisterScriptNamesService() {
+    SetServiceHooks(e_svcScriptNames, {CreateScriptNames, DestroyScriptNames});
+}
 
 }  // namespace vok

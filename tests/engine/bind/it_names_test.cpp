@@ -141,10 +141,10 @@ TEST_F(RunningEngine, TheKeyLeftOfOneOpensTheConsoleOnceAScriptAllowsIt) {
 
     // A typed line runs as a script; the key's own character is not typed.
     Play(3, {[&] {
-        Text("answer = 6 * 7");
-        Key(true, SDL_SCANCODE_RETURN);
-        Key(false, SDL_SCANCODE_RETURN);
-    }});
+             Text("answer = 6 * 7");
+             Key(true, SDL_SCANCODE_RETURN);
+             Key(false, SDL_SCANCODE_RETURN);
+         }});
     EXPECT_EQ(Number("answer"), 42);
     EXPECT_EQ(console.Commands().back(), "answer = 6 * 7");
 
@@ -188,7 +188,8 @@ protected:
     }
     void Start() {
         std::vector<std::string> env = {"HOME=" + m_Home, "XDG_RUNTIME_DIR=" + m_Temp.Path() + "/run",
-                                        "PATH=/usr/bin:/bin", "SDL_VIDEODRIVER=offscreen", "ALSOFT_DRIVERS=null"};
+                                        "PATH=/usr/bin:/bin", "SDL_VIDEODRIVER=offscreen",
+                                        "ALSOFT_DRIVERS=null"};
         for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
             if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
         std::string program = "./kolbax2";
@@ -231,15 +232,17 @@ protected:
 TEST_F(SavedSettings, AreAppliedAtStartAndWrittenBackAtExit) {
     {
         std::ofstream out(m_App + "/conf/settings.lua");
-        out << "Settings = { windowed = 1, width = 1024, height = 768, sound = 0.5, music = 0.3, gamma = 1.4 }\n";
+        out << "Settings = { windowed = 1, width = 1024, height = 768, sound = 0.5, music = 0.3, gamma = 1.4 "
+               "}\n";
     }
     Start();
     // Loading ends with a current player, so the settings are written at exit.
     ASSERT_TRUE(WaitForLog("Loading<space />complete", 120)) << ReadAll(m_App + "/_log.xml");
     EXPECT_EQ(Stop(), 0);
     const std::string log = ReadAll(m_App + "/_log.xml");
-    EXPECT_NE(log.find("Size<space />of<space />window<space />was<space />changed<space />to<space />1024x768"),
-              std::string::npos);
+    EXPECT_NE(
+        log.find("Size<space />of<space />window<space />was<space />changed<space />to<space />1024x768"),
+        std::string::npos);
     EXPECT_EQ(log.find("Full<space />screen"), std::string::npos);  // saved windowed, stays windowed
 
     const std::string saved = ReadAll(m_App + "/conf/settings.lua");

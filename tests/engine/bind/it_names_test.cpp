@@ -148,6 +148,18 @@ TEST_F(RunningEngine, TheKeyLeftOfOneOpensTheConsoleOnceAScriptAllowsIt) {
     EXPECT_EQ(Number("answer"), 42);
     EXPECT_EQ(console.Commands().back(), "answer = 6 * 7");
 
+    // Control with Page Up scrolls to the top: the console reads held keys.
+    for (int i = 0; i < 80; ++i) console.Print("line\n");
+    Play(3, {[&] {
+                 Key(true, SDL_SCANCODE_LCTRL);
+                 Key(true, SDL_SCANCODE_PAGEUP);
+             },
+             [&] {
+                 Key(false, SDL_SCANCODE_PAGEUP);
+                 Key(false, SDL_SCANCODE_LCTRL);
+             }});
+    EXPECT_EQ(console.ScrollPos(), console.VisibleLines() - 1);
+
     Play(20, {[&] { Grave(); }});
     EXPECT_TRUE(console.IsClosed());
 }

@@ -69,6 +69,7 @@ void RegisterServices() {
     vok::RegisterInputService();
     vok::RegisterSoundService();
     vok::RegisterFontService();
+    vok::RegisterScriptNamesService();
 }
 
 sStartupSteps MakeSteps() {

@@ -1,8 +1,10 @@
 -- The user's settings: what is kept between two runs of the game, and how.
 --
 -- The game runs this file at start-up, then the user's settings file
--- ({AppPath}/conf/settings.lua, written by WriteSettings below), and calls:
---   LoadHardwareSettings()  before the resources load: display and volumes
+-- ({AppPath}/conf/settings.lua, written by WriteSettings below) when there
+-- is one, and calls:
+--   LoadHardwareSettings()  before the resources load: display, volumes and
+--                           gamma (the defaults below on a first start)
 --   LoadSettings()          after the profiles load: game settings, player
 --   WriteSettings(path)     at shutdown: writes the settings file
 --   GetSettingsConst(name)  constants asked for by the program
@@ -55,9 +57,10 @@ local function Call(f, ...)
   return nil
 end
 
--- What a settings file that lacks a value (or failed to run) falls back to:
--- the same as a first start.
-local HARDWARE_DEFAULTS = { windowed = 0, width = 1024, height = 768, sound = 0.4, music = 0.6 }
+-- What a first start uses, and what a settings file that lacks a value (or
+-- failed to run) falls back to: the window the game opens in (a first
+-- start never takes the whole screen) and the volumes.
+local HARDWARE_DEFAULTS = { windowed = 1, width = 800, height = 600, sound = 0.4, music = 0.6 }
 
 local function Hardware(key)
   local value = Loaded()[key]

@@ -192,6 +192,9 @@ public:
     // The client size; while it reads 0 (minimised), the device's size.
     void GetClientSize(int* width, int* height) const;
     bool IsWindowed() const { return m_Windowed; }
+    // The display gamma: what the game last set, or the ramp's before that.
+    // Many drivers cannot read back (or set) the ramp; the player's choice
+    // is kept all the same.
     float GetGamma() const;
     void SetGamma(float gamma);
     void EnumDisplayModes();
@@ -251,7 +254,7 @@ private:
     void OnActivate(bool active);
     void OnWindowActivated(bool active);
     void OnSize(int state, int width, int height);
-    int DeviceColorBits(int width, int height, int bits, bool windowed) const;
+    int DeviceColorBits() const;
     bool CreateDevice();
     bool DrawFrame(float dt);
     bool DispatchInput(const sInputEvent& e, int x, int y);
@@ -265,6 +268,7 @@ private:
     uint64_t m_FrameStart = 0;
     uint64_t m_NextFpsTick = 0;
     float m_TickAccumulator = 0.f;
+    float m_Gamma = 0.f;  // 0: never set by the game
     bool m_SdlStarted = false;
     bool m_ClassRegistered = false;
     bool m_ServicesCreated = false;

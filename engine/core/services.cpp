@@ -97,6 +97,10 @@ void RegisterInputService() {
             return true;
         };
         h.windowChanged = SetInputWindow;
+        // The console repeats held keys and reads the Control keys.
+        if (cConsole* console = g_Game->GetConsole())
+            console->SetKeyStateHook(
+                [](int code) { return g_Input && g_Input->GetState(e_KeyIsDown, code) != 0.f; });
     };
     hooks.destroy = [] {
         if (g_Game) {
@@ -104,6 +108,7 @@ void RegisterInputService() {
             h.poll = nullptr;
             h.cursor = nullptr;
             h.windowChanged = nullptr;
+            if (cConsole* console = g_Game->GetConsole()) console->SetKeyStateHook(nullptr);
         }
         SetInputWindow(nullptr);
         SetSdlEventHook(nullptr);

@@ -10,6 +10,7 @@
 //   RegisterInputService();
 //   RegisterSoundService();
 //   RegisterFontService();
+//   RegisterScriptNamesService();
 //   cGame game(desc);  // creates them in the order of eService
 #pragma once
 
@@ -35,5 +36,11 @@ void RegisterSoundService();
 // The font manager (e_svcFonts, with its script names) and the text renderer
 // (e_svcTextRenderer); the font service also makes the console draw itself.
 void RegisterFontService();
+
+// The engine's names for scripts (e_svcScriptNames, last): everything of
+// engine/bind, the class cGame, the globals theEngine, theGUI and
+// vok_locale, and the console's prompt running typed lines as scripts.
+// Needs the script host (e_svcScript).
+void RegisterScriptNamesService();
 
 }  // namespace vok

@@ -24,6 +24,12 @@ namespace {
 const char* const kSender = "cGame";
 // Largest window the player can make (the window system may offer more).
 constexpr int kMaxWindowSize = 2048;
+// The window the game starts in; also where a refused display falls back.
+constexpr int kFallbackWidth = 800;
+constexpr int kFallbackHeight = 600;
+// The gammas a player can sensibly choose.
+constexpr float kMinGamma = 0.2f;
+constexpr float kMaxGamma = 5.f;
 
 intptr_t PackSize(int w, int h) { return static_cast<intptr_t>((w & 0xFFFF) | ((h & 0xFFFF) << 16)); }
 
@@ -109,17 +115,17 @@ bool cGame::CreateWindow(int width, int height, int bits, bool windowed) {
     LogText(kSender, "CreateWindow Started...\n");
     m_Windowed = windowed;
     sBufferFormat format = m_Format;
-    format.colorBits = DeviceColorBits(width, height, bits, windowed);
+    format.colorBits = DeviceColorBits();
     if (!m_Window->Create(Utf8FromCp1251(m_Title), width, height, windowed, format)) return false;
     SDL_SetWindowMaximumSize(m_Window->Handle(), kMaxWindowSize, kMaxWindowSize);
+    // Full screen covers the desktop in the mode it is in: the monitor is
+    // never switched behind the player's back, and the size asked for is the
+    // size the game draws at, scaled to the screen.
     if (windowed) {
         RestoreDisplayMode();
         PlaceWindow(width, height);
     } else {
-        ChangeDisplayMode(width, height, bits);
-        int w = width, h = height;
-        GetDisplayMode(&w, &h, nullptr);
-        m_Window->Place(0, 0, w, h);
+        LogText(kSender, "Full screen over the desktop, drawn at %ix%i\n", width, height);
     }
     m_Window->Show();
     // The window system reports no size when a window first shows; the
@@ -137,16 +143,9 @@ bool cGame::CreateWindow(int width, int height, int bits, bool windowed) {
 }
 
 // The back buffer follows the display, not the colour depth asked for: the
-// desktop's in a window, the mode that full screen will switch to otherwise.
-int cGame::DeviceColorBits(int width, int height, int bits, bool windowed) const {
-    sDisplayMode mode = windowed ? m_Display->StartMode() : m_Display->ModeRecord();
-    if (!windowed) {
-        if (width) mode.width = static_cast<uint32_t>(width);
-        if (height) mode.height = static_cast<uint32_t>(height);
-        if (bits) mode.bits = static_cast<uint32_t>(bits);
-        mode.refresh = 85;
-        m_Display->FindDisplayMode(mode);
-    }
+// desktop's, in a window and in full screen alike.
+int cGame::DeviceColorBits() const {
+    const sDisplayMode& mode = m_Display->StartMode();
     return mode.bits ? static_cast<int>(mode.bits) : m_Format.colorBits;
 }
 
@@ -187,16 +186,23 @@ bool cGame::SetDisplay(bool windowed, int width, int height, int bits) {
     GetDisplayMode(nullptr, nullptr, &modeBits);
     const bool recreate =
         windowed != m_Windowed || width != w || height != h || (bits != 0 && bits != modeBits);
-    if (recreate) {
-        DestroyWindow();
-        CreateWindow(width, height, bits, windowed);
-    }
+    if (!recreate) return true;
+    const bool wasWindowed = m_Windowed;
+    DestroyWindow();
+    if (CreateWindow(width, height, bits, windowed)) return true;
+    // A mode the system refuses must not leave the game without a window:
+    // back to the one that worked, or to the start-up window.
+    LogWarning(kSender, "SetDisplay: %ix%i refused, going back to %ix%i\n", width, height, w, h);
+    DestroyWindow();
+    if (w > 0 && h > 0 && CreateWindow(w, h, 0, wasWindowed)) return true;
+    DestroyWindow();
+    CreateWindow(kFallbackWidth, kFallbackHeight, 0, true);
     return true;
 }
 
 void cGame::GetClientSize(int* width, int* height) const {
     int w = 0, h = 0;
-    m_Window->GetClientSize(&w, &h);
+    m_Window->GetRenderSize(&w, &h);
     if ((w == 0 || h == 0) && theRender) {
         w = theRender->GetViewport().width;
         h = theRender->GetViewport().height;
@@ -222,9 +228,19 @@ void cGame::OnWindowActivated(bool active) {
 // ---------------------------------------------------------------------------
 // Display modes and gamma
 
-float cGame::GetGamma() const { return vok::GetGamma(m_Window.get()); }
+float cGame::GetGamma() const { return m_Gamma > 0.f ? m_Gamma : vok::GetGamma(m_Window.get()); }
 
-void cGame::SetGamma(float gamma) { vok::SetGamma(m_Window.get(), gamma); }
+// A gamma of no use (0, negative, not a number, absurdly high: a console
+// typo) would leave the screen black or white, and the settings would bring
+// it back at every start: it is refused.
+void cGame::SetGamma(float gamma) {
+    if (!(gamma >= kMinGamma && gamma <= kMaxGamma)) {
+        LogWarning(kSender, "SetGamma: gamma %g refused\n", static_cast<double>(gamma));
+        return;
+    }
+    m_Gamma = gamma;
+    vok::SetGamma(m_Window.get(), gamma);
+}
 
 void cGame::EnumDisplayModes() {
     m_Display->EnumDisplayModes();

@@ -11,6 +11,7 @@ namespace vok {
 namespace {
 
 constexpr float kCursorFps = 30.f;
+constexpr int kMaxCells = 256;  // rows or columns of a cursor sheet
 
 }  // namespace
 
@@ -19,14 +20,15 @@ cCursor::cCursor(cGUI* manager) : m_Manager(manager) {
 }
 
 // Rows and columns come from scripts: a sheet of fewer than one cell counts
-// as one, so that no frame is ever divided by zero.
+// as one, so that no frame is ever divided by zero, and no sheet has more
+// cells than a frame count holds.
 void cCursor::Set(const std::string& texture, const vec2& size, int alignment, int rows, int columns) {
     m_Texture = GetTextures() ? GetTextures()->Find(texture) : 0;
     m_Width = size.x;
     m_Height = size.y;
     m_Alignment = alignment;
-    m_Rows = std::max(rows, 1);
-    m_Columns = std::max(columns, 1);
+    m_Rows = std::min(std::max(rows, 1), kMaxCells);
+    m_Columns = std::min(std::max(columns, 1), kMaxCells);
     m_Animation.Setup(m_Rows * m_Columns, kCursorFps, cFrameCounter::e_LoopForward);
 }
 

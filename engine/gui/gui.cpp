@@ -181,11 +181,14 @@ bool cGUI::OnMouseButton(bool released, int button, int x, int y) {
 }
 
 // An empty screen rectangle (a minimised window) counts as one pixel, so the
-// conversion never divides by zero.
+// conversion never divides by zero. The rectangle may lie inside the client
+// area (a full-screen picture with bars beside it): points count from its
+// corner.
 int cGUI::ToVirtual(int x, int y) const {
     const int64_t W = static_cast<int64_t>(m_Width), H = static_cast<int64_t>(m_Height);
     const int64_t sw = std::max(m_Screen.width, 1), sh = std::max(m_Screen.height, 1);
-    return PackPosition(static_cast<int>(x * W / sw), static_cast<int>(H - y * H / sh));
+    const int64_t px = static_cast<int64_t>(x) - m_Screen.x, py = static_cast<int64_t>(y) - m_Screen.y;
+    return PackPosition(static_cast<int>(px * W / sw), static_cast<int>(H - py * H / sh));
 }
 
 int cGUI::CursorPosition() const {

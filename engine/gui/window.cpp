@@ -18,6 +18,10 @@ cWindow::cWindow(cGUI* manager, unsigned id, std::unique_ptr<cWindowFunction> fu
 
 cWindow::~cWindow() = default;
 
+void cWindow::SetFunction(std::unique_ptr<cWindowFunction> function) {
+    m_Function = function ? std::move(function) : std::make_unique<cWindowFunction>();
+}
+
 unsigned cWindow::AddControl(std::unique_ptr<cCtrl> control) {
     if (!control) return 0;
     control->m_Window = this;

@@ -84,6 +84,9 @@ public:
     bool IsModal() const { return m_Modal; }
 
     cWindowFunction& GetFunction() const { return *m_Function; }
+    // Replaces the window function (a plain one for null); the old one is
+    // deleted at once, so never call it from inside the old function.
+    void SetFunction(std::unique_ptr<cWindowFunction> function);
     int Call(int message, int p1, int p2) { return m_Function->Call(this, message, p1, p2); }
 
 private:

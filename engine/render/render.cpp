@@ -144,10 +144,23 @@ void cRender::Free() {
     LogText(kSender, "Render is Free\n");
 }
 
+namespace {
+
+// Where the picture goes in a client area of that size (all of it, or the
+// full-screen picture fitted in).
+sViewport FittedView(const cSdlWindow* window, int width, int height) {
+    sViewport v{0, 0, width, height};
+    if (window) window->FitView(width, height, &v.x, &v.y, &v.width, &v.height);
+    return v;
+}
+
+}  // namespace
+
 void cRender::SetViewportSize(int width, int height) {
-    m_Viewport = {0, 0, width, height > 0 ? height : 1};
+    if (height <= 0) height = 1;
+    m_Viewport = FittedView(m_Window, width, height);
     if (!m_Created || m_TargetFbo) return;
-    glViewport(0, 0, m_Viewport.width, m_Viewport.height);
+    glViewport(m_Viewport.x, m_Viewport.y, m_Viewport.width, m_Viewport.height);
     SendProjection();
 }
 
@@ -228,7 +241,7 @@ void cRender::SetHardwareDefaults() {
     m_ActiveUnit = 0;
     glMatrixMode(GL_MODELVIEW);
     glColor4f(1, 1, 1, 1);
-    glViewport(0, 0, m_Viewport.width, m_Viewport.height);
+    glViewport(m_Viewport.x, m_Viewport.y, m_Viewport.width, m_Viewport.height);
     LogText(kSubSender, "Set hardware defaults - ok\n");
     SetSoftwareDefaults();
 }
@@ -300,7 +313,7 @@ bool cRender::ResetDevice() {
     if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) m_BackBuffer16 = SDL_BYTESPERPIXEL(desktop.format) * 8 != 32;
     int w = 0, h = 0;
     m_Window->GetClientSize(&w, &h);
-    if (w > 0 && h > 0) m_Viewport = {0, 0, w, h};
+    if (w > 0 && h > 0) m_Viewport = FittedView(m_Window, w, h);
     SetHardwareDefaults();
     RecreateDepthStencil();
     if (m_AfterReset) m_AfterReset();

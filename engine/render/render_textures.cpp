@@ -203,7 +203,7 @@ void cRender::SetRenderTarget(cDeviceTexture* target) {
         if (!m_TargetFbo) return;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         m_TargetFbo = 0;
-        glViewport(0, 0, m_Viewport.width, m_Viewport.height);
+        glViewport(m_Viewport.x, m_Viewport.y, m_Viewport.width, m_Viewport.height);
     }
     SendProjection();
     SendCulling();

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+
 #include "engine/base/log.h"
 
 namespace vok {
@@ -126,7 +128,7 @@ bool cSdlWindow::Open(const sBufferFormat& format) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
     int x = SDL_WINDOWPOS_UNDEFINED, y = SDL_WINDOWPOS_UNDEFINED;
     if (!m_Windowed) {
-        flags |= SDL_WINDOW_FULLSCREEN;
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         x = y = 0;
     }
     m_Window = SDL_CreateWindow(m_Title.c_str(), x, y, m_Width, m_Height, flags);
@@ -166,6 +168,32 @@ void cSdlWindow::GetClientSize(int* width, int* height) const {
     if (height) *height = h;
 }
 
+void cSdlWindow::GetRenderSize(int* width, int* height) const {
+    if (m_Windowed) {
+        GetClientSize(width, height);
+        return;
+    }
+    if (width) *width = m_Window ? m_Width : 0;
+    if (height) *height = m_Window ? m_Height : 0;
+}
+
+void cSdlWindow::FitView(int clientWidth, int clientHeight, int* x, int* y, int* width, int* height) const {
+    int w = clientWidth, h = clientHeight;
+    if (!m_Windowed && m_Width > 0 && m_Height > 0 && clientWidth > 0 && clientHeight > 0) {
+        // The wider of the two limits the other: scale by the smaller ratio.
+        const int64_t byWidth = static_cast<int64_t>(clientWidth) * m_Height;
+        const int64_t byHeight = static_cast<int64_t>(clientHeight) * m_Width;
+        if (byWidth > byHeight)
+            w = static_cast<int>(byHeight / m_Height);
+        else
+            h = static_cast<int>(byWidth / m_Width);
+    }
+    *x = (clientWidth - w) / 2;
+    *y = (clientHeight - h) / 2;
+    *width = w;
+    *height = h;
+}
+
 void cSdlWindow::GetPosition(int* x, int* y) const {
     int px = 0, py = 0;
     if (m_Window) SDL_GetWindowPosition(m_Window, &px, &py);
@@ -193,7 +221,7 @@ void cSdlWindow::Place(int x, int y, int width, int height) {
 
 void cSdlWindow::SetFullscreen(bool fullscreen) {
     m_Windowed = !fullscreen;
-    if (m_Window) SDL_SetWindowFullscreen(m_Window, fullscreen ? SDL_WINDOW_FULLSCREEN : 0);
+    if (m_Window) SDL_SetWindowFullscreen(m_Window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 bool cSdlWindow::CreateContext(int attempt) {

@@ -63,7 +63,9 @@ public:
     // Creates the window, hidden, with the GL buffer attributes derived from
     // `format` (colour 8-8-8-8 or 5-6-5 by colorBits; depth 24 + stencil 8,
     // depth 16, or none; multisample). Windowed: not resizable, placed by the
-    // system; full screen: exclusive at (0, 0). Logs "CreateWindowEx failed!"
+    // system; full screen: the whole desktop, borderless, without changing
+    // the monitor's mode; width x height is then the render size, drawn
+    // scaled into the middle of the screen with its aspect kept. Logs "CreateWindowEx failed!"
     // or "CreateWindowEx... Ok" (sender "cGame").
     bool Create(const std::string& title, int width, int height, bool windowed, const sBufferFormat& format);
     // Deletes the context, destroys the window, then empties the event queue
@@ -74,8 +76,16 @@ public:
     void Show();
     void SetTitle(const std::string& title);
 
-    // Client size in pixels; 0 x 0 without a window.
+    // Client size in pixels (the whole screen in full screen); 0 x 0
+    // without a window.
     void GetClientSize(int* width, int* height) const;
+    // The size the game draws at: the client size in a window, the size
+    // asked for in full screen.
+    void GetRenderSize(int* width, int* height) const;
+    // Where the picture goes in a client area of that size: all of it in a
+    // window; in full screen the render size scaled to fit, aspect kept,
+    // centred (x, y from the bottom left, as the device counts).
+    void FitView(int clientWidth, int clientHeight, int* x, int* y, int* width, int* height) const;
     void GetPosition(int* x, int* y) const;
     // Frame thickness around the client area (0 until a window manager maps it).
     void GetBorders(int* left, int* top, int* right, int* bottom) const;

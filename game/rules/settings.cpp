@@ -52,10 +52,12 @@ bool RunSettingsScripts() {
     vok::cScript* script = vok::GetScript();
     if (!script) return false;
     script->LoadFile(vok::filename(kSystemScript).path());
-    if (!HasUserSettings()) return false;
-    script->LoadFile(vok::filename(kSettingsScript).path());
+    const bool saved = HasUserSettings();
+    if (saved) script->LoadFile(vok::filename(kSettingsScript).path());
+    // Without saved settings the script applies its first-start defaults:
+    // they are kept in one place.
     CallWithoutResult("LoadHardwareSettings");
-    return true;
+    return saved;
 }
 
 void CallLoadSettings() {

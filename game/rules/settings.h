@@ -7,7 +7,7 @@
 // "{AppPath}/conf/settings.lua", and calls four script functions at fixed
 // points:
 //
-//   start-up, before resources:  LoadHardwareSettings()   (file exists)
+//   start-up, before resources:  LoadHardwareSettings()   (also on a first start)
 //   start-up, after profiles:    LoadSettings()           (file exists)
 //   shutdown, with a player:     WriteSettings(path)
 //   any time:                    GetSettingsConst(name) -> string
@@ -32,10 +32,10 @@ extern const char kSettingsScript[];  // "{AppPath}/conf/settings.lua"
 // The user's settings file exists.
 bool HasUserSettings();
 
-// Start-up step 1: runs the system script, then, when the user's settings
-// file exists, runs it and calls LoadHardwareSettings. Returns true when
-// the settings file was there; otherwise the caller applies the display
-// and volume defaults.
+// Start-up step 1: runs the system script, then the user's settings file
+// when it exists, then LoadHardwareSettings, which applies the saved
+// display, volumes and gamma or, on a first start, the script's defaults.
+// Returns true when the settings file was there.
 bool RunSettingsScripts();
 
 // Start-up step 2: LoadSettings, when the user's settings file exists.

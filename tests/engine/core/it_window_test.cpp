@@ -270,14 +270,29 @@ TEST_F(WindowFrame, DisplayChangeSkipsAFrameWhileTheDeviceResets) {
 }
 
 TEST_F(WindowFrame, FullScreenAndBackToAWindow) {
-    ASSERT_TRUE(game->SetDisplay(false, 800, 600, 0));
+    // Full screen covers the desktop and leaves the monitor's mode alone;
+    // the size asked for is the size the game draws at, fitted in.
+    ASSERT_TRUE(game->SetDisplay(false, 640, 360, 0));
     EXPECT_FALSE(game->IsWindowed());
-    EXPECT_NE(SDL_GetWindowFlags(game->GetWindow().Handle()) & SDL_WINDOW_FULLSCREEN, 0u);
-    // No listed mode of this driver fits: the request stands as it was asked.
+    EXPECT_EQ(SDL_GetWindowFlags(game->GetWindow().Handle()) & SDL_WINDOW_FULLSCREEN_DESKTOP,
+              static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP));
     int w = 0, h = 0;
     game->GetDisplayMode(&w, &h, nullptr);
-    EXPECT_EQ(w, 800);
-    EXPECT_EQ(h, 600);
+    EXPECT_EQ(w, static_cast<int>(game->GetStartMode().width));
+    EXPECT_EQ(h, static_cast<int>(game->GetStartMode().height));
+    game->GetClientSize(&w, &h);
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 360);
+    int cw = 0, ch = 0;
+    game->GetWindow().GetClientSize(&cw, &ch);
+    const sViewport& view = theRender->GetViewport();
+    ASSERT_GT(view.width, 0);
+    // 16:9 on whatever the screen is: the aspect is kept and the picture centred.
+    EXPECT_NEAR(static_cast<double>(view.width) / view.height, 640.0 / 360.0, 0.01) << cw << "x" << ch;
+    EXPECT_LE(std::abs((cw - view.width) - 2 * view.x), 1);
+    EXPECT_LE(std::abs((ch - view.height) - 2 * view.y), 1);
+    EXPECT_TRUE(view.width == cw || view.height == ch);
+    game->SetDisplay(false, 800, 600, 0);
     game->DoFrame();
     game->DoFrame();
     EXPECT_EQ(widget->renders, 2);

@@ -231,6 +231,10 @@ TEST_F(GuiFixture, ClientPixelsMapOntoTheVirtualScreen) {
         {{0, 0, 640, 480}, 7, 5, 8, 594},
         {{0, 0, 800, 600}, -10, 700, -10, -100},  // outside the client area
         {{0, 0, 0, 0}, 2, 1, 1600, 0},            // minimised: no division by zero
+        // A full-screen picture with bars: 1440 x 1080 in the middle of 1920 x 1080.
+        {{240, 0, 1440, 1080}, 240, 0, 0, 600},
+        {{240, 0, 1440, 1080}, 960, 540, 400, 300},
+        {{0, 60, 1280, 960}, 640, 540, 400, 300},
     };
     for (const Case& c : cases) {
         Gui().SetScreenRect(c.screen.x, c.screen.y, c.screen.width, c.screen.height);

@@ -163,10 +163,13 @@ TEST_F(SettingsScripts, RegisteredMembersInByteOrder) {
     EXPECT_TRUE(Contains(log.Text(), "registry->find_class(...) cNothing"));
 }
 
-TEST_F(SettingsScripts, FirstStartHasNoSettingsFileAndCallsNothing) {
+// A first start opens a window (never the whole screen) with the default
+// volumes; the game settings keep their built values.
+TEST_F(SettingsScripts, FirstStartHasNoSettingsFileAndOpensAWindow) {
     EXPECT_FALSE(RunSettingsScripts());
     CallLoadSettings();
-    EXPECT_TRUE(Holds("return Display == nil and Volume == nil"));
+    EXPECT_TRUE(Holds("return Display[1] == true and Display[2] == 800 and Display[3] == 600"));
+    EXPECT_TRUE(Holds("return Volume[1] == 0.4 and Volume[2] == 0.6"));
     EXPECT_TRUE(m_Game->changedTo.empty());
     EXPECT_EQ(GetSetting("anything"), "");
 }
@@ -220,13 +223,15 @@ TEST_F(SettingsScripts, DisplayAndVolumesComeFromTheFileOrTheDefaults) {
     } const cases[] = {
         {"values", "Settings = { windowed = 1, width = 800, height = 600, sound = 0.1, music = 0.2 }",
          "return Display[1] == true and Display[2] == 800 and Display[3] == 600 and Volume[1] == 0.1"},
+        {"full screen", "Settings = { windowed = 0, width = 1280, height = 720 }",
+         "return Display[1] == false and Display[2] == 1280 and Display[3] == 720"},
         {"missing values", "Settings = { width = 640 }",
-         "return Display[1] == false and Display[2] == 640 and Display[3] == 768 and Volume[2] == 0.6"},
+         "return Display[1] == true and Display[2] == 640 and Display[3] == 600 and Volume[2] == 0.6"},
         {"wrong types", "Settings = { width = 'wide', sound = {}, player = 5, game = 'x' }",
-         "return Display[2] == 1024 and Volume[1] == 0.4"},
-        {"not a table", "Settings = 5", "return Display[2] == 1024 and Volume[1] == 0.4"},
-        {"syntax error", "Settings = { width = ", "return Display[2] == 1024 and Volume[2] == 0.6"},
-        {"runtime error", "error('broken')", "return Display[2] == 1024"},
+         "return Display[1] == true and Display[2] == 800 and Volume[1] == 0.4"},
+        {"not a table", "Settings = 5", "return Display[2] == 800 and Volume[1] == 0.4"},
+        {"syntax error", "Settings = { width = ", "return Display[2] == 800 and Volume[2] == 0.6"},
+        {"runtime error", "error('broken')", "return Display[1] == true and Display[2] == 800"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/gl_probe.h"
+#include "support/gl_probe.h"
 #include "engine/core/widget.h"
 #include "engine/core/window.h"
 #include "engine/gui/gui.h"

@@ -422,6 +422,8 @@ bool cGame::DispatchInput(const sInputEvent& e, int x, int y) {
             return m_Hooks.guiMouseButton && m_Hooks.guiMouseButton(true, e.code, x, y);
         case e_InputMouseMove:
             return m_Hooks.guiMouseMove && m_Hooks.guiMouseMove(x, y);
+        case e_InputMouseWheel:
+            return m_Hooks.guiMouseWheel && m_Hooks.guiMouseWheel(e.code);
         default:
             return false;
     }

@@ -110,6 +110,7 @@ struct sFrameHooks {
     std::function<bool(int)> guiChar;
     std::function<bool(int x, int y)> guiMouseMove;
     std::function<bool(bool released, int button, int x, int y)> guiMouseButton;
+    std::function<bool(int delta)> guiMouseWheel;
     // Sound: pause (true) or resume (false) all output.
     std::function<void(bool)> soundPause;
     // Device resources of other services (textures): released before the

@@ -42,6 +42,7 @@ void InstallGUIHooks(sFrameHooks& h) {
     h.guiMouseButton = [](bool released, int button, int x, int y) {
         return GetGUI()->OnMouseButton(released, button, x, y);
     };
+    h.guiMouseWheel = [](int delta) { return GetGUI()->OnMouseWheel(delta); };
     h.guiScreenRect = [](int x, int y, int w, int hgt) { GetGUI()->SetScreenRect(x, y, w, hgt); };
 }
 

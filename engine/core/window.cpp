@@ -111,7 +111,7 @@ void RegisterRenderServices() {
 // ---------------------------------------------------------------------------
 // Window
 
-bool cGame::CreateWindow(int width, int height, int bits, bool windowed) {
+bool cGame::CreateWindow(int width, int height, int /*bits: the desktop's depth is used*/, bool windowed) {
     LogText(kSender, "CreateWindow Started...\n");
     m_Windowed = windowed;
     sBufferFormat format = m_Format;

@@ -163,7 +163,7 @@ bool cListCtrl::IsVisible(int index) const {
 // ---------------------------------------------------------------------------
 // The mouse
 
-int cListCtrl::Message(int message, int, int p2) {
+int cListCtrl::Message(int message, int p1, int p2) {
     switch (message) {
         case e_wndMouseMove:
             OnMouseMove(p2);
@@ -174,10 +174,27 @@ int cListCtrl::Message(int message, int, int p2) {
         case e_ctrlMouseLeave:
             OnMouseLeave();
             break;
+        case e_wndMouseWheel:
+            OnWheel(p1, p2);
+            break;
         default:
             break;
     }
     return 0;
+}
+
+// The wheel scrolls by one row per notch (a fraction of a notch counts as
+// one) and stops where the last item is at the bottom; the row under the
+// cursor is hovered afterwards.
+void cListCtrl::OnWheel(int delta, int p2) {
+    if (delta == 0) return;
+    int rows = delta / kWheelNotch;
+    if (rows == 0) rows = delta > 0 ? 1 : -1;
+    const int last = std::max(0, GetItemCount() - GetVisibleCount());
+    const int first = std::clamp(m_FirstVisible - rows, 0, last);
+    if (first == m_FirstVisible) return;
+    SetFirstVisible(first);
+    OnMouseMove(p2);
 }
 
 void cListCtrl::OnMouseMove(int p2) {

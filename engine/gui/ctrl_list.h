@@ -90,6 +90,7 @@ private:
     void OnMouseMove(int p2);
     void OnButtonDown();
     void OnMouseLeave();
+    void OnWheel(int delta, int p2);
 
     sRect m_Rect;
     float m_ItemHeight = kDefaultItemHeight;

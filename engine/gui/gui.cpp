@@ -180,6 +180,8 @@ bool cGUI::OnMouseButton(bool released, int button, int x, int y) {
     return RouteInput(message, 0, ToVirtual(x, y));
 }
 
+bool cGUI::OnMouseWheel(int delta) { return RouteInput(e_wndMouseWheel, delta, CursorPosition()); }
+
 // An empty screen rectangle (a minimised window) counts as one pixel, so the
 // conversion never divides by zero. The rectangle may lie inside the client
 // area (a full-screen picture with bars beside it): points count from its

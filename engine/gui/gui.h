@@ -52,6 +52,9 @@ namespace vok {
 class cTextRenderer;
 
 // Window messages; the control messages share 2, 4, 5, 6 and 7.
+// One notch of a mouse wheel in the delta of e_wndMouseWheel.
+constexpr int kWheelNotch = 120;
+
 enum eWindowMessage : int {
     e_wndPaint = 1,
     e_wndTimer = 2,  // p1: elapsed milliseconds
@@ -71,6 +74,10 @@ enum eWindowMessage : int {
     e_wndDeactivate = 16,
     e_wndRButtonDown = 17,
     e_wndRButtonUp = 18,
+    // The wheel turned: p1 is the delta, kWheelNotch per notch, positive away
+    // from the player (scroll up); p2 the packed cursor position. The
+    // default window function hands it to the hovered control.
+    e_wndMouseWheel = 19,
     e_ctrlMouseEnter = 0x1001,
     e_ctrlMouseLeave = 0x1002,
     e_ctrlSetFocus = 0x1003,
@@ -167,6 +174,8 @@ public:
     bool OnChar(int character);
     bool OnMouseMove(int x, int y);
     bool OnMouseButton(bool released, int button, int x, int y);
+    // At the cursor's position.
+    bool OnMouseWheel(int delta);
 
     // The device's viewport in pixels; client points map onto the virtual
     // screen through it.

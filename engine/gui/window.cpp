@@ -129,6 +129,9 @@ int cWindowFunction::Call(cWindow* window, int message, int p1, int p2) {
             if (active != hovered) DispatchToControl(active, e_wndLButtonUp, p1, p2);
             break;
         }
+        case e_wndMouseWheel:
+            DispatchToControl(window->GetHoveredControl(), e_wndMouseWheel, p1, p2);
+            break;
         case e_wndHide:
             window->GetManager()->HideWindowImmediately(window->GetID());
             break;

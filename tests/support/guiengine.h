@@ -5,6 +5,7 @@
 // The window is 800 x 600 unless a test fixture asks for another size.
 #pragma once
 
+#include <GL/gl.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -28,6 +29,19 @@
 namespace testsupport {
 
 using namespace vok;
+
+// The whole back buffer before the swap. The device's own read-back keeps to
+// the desktop, which on the offscreen driver is smaller than a large window.
+inline sShot ReadBackBuffer(int width, int height) {
+    sShot shot;
+    shot.width = width;
+    shot.height = height;
+    shot.rgb.reset(new uint8_t[static_cast<size_t>(width) * height * 3]);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, shot.rgb.get());
+    return shot;
+}
 
 // The focused widget: a plain background, and a script of one step per frame.
 class cStage : public cWidget {
@@ -134,10 +148,7 @@ struct GuiEngine : ::testing::Test {
     // Reads the frame back before every swap into `shot`.
     void KeepShots() {
         game->m_Hooks.swap = [this, swap = game->m_Hooks.swap] {
-            sViewport rect;
-            shot.rgb = theRender->ReadFrontBuffer(&rect);
-            shot.width = rect.width;
-            shot.height = rect.height;
+            shot = ReadBackBuffer(width, height);
             swap();
         };
     }

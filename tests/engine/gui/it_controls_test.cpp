@@ -5,7 +5,6 @@
 // its states (pressed, checked, disabled, focused with a selection and the
 // caret, a scrolled list with a selected and a hovered row) drawn at 800 x
 // 600 and 1280 x 1024 and saved under $VOK_SHOT_DIR. Skipped without GL.
-#include <GL/gl.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -311,19 +310,6 @@ struct cShowcase {
     }
 };
 
-// The whole back buffer before the swap. The device's own read-back keeps to
-// the desktop, which on the offscreen driver is smaller than a large window.
-testsupport::sShot ReadBackBuffer(int width, int height) {
-    testsupport::sShot shot;
-    shot.width = width;
-    shot.height = height;
-    shot.rgb.reset(new uint8_t[static_cast<size_t>(width) * height * 3]);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, shot.rgb.get());
-    return shot;
-}
-
 // Draws the showcase with the mouse over the list's row 4 (index 7) and
 // returns a frame in which the caret was on.
 void ShootShowcase(GuiEngine& t, const char* file) {
@@ -346,7 +332,7 @@ void ShootShowcase(GuiEngine& t, const char* file) {
         render();
     };
     t.game->m_Hooks.swap = [&, swap = t.game->m_Hooks.swap] {
-        if (caretAtRender) caretShot = ReadBackBuffer(t.width, t.height);
+        if (caretAtRender) caretShot = testsupport::ReadBackBuffer(t.width, t.height);
         swap();
     };
     std::vector<std::function<void()>> steps(24, [] {});

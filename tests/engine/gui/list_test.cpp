@@ -135,6 +135,32 @@ TEST_F(ListTest, EnsureVisibleScrollsTheLeast) {
     EXPECT_FALSE(list->IsVisible(5));
 }
 
+// The wheel over the list scrolls a row per notch and stops at both ends;
+// away from the player is up.
+TEST_F(ListTest, TheWheelScrollsRowsAndStopsAtBothEnds) {
+    struct Case {
+        int first, delta, want;
+    };
+    const std::vector<Case> cases = {
+        {0, -kWheelNotch, 1}, {0, -3 * kWheelNotch, 3}, {5, -3 * kWheelNotch, 6},  // 10 rows, 4 shown
+        {2, kWheelNotch, 1},  {1, 4 * kWheelNotch, 0},  {3, -30, 4},               // a part notch is a row
+        {3, 0, 3},
+    };
+    for (const Case& c : cases) {
+        list->SetFirstVisible(c.first);
+        MouseTo(150, RowY(1));
+        Gui().OnMouseWheel(c.delta);
+        Deliver();
+        EXPECT_EQ(list->GetFirstVisible(), c.want) << c.first << " " << c.delta;
+    }
+    // Not over the list: nothing moves.
+    list->SetFirstVisible(2);
+    MouseTo(500, 500);
+    Gui().OnMouseWheel(-kWheelNotch);
+    Deliver();
+    EXPECT_EQ(list->GetFirstVisible(), 2);
+}
+
 TEST_F(ListTest, IndicesOutsideTheListAreIgnoredOrAnsweredEmpty) {
     list->SelectItem(0, true, false);
     for (const int bad : {-1, -100, 10, 1000}) {

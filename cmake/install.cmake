@@ -10,6 +10,10 @@
 # The generated data and icons are installed from the build folder, so the
 # build must run before installing. The program writes nothing under the
 # prefix: everything it stores goes to the user's folders.
+# Installing and packing build nothing themselves (make install and make deb
+# build first): the package test must not relink programs that other tests
+# are running.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 set(VOK_DIST_SOURCE ${CMAKE_SOURCE_DIR}/dist)
 set(VOK_APPSTREAM_ID net.tavrel.kolbax2)
 

@@ -132,24 +132,28 @@ enum eOptionMode {
 
 struct sOption {
     const char* name;
-    const char* alias;   // a second spelling, or nullptr
-    int values;          // how many arguments follow the option
-    const char* usage;   // the option with its values, as "--help" shows it
+    const char* alias;  // a second spelling, or nullptr
+    int values;         // how many arguments follow the option
+    const char* usage;  // the option with its values, as "--help" shows it
     eOptionMode mode;
-    const char* text;    // one line
+    const char* text;  // one line
 };
 
 const sOption kOptions[] = {
     {"--level", nullptr, 2, "--level THEME INDEX", e_optGame,
      "play one level of a theme, then quit; the exit code is the level's result"},
-    {"--level-time", nullptr, 1, "--level-time SECONDS", e_optGame, "with --level: abort the level after this time"},
-    {"--autoplay", nullptr, 0, "--autoplay", e_optPlay, "with --level or --simulate: the computer moves the bat"},
+    {"--level-time", nullptr, 1, "--level-time SECONDS", e_optGame,
+     "with --level: abort the level after this time"},
+    {"--autoplay", nullptr, 0, "--autoplay", e_optPlay,
+     "with --level or --simulate: the computer moves the bat"},
     {"--simulate", nullptr, 2, "--simulate THEME INDEX", e_optSimulate,
      "play a level without window or sound and print one line of results"},
     {"--seed", nullptr, 1, "--seed N", e_optSimulate, "with --simulate: the random seed"},
     {"--ticks", nullptr, 1, "--ticks N", e_optSimulate, "with --simulate: stop after N ticks (30 a second)"},
-    {"--record", nullptr, 1, "--record FILE", e_optSimulate, "with --simulate: write the input of every tick to FILE"},
-    {"--replay", nullptr, 1, "--replay FILE", e_optSimulate, "with --simulate: play back the input recorded in FILE"},
+    {"--record", nullptr, 1, "--record FILE", e_optSimulate,
+     "with --simulate: write the input of every tick to FILE"},
+    {"--replay", nullptr, 1, "--replay FILE", e_optSimulate,
+     "with --simulate: play back the input recorded in FILE"},
     {"--start-level", nullptr, 2, "--start-level THEME INDEX", e_optStartLevel,
      "ask the running game to play a level, then leave"},
     {"-format", nullptr, 0, "-format", e_optGame, "choose the frame buffer format before the game starts"},
@@ -168,20 +172,27 @@ const sOption* FindOption(const char* arg) {
 }
 
 void PrintUsage() {
-    std::printf("usage: kolbax2 [OPTION...]\n"
-                "Starts the game (one at a time; a second start leaves the first alone).\n\n");
+    std::printf(
+        "usage: kolbax2 [OPTION...]\n"
+        "Starts the game (one at a time; a second start leaves the first alone).\n\n");
     for (const sOption& o : kOptions) std::printf("  %-26s %s\n", o.usage, o.text);
-    std::printf("\nSettings, profiles, highscores, screenshots and the log are kept in\n"
-                "$XDG_DATA_HOME/tavrel/kolbax2 (normally ~/.local/share/tavrel/kolbax2).\n");
+    std::printf(
+        "\nSettings, profiles, highscores, screenshots and the log are kept in\n"
+        "$XDG_DATA_HOME/tavrel/kolbax2 (normally ~/.local/share/tavrel/kolbax2).\n");
 }
 
 const char* ModeName(eOptionMode mode) {
     switch (mode) {
-    case e_optGame: return "the game (not with --simulate or --start-level)";
-    case e_optPlay: return "--level or --simulate";
-    case e_optSimulate: return "--simulate";
-    case e_optStartLevel: return "--start-level alone";
-    default: return "any option";
+        case e_optGame:
+            return "the game (not with --simulate or --start-level)";
+        case e_optPlay:
+            return "--level or --simulate";
+        case e_optSimulate:
+            return "--simulate";
+        case e_optStartLevel:
+            return "--start-level alone";
+        default:
+            return "any option";
     }
 }
 
@@ -270,7 +281,8 @@ int main(int argc, char** argv) {
     // The headless simulator and the level hand-over take no instance lock,
     // open no window and touch none of the user's folders.
     if (vok::CommandLineContains(argc, argv, "--simulate")) {
-        const std::string data = vok::HostFindFolder(vok::HostExeFolder(), WithDataFolders(KolbaxIdentity()).dataFolders);
+        const std::string data =
+            vok::HostFindFolder(vok::HostExeFolder(), WithDataFolders(KolbaxIdentity()).dataFolders);
         if (!data.empty()) vok::g_StaticPath = data;
         return SimulateMain(argc, argv);
     }

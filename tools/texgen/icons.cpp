@@ -54,7 +54,8 @@ Image DrawIcon(int size) {
     const float bx = s * 0.60f, by = s * 0.60f, br = std::max(1.2f, s * 0.075f);
     if (size >= 24)
         for (int i = 4; i >= 1; --i)
-            img.Disc(bx - i * br * 0.9f, by + i * br * 0.55f, br * (1 - i * 0.15f), Rgba{0.5f, 0.8f, 1, 0.5f - i * 0.1f});
+            img.Disc(bx - i * br * 0.9f, by + i * br * 0.55f, br * (1 - i * 0.15f),
+                     Rgba{0.5f, 0.8f, 1, 0.5f - i * 0.1f});
     img.Glow(bx, by, br * 3.0f, Rgba{0.4f, 0.75f, 1, 0.8f}, 2.0f);
     img.Disc(bx, by, br, Hex(0xf4f8ff));
 

@@ -116,7 +116,8 @@ TEST_F(HostEnv, OnlyOneInstanceLockAtATime) {
     EXPECT_TRUE(again.Acquire());
 
     env.Set("XDG_RUNTIME_DIR", nullptr);
-    EXPECT_EQ(vok::cInstanceLock::LockPath("TestMutex"), "/tmp/TestMutex-" + std::to_string(getuid()) + ".lock");
+    EXPECT_EQ(vok::cInstanceLock::LockPath("TestMutex"),
+              "/tmp/TestMutex-" + std::to_string(getuid()) + ".lock");
 }
 
 TEST(CommandLine, SwitchMatchesAnywhere) {

@@ -1,12 +1,17 @@
-// Process entry: keep a single instance, build the application object, make
-// the window, run the loop, and take everything down again in reverse.
+// Process entry: check the command line, keep a single instance, build the
+// application object, make the window, run the loop, and take everything
+// down again in reverse.
 //
 //   kolbax2 [-format]                  the game ("-format" asks for the buffer format first)
+//   kolbax2 --level THEME INDEX ...    the game on one level, then quit
 //   kolbax2 --start-level THEME INDEX  hand a level to the running game and leave
 //   kolbax2 --simulate ...             run one level headless (game/level/simulate.h)
 //
-// Other options (--level and the like) are left for the parts of the game
-// that read them.
+// kOptions is the one list of the options the program accepts: "--help"
+// prints it, the command line is checked against it before anything starts
+// (an unknown option ends with code 2), and the manual page (dist/kolbax2.6)
+// is tested to describe the same options. The values of an option are read
+// and checked by the part of the game that uses them.
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -16,7 +21,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/hostenv.h"
 #include "engine/base/log.h"
+#include "engine/base/paths.h"
 #include "engine/core/game.h"
 #include "engine/core/instance.h"
 #include "engine/core/services.h"
@@ -115,27 +122,117 @@ int StartLevelCommand(int argc, char** argv, int at) {
     return SendStartLevel(argv[at + 1], static_cast<int>(index));
 }
 
-// What "--help" prints: every option a player or a level maker may give.
-const char* const kUsage =
-    "usage: kolbax2 [OPTION...]\n"
-    "Starts the game (one at a time; a second start leaves the first alone).\n"
-    "\n"
-    "  --level THEME INDEX       play one level of a theme, then quit;\n"
-    "                            the exit code is the level's result\n"
-    "  --level-time SECONDS      with --level: abort the level after this time\n"
-    "  --autoplay                with --level: the computer moves the bat\n"
-    "  -format                   choose the frame buffer format before starting\n"
-    "  --start-level THEME INDEX ask the running game to play a level\n"
-    "  --simulate THEME INDEX    play a level without window or sound and print\n"
-    "                            one line of results; with --autoplay, --seed N,\n"
-    "                            --ticks N, --record FILE, --replay FILE\n"
-    "  -h, --help                show this text\n"
-    "\n"
-    "Settings, profiles, highscores, screenshots and the log are kept in\n"
-    "$XDG_DATA_HOME/tavrel/kolbax2 (normally ~/.local/share/tavrel/kolbax2).\n";
+// Which way of running an option belongs to.
+enum eOptionMode {
+    e_optAny,       // every mode
+    e_optGame,      // the game with its window
+    e_optPlay,      // the game and the simulator
+    e_optSimulate,  // --simulate only
+    e_optStartLevel,
+};
+
+struct sOption {
+    const char* name;
+    const char* alias;  // a second spelling, or nullptr
+    int values;         // how many arguments follow the option
+    const char* usage;  // the option with its values, as "--help" shows it
+    eOptionMode mode;
+    const char* text;  // one line
+};
+
+const sOption kOptions[] = {
+    {"--level", nullptr, 2, "--level THEME INDEX", e_optGame,
+     "play one level of a theme, then quit; the exit code is the level's result"},
+    {"--level-time", nullptr, 1, "--level-time SECONDS", e_optGame,
+     "with --level: abort the level after this time"},
+    {"--autoplay", nullptr, 0, "--autoplay", e_optPlay,
+     "with --level or --simulate: the computer moves the bat"},
+    {"--simulate", nullptr, 2, "--simulate THEME INDEX", e_optSimulate,
+     "play a level without window or sound and print one line of results"},
+    {"--seed", nullptr, 1, "--seed N", e_optSimulate, "with --simulate: the random seed"},
+    {"--ticks", nullptr, 1, "--ticks N", e_optSimulate, "with --simulate: stop after N ticks (30 a second)"},
+    {"--record", nullptr, 1, "--record FILE", e_optSimulate,
+     "with --simulate: write the input of every tick to FILE"},
+    {"--replay", nullptr, 1, "--replay FILE", e_optSimulate,
+     "with --simulate: play back the input recorded in FILE"},
+    {"--start-level", nullptr, 2, "--start-level THEME INDEX", e_optStartLevel,
+     "ask the running game to play a level, then leave"},
+    {"-format", nullptr, 0, "-format", e_optGame, "choose the frame buffer format before the game starts"},
+    {"--help", "-h", 0, "-h, --help", e_optAny, "show this text and quit"},
+    {"--version", nullptr, 0, "--version", e_optAny, "show the version and quit"},
+};
+
+const sOption* FindOption(const char* arg) {
+    for (const sOption& o : kOptions)
+        if (std::strcmp(arg, o.name) == 0 || (o.alias && std::strcmp(arg, o.alias) == 0)) return &o;
+    // "-format" counts anywhere in an argument, even inside a word.
+    if (std::strstr(arg, "-format"))
+        for (const sOption& o : kOptions)
+            if (std::strcmp(o.name, "-format") == 0) return &o;
+    return nullptr;
+}
+
+void PrintUsage() {
+    std::printf(
+        "usage: kolbax2 [OPTION...]\n"
+        "Starts the game (one at a time; a second start leaves the first alone).\n\n");
+    for (const sOption& o : kOptions) std::printf("  %-26s %s\n", o.usage, o.text);
+    std::printf(
+        "\nSettings, profiles, highscores, screenshots and the log are kept in\n"
+        "$XDG_DATA_HOME/tavrel/kolbax2 (normally ~/.local/share/tavrel/kolbax2).\n");
+}
+
+const char* ModeName(eOptionMode mode) {
+    switch (mode) {
+        case e_optGame:
+            return "the game (not with --simulate or --start-level)";
+        case e_optPlay:
+            return "--level or --simulate";
+        case e_optSimulate:
+            return "--simulate";
+        case e_optStartLevel:
+            return "--start-level alone";
+        default:
+            return "any option";
+    }
+}
+
+// 0 when every argument is an option of kOptions (with its values) that
+// fits the way the program runs; otherwise prints why and returns 2.
+int CheckCommandLine(int argc, char** argv) {
+    eOptionMode mode = e_optGame;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--simulate") == 0) mode = e_optSimulate;
+        if (std::strcmp(argv[i], "--start-level") == 0 && mode == e_optGame) mode = e_optStartLevel;
+    }
+    for (int i = 1; i < argc; ++i) {
+        const sOption* o = FindOption(argv[i]);
+        if (!o) {
+            std::fprintf(stderr, "kolbax2: unknown %s '%s'\nTry 'kolbax2 --help' for the options.\n",
+                         argv[i][0] == '-' ? "option" : "argument", argv[i]);
+            return 2;
+        }
+        const bool fits = o->mode == e_optAny || o->mode == mode ||
+                          (o->mode == e_optPlay && (mode == e_optGame || mode == e_optSimulate));
+        if (!fits) {
+            std::fprintf(stderr, "kolbax2: %s goes only with %s\nTry 'kolbax2 --help' for the options.\n",
+                         o->name, ModeName(o->mode));
+            return 2;
+        }
+        i += o->values;  // missing values are reported by the part that reads them
+    }
+    return 0;
+}
+
+// The data folders tried from the program's folder: the build folder keeps
+// the data beside the program, an installed tree under share/.
+vok::sIdentity WithDataFolders(vok::sIdentity identity) {
+    identity.dataFolders = {"data", KOLBAX_DATA_FROM_BIN};
+    return identity;
+}
 
 int RunGame(int argc, char** argv) {
-    const vok::sIdentity identity = KolbaxIdentity();
+    const vok::sIdentity identity = WithDataFolders(KolbaxIdentity());
     vok::cInstanceLock instance(identity.lockName);
     if (!instance.Acquire()) return 0;
 
@@ -173,13 +270,23 @@ int RunGame(int argc, char** argv) {
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::fputs(kUsage, stdout);
+            PrintUsage();
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("kolbax2 %s\n", KOLBAX_VERSION);
             return 0;
         }
     }
+    if (const int code = CheckCommandLine(argc, argv)) return code;
     // The headless simulator and the level hand-over take no instance lock,
     // open no window and touch none of the user's folders.
-    if (vok::CommandLineContains(argc, argv, "--simulate")) return SimulateMain(argc, argv);
+    if (vok::CommandLineContains(argc, argv, "--simulate")) {
+        const std::string data =
+            vok::HostFindFolder(vok::HostExeFolder(), WithDataFolders(KolbaxIdentity()).dataFolders);
+        if (!data.empty()) vok::g_StaticPath = data;
+        return SimulateMain(argc, argv);
+    }
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--start-level") == 0) return StartLevelCommand(argc, argv, i);
     return RunGame(argc, argv);

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -57,6 +58,20 @@ std::string HostExeFolder() {
     const std::string path(buf.data(), static_cast<size_t>(n));
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? "" : path.substr(0, slash);
+}
+
+std::string HostFindFolder(const std::string& base, const std::vector<std::string>& relatives) {
+    if (base.empty()) return "";
+    for (const std::string& relative : relatives) {
+        const std::string path = base + "/" + relative;
+        struct stat st {};
+        if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            std::string normal = std::filesystem::path(path).lexically_normal().string();
+            while (normal.size() > 1 && normal.back() == '/') normal.pop_back();
+            return normal;
+        }
+    }
+    return "";
 }
 
 std::string HostHomeFolder() {

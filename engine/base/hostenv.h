@@ -5,11 +5,16 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace vok {
 
 // Folder of the running program, no trailing separator.
 std::string HostExeFolder();
+// The first of `relatives` (each taken from `base`) that is a folder, as
+// "base/relative" with "." and ".." taken out by name (links are not
+// followed); empty when none is.
+std::string HostFindFolder(const std::string& base, const std::vector<std::string>& relatives);
 // $HOME, else the password database's home folder.
 std::string HostHomeFolder();
 // $XDG_DATA_HOME (when absolute), else {home}/.local/share.

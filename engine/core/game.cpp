@@ -103,7 +103,7 @@ cGame::cGame(const sGameDesc& desc)
     g_Game = this;
     CreateServices(e_svcGUI, e_svcTextRenderer);
     InstallSignals();
-    FillPaths(desc.identity.folder);
+    FillPaths(desc.identity);
     CreateLog();
     CreateConsole();
     LogStartup();
@@ -144,14 +144,15 @@ void cGame::DestroyServices(eService first, eService last) {
         if (g_Services[s].destroy) g_Services[s].destroy();
 }
 
-void cGame::FillPaths(const std::string& folder) {
+void cGame::FillPaths(const sIdentity& identity) {
     g_ExePath = HostExeFolder();
-    g_StaticPath = "data";
+    g_StaticPath = HostFindFolder(g_ExePath, identity.dataFolders);
+    if (g_StaticPath.empty()) g_StaticPath = "data";
     const std::string data = HostDataFolder();
-    g_AppPath = data + "/" + folder;
+    g_AppPath = data + "/" + identity.folder;
     if (!data.empty()) HostMakeFolders(g_AppPath);
     const std::string docs = HostDocumentsFolder();
-    g_UserPath = docs + "/" + folder;
+    g_UserPath = docs + "/" + identity.folder;
 }
 
 void cGame::CreateConsole() {

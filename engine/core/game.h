@@ -244,7 +244,7 @@ public:
     sFrameHooks m_Hooks;
 
 private:
-    void FillPaths(const std::string& folder);
+    void FillPaths(const sIdentity& identity);
     void CreateConsole();
     void LogStartup();
     void ReadDisplayMode();

@@ -5,7 +5,7 @@
 //   kolbax2 --simulate THEME LEVEL [--seed N] [--ticks N] [--autoplay]
 //                                  [--record FILE] [--replay FILE]
 //
-// THEME is a theme name looked up in "data/theme/" of the current folder,
+// THEME is a theme name looked up in "theme/" of the game's data folder,
 // or the path of a .lvs file. A run is fully determined by the level
 // record, the seed and the input: --record writes the input of every tick
 // and --replay plays such a file back (with its seed and tick count unless

@@ -1,5 +1,7 @@
 // texgen <data folder>: writes every generated picture of the game.
+// texgen --icons <folder>: writes the program's icons (hicolor/NxN/apps/).
 #include <cstdio>
+#include <cstring>
 
 #include "tools/common/util.h"
 #include "tools/texgen/texgen.h"
@@ -52,8 +54,14 @@ void Output::Frames(const std::string& relTexture, int rows, int columns) {
 }  // namespace texgen
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--icons") == 0) {
+        texgen::Output out(argv[2]);
+        texgen::MakeIcons(out, "kolbax2");
+        std::printf("texgen: %d icons\n", out.Count());
+        return out.Ok() ? 0 : 1;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: texgen <data folder>\n");
+        std::fprintf(stderr, "usage: texgen <data folder> | texgen --icons <folder>\n");
         return 2;
     }
     texgen::Output out(argv[1]);

@@ -38,6 +38,9 @@ void MakeGui(Output& out);          // texture/gui
 void MakeBonuses(Output& out);      // texture/bonus
 void MakeModelSkins(Output& out);   // textures beside the models (model/...)
 void MakeThemes(Output& out);       // theme pictures (theme/<theme>.png)
+// The program's icon in the hicolor sizes (hicolor/NxN/apps/<name>.png); not
+// part of the game data.
+void MakeIcons(Output& out, const std::string& name);
 
 // The intact face of the brick skin of that name (as in texture/bricks/),
 // for pictures that show bricks; empty for an unknown name.

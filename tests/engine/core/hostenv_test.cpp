@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/base/cp1251.h"
 #include "engine/core/instance.h"
@@ -85,6 +86,23 @@ TEST_F(HostEnv, MakeFoldersCreatesParentsPrivately) {
     EXPECT_FALSE(vok::HostMakeFolders(root + "/file"));
 }
 
+// The data folder from the program's folder: the build folder keeps it
+// beside the program, an installed tree under ../share/<game>.
+TEST(HostFindFolder, FirstExistingFolderWinsWithDotDotTakenOut) {
+    testsupport::cTempDir temp("vokfind");
+    const std::string root = temp.Path();
+    ASSERT_TRUE(vok::HostMakeFolders(root + "/Prefix/bin"));
+    ASSERT_TRUE(vok::HostMakeFolders(root + "/Prefix/share/game"));
+    std::ofstream(root + "/Prefix/bin/data") << "a file, not a folder";
+    const std::vector<std::string> order = {"data", "../share/game"};
+    EXPECT_EQ(vok::HostFindFolder(root + "/Prefix/bin", order), root + "/Prefix/share/game");
+    ASSERT_TRUE(vok::HostMakeFolders(root + "/build/game/data"));
+    EXPECT_EQ(vok::HostFindFolder(root + "/build/game", order), root + "/build/game/data");
+    ASSERT_TRUE(vok::HostMakeFolders(root + "/elsewhere/bin"));
+    EXPECT_EQ(vok::HostFindFolder(root + "/elsewhere/bin", order), "");
+    EXPECT_EQ(vok::HostFindFolder("", order), "");  // the program's folder unknown
+}
+
 TEST_F(HostEnv, OnlyOneInstanceLockAtATime) {
     env.Set("XDG_RUNTIME_DIR", root.c_str());
     EXPECT_EQ(vok::cInstanceLock::LockPath("TestMutex"), root + "/TestMutex.lock");
@@ -98,7 +116,8 @@ TEST_F(HostEnv, OnlyOneInstanceLockAtATime) {
     EXPECT_TRUE(again.Acquire());
 
     env.Set("XDG_RUNTIME_DIR", nullptr);
-    EXPECT_EQ(vok::cInstanceLock::LockPath("TestMutex"), "/tmp/TestMutex-" + std::to_string(getuid()) + ".lock");
+    EXPECT_EQ(vok::cInstanceLock::LockPath("TestMutex"),
+              "/tmp/TestMutex-" + std::to_string(getuid()) + ".lock");
 }
 
 TEST(CommandLine, SwitchMatchesAnywhere) {

@@ -127,9 +127,10 @@ TEST_F(Program, SecondInstanceLeavesAtOnceAndTheFirstKeepsRunning) {
 TEST_F(Program, SignalsEndTheLoopAndTheLogIsComplete) {
     if (!CanShowWindow()) GTEST_SKIP() << "no GL window can be made here";
     for (const int sig : {SIGTERM, SIGINT}) {
-        // Options meant for other parts of the game are passed over.
+        // Options meant for other parts of the game are passed over (the
+        // level time without a level changes nothing).
         std::remove(logPath.c_str());
-        const pid_t pid = Start({"--no-such-option", "3", "-format"});
+        const pid_t pid = Start({"--level-time", "3", "-format"});
         ASSERT_TRUE(WaitForStartup(20)) << sig;
         kill(pid, sig);
         EXPECT_EQ(Wait(pid, 10), 0) << sig;

@@ -18,6 +18,7 @@
 #include "engine/core/console.h"
 #include "engine/core/sdlpump.h"
 #include "engine/core/widget.h"
+#include "engine/input/input.h"
 #include "engine/render/display.h"
 #include "engine/render/sdl_window.h"
 
@@ -28,9 +29,9 @@ cGame* g_Game = nullptr;
 namespace {
 
 const char* const kSender = "cGame";
-constexpr int kKeyPrintScreen = 0xB7;
-constexpr int kKeyF12 = 0x58;  // desktops often keep Print Screen for themselves
-constexpr int kKeyConsole = 0x29;
+
+bool IsAltKey(int code) { return code == kKeyLeftAlt || code == kKeyRightAlt; }
+unsigned AltBit(int code) { return code == kKeyLeftAlt ? 1u : 2u; }
 
 std::array<sServiceHooks, e_svcCount> g_Services;
 
@@ -279,6 +280,13 @@ int32_t cGame::HandleMessage(const sMessage& msg) {
                     HighWord(msg.lParam), static_cast<int>(msg.wParam));
             if (m_Hooks.displayChanged) m_Hooks.displayChanged();
             return 0;
+        case e_msgToggleFullScreen: {
+            int w = 0, h = 0;
+            GetClientSize(&w, &h);
+            LogText("LOOP", "Alt+Enter: %s\n", m_Windowed ? "full screen" : "window");
+            SetDisplay(!m_Windowed, w, h, 0);
+            return 0;
+        }
         case e_msgChar: {
             const int c = static_cast<int>(msg.wParam);
             cConsole* console = m_Console.get();
@@ -303,6 +311,7 @@ void cGame::OnActivate(bool active) {
         if (m_Hooks.soundPause) m_Hooks.soundPause(false);
     } else {
         LogText("LOOP", "Window lose focus\n");
+        m_AltKeys = 0;  // released elsewhere (Alt+Tab)
         if (m_Hooks.soundPause) m_Hooks.soundPause(true);
         m_Active = false;
         OnWindowActivated(false);
@@ -408,14 +417,22 @@ bool cGame::DispatchInput(const sInputEvent& e, int x, int y) {
     cConsole* console = m_Console.get();
     switch (e.kind) {
         case e_InputKeyDown:
-            if (e.code == kKeyPrintScreen || e.code == kKeyF12) {
+            if (IsScreenshotKey(e.code)) {
                 if (m_Hooks.screenshot) m_Hooks.screenshot();
+                return true;
+            }
+            if (IsAltKey(e.code)) m_AltKeys |= AltBit(e.code);
+            // Alt+Enter switches between full screen and a window; the
+            // switch re-makes the device, so it waits for the next message.
+            if ((e.code == kKeyReturn || e.code == kKeyNumpadEnter) && m_AltKeys) {
+                PostMessage({e_msgToggleFullScreen, 0, 0});
                 return true;
             }
             if (e.code == kKeyConsole && !m_ConsoleEnabled) return true;
             if (console && console->OnKey(e.code)) return true;
             return m_Hooks.guiKeyDown && m_Hooks.guiKeyDown(e.code);
         case e_InputKeyUp:
+            if (IsAltKey(e.code)) m_AltKeys &= ~AltBit(e.code);
             return m_Hooks.guiKeyUp && m_Hooks.guiKeyUp(e.code);
         case e_InputButtonDown:
             return m_Hooks.guiMouseButton && m_Hooks.guiMouseButton(false, e.code, x, y);

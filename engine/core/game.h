@@ -63,6 +63,7 @@ enum eMessage : unsigned {
     e_msgSize = 4,           // wParam: 0 restored, 1 minimised, 2 maximised; lParam: width | height << 16
     e_msgDisplayChange = 5,  // wParam: colour bits; lParam: width | height << 16
     e_msgChar = 6,           // wParam: character code in the game's code page
+    e_msgToggleFullScreen = 7,  // Alt+Enter: full screen <-> window, same size
     e_msgRegisteredFirst = 0xC000,
     e_msgRegisteredLast = 0xFFFF,
 };
@@ -270,6 +271,7 @@ private:
     uint64_t m_NextFpsTick = 0;
     float m_TickAccumulator = 0.f;
     float m_Gamma = 0.f;  // 0: never set by the game
+    unsigned m_AltKeys = 0;  // Alt keys held: 1 left, 2 right
     bool m_SdlStarted = false;
     bool m_ClassRegistered = false;
     bool m_ServicesCreated = false;

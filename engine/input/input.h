@@ -65,6 +65,10 @@ constexpr int kKeyEscape = 0x01;
 constexpr int kKeyConsole = 0x29;  // the key left of 1
 constexpr int kKeyF12 = 0x58;
 constexpr int kKeyPrintScreen = 0xB7;
+constexpr int kKeyReturn = 0x1C;
+constexpr int kKeyNumpadEnter = 0x9C;
+constexpr int kKeyLeftAlt = 0x38;
+constexpr int kKeyRightAlt = 0xB8;
 
 // Print Screen takes a screenshot; so does F12, because desktops often keep
 // Print Screen for themselves.

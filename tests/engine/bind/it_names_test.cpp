@@ -129,6 +129,41 @@ TEST_F(RunningEngine, ScriptsSetAndReadTheDisplayAndTheVolumes) {
     Play(3);
 }
 
+// Alt+Enter switches to full screen at the same size and back; Enter alone
+// or an Alt let go before it does not.
+TEST_F(RunningEngine, AltEnterSwitchesBetweenWindowAndFullScreen) {
+    ASSERT_TRUE(Run("assert(display(true, 1024, 768, 0))")) << Log();
+    const auto altEnter = [&] {
+        Key(true, SDL_SCANCODE_LALT);
+        Key(true, SDL_SCANCODE_RETURN);
+        Key(false, SDL_SCANCODE_RETURN);
+        Key(false, SDL_SCANCODE_LALT);
+    };
+    Play(4, {altEnter});
+    EXPECT_FALSE(m_Game->IsWindowed());
+    int w = 0, h = 0;
+    m_Game->GetClientSize(&w, &h);
+    EXPECT_EQ(w, 1024);
+    EXPECT_EQ(h, 768);
+    Play(4, {[&] {
+                 Key(true, SDL_SCANCODE_RALT);
+                 Key(false, SDL_SCANCODE_RALT);
+                 Key(true, SDL_SCANCODE_RETURN);
+                 Key(false, SDL_SCANCODE_RETURN);
+             }});
+    EXPECT_FALSE(m_Game->IsWindowed());
+    Play(4, {[&] {
+                 Key(true, SDL_SCANCODE_RALT);
+                 Key(true, SDL_SCANCODE_KP_ENTER);
+                 Key(false, SDL_SCANCODE_KP_ENTER);
+                 Key(false, SDL_SCANCODE_RALT);
+             }});
+    EXPECT_TRUE(m_Game->IsWindowed());
+    m_Game->GetClientSize(&w, &h);
+    EXPECT_EQ(w, 1024);
+    EXPECT_EQ(h, 768);
+}
+
 TEST_F(RunningEngine, TheKeyLeftOfOneOpensTheConsoleOnceAScriptAllowsIt) {
     cConsole& console = *m_Game->GetConsole();
     Play(20, {[&] { Grave(); }});

@@ -70,11 +70,12 @@ void cParticleSystem::Render() {
                 textures->Get(pool->GetTexture())->SetClamp();
         }
     }
-    // The camera's right and up axes in world space, for the next update.
+    // Particles live in world space; the camera's right and up axes in it
+    // face the quads of the next update.
+    theRender->SetTransform(vok::e_TransformWorld, mat4());
     const mat4& m = theRender->GetModelView();
     SetBillboard({m[0], m[4], m[8]}, {m[1], m[5], m[9]});
 
-    theRender->SetTransform(vok::e_TransformWorld, mat4());
     theRender->SetColor(1, 1, 1, 1);
     theRender->SetAlphaTest(vok::e_CmpGreater, kAlphaReference);
     theRender->Disable(vok::e_DepthWrite | vok::e_Lighting);

@@ -1,0 +1,108 @@
+#include "game/level/leveleffects.h"
+
+#include "game/level/level.h"
+#include "game/objects/ball.h"
+#include "game/objects/brick.h"
+#include "game/objects/projectile.h"
+
+namespace {
+
+// Trails of shells, bombs and meteors: smoke that swells as it thins.
+constexpr float kTrailRate = 30, kMeteorRate = 15;
+// The ball's tail: short-lived bright dots, 60 a second, 1.5 units across
+// a ball of normal size.
+constexpr float kTailRate = 60, kTailLife = 0.3f, kTailSize = 1.5f;
+// A brick hit without breaking throws 10 to 20 sparks.
+constexpr int kSparksMin = 10, kSparksMore = 11;
+
+void SetTrail(cParticleSystem& fx, const sEmitterHandle& h) {
+    fx.SetLifeRange(h, 2, 3.5f);
+    fx.SetSizeRange(h, 0.7f, 1);
+    fx.SetGrowth(h, 0.5f);
+    fx.SetVelocitySpread(h, 0.5f);
+}
+
+}  // namespace
+
+void cLevelEffects::Clear() {
+    m_Followed.clear();
+    m_System.Clear();
+}
+
+void cLevelEffects::Start(cObject& o, sFollow& f) {
+    cParticleSystem& fx = m_System;
+    const uint32_t type = o.GetType();
+    if (type == e_TypeShell || type == e_TypeBomb) {
+        f.first = fx.MakeTrail(kTrailRate);
+        SetTrail(fx, f.first);
+    } else if (type == e_TypeMeteor) {
+        f.first = fx.MakeSmoke(kMeteorRate);
+        fx.SetSizeRange(f.first, 1, 1.5f);
+        fx.SetGrowth(f.first, -0.6f);
+        fx.SetVelocitySpread(f.first, 0.5f);
+        f.second = fx.MakeTrail(kMeteorRate);
+        SetTrail(fx, f.second);
+    } else if (type == e_TypeBall) {
+        f.first = fx.MakeTail(kTailRate);
+        fx.SetLifeRange(f.first, kTailLife, kTailLife);
+    } else if (type == e_TypeExplosion) {
+        const float r = static_cast<const cExplosion&>(o).GetRadius();
+        fx.MakeExplosion(1, 0, r, 2 * r, o.GetPosition());
+    } else if (o.IsType(e_FamilyBrick)) {
+        f.damage = static_cast<const cBrick&>(o).GetDamage();
+    }
+}
+
+void cLevelEffects::Follow(cObject& o, sFollow& f) {
+    cParticleSystem& fx = m_System;
+    const vec3 p = o.GetPosition();
+    const uint32_t type = o.GetType();
+    if (type == e_TypeBall) {
+        const auto& ball = static_cast<const cBall&>(o);
+        // No tail while the bat holds the ball or while it blinks.
+        if (ball.GetState() == 1 && !ball.IsBlinking())
+            fx.SwitchOn(f.first);
+        else
+            fx.SwitchOff(f.first);
+        const float size = kTailSize * ball.GetSizeFactor();
+        fx.SetSizeRange(f.first, size, size);
+    } else if (o.IsType(e_FamilyBrick)) {
+        const auto& brick = static_cast<const cBrick&>(o);
+        const float damage = brick.GetDamage();
+        if (damage > f.damage && brick.GetState() != 2 && brick.IsVisible()) {
+            const int count = kSparksMin + static_cast<int>(m_Random.Next() * kSparksMore);
+            fx.MakeSparks(p, count, 0, 0.25f, 0.3f);
+        }
+        f.damage = damage;
+    }
+    fx.MoveEmitter(f.first, p);
+    fx.MoveEmitter(f.second, p);
+}
+
+void cLevelEffects::Update(cLevel& level, float dt) {
+    if (level.GetState() < 0) {
+        if (!m_Followed.empty()) Clear();
+        return;
+    }
+    for (auto& entry : m_Followed) entry.second.seen = false;
+    for (cObject* o : level) {
+        const uint32_t type = o->GetType();
+        const bool followed = type == e_TypeShell || type == e_TypeBomb || type == e_TypeMeteor ||
+                              type == e_TypeBall || type == e_TypeExplosion || o->IsType(e_FamilyBrick);
+        if (!followed) continue;
+        auto [it, made] = m_Followed.try_emplace(o->GetHandle());
+        if (made) Start(*o, it->second);
+        it->second.seen = true;
+        Follow(*o, it->second);
+    }
+    for (auto it = m_Followed.begin(); it != m_Followed.end();) {
+        if (it->second.seen) {
+            ++it;
+            continue;
+        }
+        m_System.ReleaseEmitter(it->second.first);
+        m_System.ReleaseEmitter(it->second.second);
+        it = m_Followed.erase(it);
+    }
+    m_System.Update(dt);
+}

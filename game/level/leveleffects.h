@@ -1,0 +1,51 @@
+// The particles of a running level: the smoke trails of shells and bombs,
+// the fire and smoke of meteors, the glowing tail of every ball, the flash
+// of every explosion and the sparks of a brick that takes a hit.
+//
+// Model. The effects follow the level's objects from the outside: every
+// frame they walk the object list, give an object of a kind with a trail its
+// emitters the first time they see it, move the emitters with it, and
+// release them once the object is gone. Explosions and hits start one-shot
+// bursts. Nothing here changes an object or draws from the game's
+// generator, so the simulation steps the same with or without a screen.
+//
+// Ownership. The effects own their particle system and every emitter handle
+// they hand out, keyed by the object's handle (handles carry a generation,
+// so a handle reused for a new object is a new key).
+//
+//   cLevelEffects fx;
+//   each frame: fx.Update(level, dt);   after the alpha pass: fx.Render();
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+
+#include "game/effects/particles.h"
+
+class cLevel;
+class cObject;
+
+class cLevelEffects {
+public:
+    void Update(cLevel& level, float dt);
+    void Render() { m_System.Render(); }
+    // Every emitter and particle goes (a level that ends or restarts).
+    void Clear();
+
+    cParticleSystem& GetParticles() { return m_System; }
+    // Objects that currently have emitters or are remembered (tests).
+    int CountFollowed() const { return static_cast<int>(m_Followed.size()); }
+
+private:
+    struct sFollow {
+        sEmitterHandle first, second;
+        float damage = 0;  // bricks: the damage last seen
+        bool seen = false;
+    };
+    void Start(cObject& o, sFollow& f);
+    void Follow(cObject& o, sFollow& f);
+
+    std::unordered_map<uint32_t, sFollow> m_Followed;
+    cParticleSystem m_System;
+    cParticleRandom m_Random;  // spark counts: visual only
+};

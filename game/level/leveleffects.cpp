@@ -3,7 +3,9 @@
 #include "game/level/level.h"
 #include "game/objects/ball.h"
 #include "game/objects/brick.h"
+#include "game/objects/meshbreak.h"
 #include "game/objects/projectile.h"
+#include "game/objects/robot.h"
 
 namespace {
 
@@ -12,8 +14,11 @@ constexpr float kTrailRate = 30, kMeteorRate = 15;
 // The ball's tail: short-lived bright dots, 60 a second, 1.5 units across
 // a ball of normal size.
 constexpr float kTailRate = 60, kTailLife = 0.3f, kTailSize = 1.5f;
-// A brick hit without breaking throws 10 to 20 sparks.
-constexpr int kSparksMin = 10, kSparksMore = 11;
+// A brick or robot hit without breaking throws 10 to 20 sparks; a robot
+// that breaks down throws 30.
+constexpr int kSparksMin = 10, kSparksMore = 11, kDeathSparks = 30;
+// Every flying piece of a broken mesh smokes.
+constexpr float kPieceSmokeRate = 30;
 
 void SetTrail(cParticleSystem& fx, const sEmitterHandle& h) {
     fx.SetLifeRange(h, 2, 3.5f);
@@ -50,6 +55,36 @@ void cLevelEffects::Start(cObject& o, sFollow& f) {
         fx.MakeExplosion(1, 0, r, 2 * r, o.GetPosition());
     } else if (o.IsType(e_FamilyBrick)) {
         f.damage = static_cast<const cBrick&>(o).GetDamage();
+    } else if (o.IsType(e_FamilyRobot)) {
+        f.damage = static_cast<const cRobot&>(o).GetDamage();
+        f.state = o.GetState();
+    }
+}
+
+void cLevelEffects::Release(sFollow& f) {
+    m_System.ReleaseEmitter(f.first);
+    m_System.ReleaseEmitter(f.second);
+    for (sEmitterHandle& h : f.pieces) m_System.ReleaseEmitter(h);
+    f.pieces.clear();
+}
+
+// A smoking emitter rides on every piece while it flies.
+void cLevelEffects::FollowPieces(const vok::cBreak& pieces, const mat4& world, sFollow& f) {
+    const int n = pieces.GetPieceCount();
+    if (static_cast<int>(f.pieces.size()) < n) f.pieces.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        sEmitterHandle& h = f.pieces[static_cast<size_t>(i)];
+        if (!pieces.IsPieceActive(i)) {
+            m_System.ReleaseEmitter(h);
+            continue;
+        }
+        if (h.IsNull()) {
+            h = m_System.MakeSmoke(kPieceSmokeRate);
+            m_System.SetSizeRange(h, 0.8f, 1);
+            m_System.SetGrowth(h, 0.1f);
+            m_System.SetVelocitySpread(h, 1);
+        }
+        m_System.MoveEmitter(h, (pieces.GetPiece(i) * world).Translation());
     }
 }
 
@@ -74,6 +109,19 @@ void cLevelEffects::Follow(cObject& o, sFollow& f) {
             fx.MakeSparks(p, count, 0, 0.25f, 0.3f);
         }
         f.damage = damage;
+    } else if (type == e_TypeMeshBreak) {
+        const auto& debris = static_cast<const cMeshBreak&>(o);
+        FollowPieces(debris.GetPieces(), debris.GetWorld(), f);
+    } else if (o.IsType(e_FamilyRobot)) {
+        const auto& robot = static_cast<const cRobot&>(o);
+        const float damage = robot.GetDamage();
+        if (robot.GetState() == 2 && f.state != 2)
+            fx.MakeSparks(p, kDeathSparks, 0.5f, 0.25f, 0.3f);
+        else if (damage > f.damage && robot.GetState() != 2)
+            fx.MakeSparks(p, kSparksMin + static_cast<int>(m_Random.Next() * kSparksMore), 0, 0.25f, 0.3f);
+        f.damage = damage;
+        f.state = robot.GetState();
+        FollowPieces(robot.GetBreaker(), mat4(), f);
     }
     fx.MoveEmitter(f.first, p);
     fx.MoveEmitter(f.second, p);
@@ -88,7 +136,8 @@ void cLevelEffects::Update(cLevel& level, float dt) {
     for (cObject* o : level) {
         const uint32_t type = o->GetType();
         const bool followed = type == e_TypeShell || type == e_TypeBomb || type == e_TypeMeteor ||
-                              type == e_TypeBall || type == e_TypeExplosion || o->IsType(e_FamilyBrick);
+                              type == e_TypeBall || type == e_TypeExplosion || type == e_TypeMeshBreak ||
+                              o->IsType(e_FamilyBrick) || o->IsType(e_FamilyRobot);
         if (!followed) continue;
         auto [it, made] = m_Followed.try_emplace(o->GetHandle());
         if (made) Start(*o, it->second);
@@ -100,8 +149,7 @@ void cLevelEffects::Update(cLevel& level, float dt) {
             ++it;
             continue;
         }
-        m_System.ReleaseEmitter(it->second.first);
-        m_System.ReleaseEmitter(it->second.second);
+        Release(it->second);
         it = m_Followed.erase(it);
     }
     m_System.Update(dt);

@@ -1,6 +1,8 @@
 // The particles of a running level: the smoke trails of shells and bombs,
 // the fire and smoke of meteors, the glowing tail of every ball, the flash
-// of every explosion and the sparks of a brick that takes a hit.
+// of every explosion, the sparks of a brick or robot that takes a hit and
+// of a robot that breaks down, and the smoke behind every flying piece of a
+// broken mesh.
 //
 // Model. The effects follow the level's objects from the outside: every
 // frame they walk the object list, give an object of a kind with a trail its
@@ -19,11 +21,15 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "game/effects/particles.h"
 
 class cLevel;
 class cObject;
+namespace vok {
+class cBreak;
+}
 
 class cLevelEffects {
 public:
@@ -39,11 +45,15 @@ public:
 private:
     struct sFollow {
         sEmitterHandle first, second;
-        float damage = 0;  // bricks: the damage last seen
+        std::vector<sEmitterHandle> pieces;  // broken meshes: one per flying piece
+        float damage = 0;                    // bricks and robots: the damage last seen
+        int state = 0;                       // robots: the state last seen
         bool seen = false;
     };
     void Start(cObject& o, sFollow& f);
     void Follow(cObject& o, sFollow& f);
+    void FollowPieces(const vok::cBreak& pieces, const mat4& world, sFollow& f);
+    void Release(sFollow& f);
 
     std::unordered_map<uint32_t, sFollow> m_Followed;
     cParticleSystem m_System;

@@ -12,6 +12,7 @@
 #include "game/effects/particlepool.h"
 #include "game/level/leveleffects.h"
 #include "game/objects/bonus.h"
+#include "game/objects/brick.h"
 #include "game/objects/bullets.h"
 #include "game/objects/projectile.h"
 #include "levelrender_fixture.h"
@@ -41,12 +42,17 @@ protected:
     // Plays the level as the game does: ticks, frames and the renderer's
     // per-frame step (the particles).
     void Run(int ticks) {
+        // Particles face the camera of the frame before: the game always has one.
+        if (!m_Framed) DrawFrame();
+        m_Framed = true;
         for (int i = 0; i < ticks; ++i) {
             m_Level->Tick();
             m_Level->Update(vok::kTickTime);
             m_Draw.Update(*m_Level, vok::kTickTime);
         }
     }
+
+    bool m_Framed = false;
 
     cBonus* Capsule(int kind, const vec3& p) {
         auto* c = m_Level->Spawn<cBonus>(kind);
@@ -208,7 +214,8 @@ TEST_F(LevelEffectsTest, ACaughtCapsuleFloatsItsNameAboveTheBat) {
     EXPECT_GT(right, 20);
     // Three seconds after the catch the letters are gone.
     Run(62);
-    for (int i = 0; i < m_Level->GetLetters().GetUsedCount(); ++i) EXPECT_FALSE(m_Level->GetLetters().IsUsed(i));
+    for (int i = 0; i < m_Level->GetLetters().GetUsedCount(); ++i)
+        EXPECT_FALSE(m_Level->GetLetters().IsUsed(i));
 }
 
 // An emitter at the spot whose particles are 4 units across.
@@ -248,6 +255,31 @@ TEST_F(LevelEffectsTest, EveryParticlePoolIsDrawn) {
         Shot((std::string("pool_") + pool.name + ".png").c_str(), shot);
         EXPECT_GT(Changed(shot, empty, Project(kSpot)), 30) << pool.name;
     }
+}
+
+TEST_F(LevelEffectsTest, HitBricksSparkAndBrokenOnesSmokeAsTheirPiecesFly) {
+    StartLevel(0, "back01");
+    std::vector<cBrick*> bricks;
+    for (cObject* o : m_Level->Objects(e_TypeBrick))
+        if (static_cast<cBrick*>(o)->GetStrength() >= 1) bricks.push_back(static_cast<cBrick*>(o));
+    ASSERT_GE(bricks.size(), 2u);
+    Run(1);
+    const cParticleSystem& fx = m_Draw.GetEffects().GetParticles();
+    bricks[0]->Damage(0.5f);  // hit, not broken
+    Run(2);
+    EXPECT_GE(fx.GetPool(ePool::Spark)->CountLive(), 10);
+    EXPECT_LE(fx.GetPool(ePool::Spark)->CountLive(), 20);
+    EXPECT_EQ(fx.GetPool(ePool::Firetail)->CountLive(), 0);
+    bricks[1]->SetState(2);
+    Run(10);
+    ASSERT_EQ(m_Level->CountObjects(e_TypeMeshBreak), 1);
+    EXPECT_GT(fx.GetPool(ePool::Firetail)->CountLive(), 20);
+    Shot("debris_smoke.png", DrawFrame());
+    // Once the pieces are gone their emitters go too, and the smoke dies out.
+    Run(90);
+    EXPECT_EQ(m_Level->CountObjects(e_TypeMeshBreak), 0);
+    EXPECT_EQ(fx.GetPool(ePool::Firetail)->CountLive(), 0);
+    EXPECT_EQ(fx.GetPool(ePool::Firetail)->GetEmitterCount(), 0);
 }
 
 TEST_F(LevelEffectsTest, AMeteorShowerFallsWithFireAndSmoke) {

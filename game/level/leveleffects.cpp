@@ -3,6 +3,7 @@
 #include "game/level/level.h"
 #include "game/objects/ball.h"
 #include "game/objects/brick.h"
+#include "game/objects/bullets.h"
 #include "game/objects/meshbreak.h"
 #include "game/objects/projectile.h"
 #include "game/objects/robot.h"
@@ -17,6 +18,8 @@ constexpr float kTailRate = 60, kTailLife = 0.3f, kTailSize = 1.5f;
 // A brick or robot hit without breaking throws 10 to 20 sparks; a robot
 // that breaks down throws 30.
 constexpr int kSparksMin = 10, kSparksMore = 11, kDeathSparks = 30;
+// Gun shots puff at the muzzle.
+constexpr float kMuzzleSpread = 0.3f;
 // Every flying piece of a broken mesh smokes.
 constexpr float kPieceSmokeRate = 30;
 
@@ -109,6 +112,12 @@ void cLevelEffects::Follow(cObject& o, sFollow& f) {
             fx.MakeSparks(p, count, 0, 0.25f, 0.3f);
         }
         f.damage = damage;
+    } else if (type == e_TypeBullets) {
+        // Every new shot leaves a puff of smoke at the muzzle.
+        const auto& shots = static_cast<const cBullets&>(o).GetBullets();
+        for (size_t i = static_cast<size_t>(f.state); i < shots.size(); ++i)
+            fx.MakePuff(kMuzzleSpread, 1, 1.5f, shots[i].previous);
+        f.state = static_cast<int>(shots.size());
     } else if (type == e_TypeMeshBreak) {
         const auto& debris = static_cast<const cMeshBreak&>(o);
         FollowPieces(debris.GetPieces(), debris.GetWorld(), f);
@@ -137,7 +146,7 @@ void cLevelEffects::Update(cLevel& level, float dt) {
         const uint32_t type = o->GetType();
         const bool followed = type == e_TypeShell || type == e_TypeBomb || type == e_TypeMeteor ||
                               type == e_TypeBall || type == e_TypeExplosion || type == e_TypeMeshBreak ||
-                              o->IsType(e_FamilyBrick) || o->IsType(e_FamilyRobot);
+                              type == e_TypeBullets || o->IsType(e_FamilyBrick) || o->IsType(e_FamilyRobot);
         if (!followed) continue;
         auto [it, made] = m_Followed.try_emplace(o->GetHandle());
         if (made) Start(*o, it->second);

@@ -47,7 +47,7 @@ private:
         sEmitterHandle first, second;
         std::vector<sEmitterHandle> pieces;  // broken meshes: one per flying piece
         float damage = 0;                    // bricks and robots: the damage last seen
-        int state = 0;                       // robots: the state last seen
+        int state = 0;                       // robots: the state last seen; bullets: the shots seen
         bool seen = false;
     };
     void Start(cObject& o, sFollow& f);

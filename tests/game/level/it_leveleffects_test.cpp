@@ -11,6 +11,7 @@
 
 #include "game/effects/particlepool.h"
 #include "game/level/leveleffects.h"
+#include "game/objects/bat.h"
 #include "game/objects/bonus.h"
 #include "game/objects/brick.h"
 #include "game/objects/bullets.h"
@@ -280,6 +281,38 @@ TEST_F(LevelEffectsTest, HitBricksSparkAndBrokenOnesSmokeAsTheirPiecesFly) {
     EXPECT_EQ(m_Level->CountObjects(e_TypeMeshBreak), 0);
     EXPECT_EQ(fx.GetPool(ePool::Firetail)->CountLive(), 0);
     EXPECT_EQ(fx.GetPool(ePool::Firetail)->GetEmitterCount(), 0);
+}
+
+// The bat's weapons and the ball in play, as a player sees them.
+TEST_F(LevelEffectsTest, TheBatFiresItsWeaponsAndTheBallTrailsItsTail) {
+    StartLevel(0, "back01");
+    m_Level->SetState(e_LevelPlaying);
+    cBat* bat = m_Level->GetBat();
+    ASSERT_NE(bat, nullptr);
+    bat->ReleaseBalls();
+    Run(20);
+    const cParticleSystem& fx = m_Draw.GetEffects().GetParticles();
+    EXPECT_GT(fx.GetPool(ePool::Tail)->CountLive(), 10);
+    Shot("ball_tail.png", DrawFrame());
+
+    m_Level->OnBonus(e_BonusGun);
+    bat->FireGun(true);
+    Run(12);
+    EXPECT_GT(m_Level->CountObjects(e_TypeBullets), 0);
+    EXPECT_GT(fx.GetPool(ePool::Smoke)->CountLive(), 0);  // muzzle puffs
+    Shot("gun.png", DrawFrame());
+    bat->FireGun(false);
+
+    m_Level->OnBonus(e_BonusCannon);
+    bat->FireCannon();
+    Run(25);
+    EXPECT_EQ(m_Level->CountObjects(e_TypeCannonBall), 1);
+    Shot("cannon.png", DrawFrame());
+
+    m_Level->OnBonus(e_BonusLaser);
+    bat->FireLaser();
+    Run(3);
+    Shot("laser_fired.png", DrawFrame());
 }
 
 TEST_F(LevelEffectsTest, AMeteorShowerFallsWithFireAndSmoke) {

@@ -61,7 +61,12 @@ bool LoadDrawingData(const std::string& bat, sDrawingData* data) {
     for (const std::string& n : FilesIn("texture/back", ".jpg"))
         Load<cLoadTexture>("texture/back/" + n, &data->loaded);
     Load<cLoadTexture>("texture/back/back00", &data->loaded);
-    Load<cLoadTexture>("texture/effect/part_tail", &data->loaded);
+    for (const char* n : {"bonus/bonus", "bonus/bonus_"})
+        Load<cLoadMesh>(std::string("model/") + n + ".3ds", &data->loaded);
+    for (const char* folder : {"texture/bonus", "texture/effect"})
+        for (const std::string& n : FilesIn(folder, ".png"))
+            Load<cLoadTexture>(std::string(folder) + "/" + n, &data->loaded);
+    Load<cLoadTexture>("texture/gui/gui_font1", &data->loaded);
     const std::vector<std::string> meshNames(BrickMeshNames().begin() + firstMesh, BrickMeshNames().end());
     const std::vector<std::string> skinNames(BrickMaterialNames().begin() + firstSkin,
                                              BrickMaterialNames().end());

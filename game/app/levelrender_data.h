@@ -1,6 +1,7 @@
 // What drawing a level needs, loaded straight from the data folder without
 // the loading queue: every brick mesh and brick skin, the ball, a bat, the
-// level scenes and the backgrounds. For the drawing tests, the benchmarks
+// level scenes, the backgrounds, the capsules, the shots and the effect
+// pictures. For the drawing tests, the benchmarks
 // and tools that show levels outside the game; the game itself loads
 // through its loading queue.
 //

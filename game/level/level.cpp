@@ -36,6 +36,7 @@ void cLevel::Tick() {
             for (cObject* o : m_Objects) o->Tick();
         }
     }
+    m_Letters.Step();
     FlushRemovals();
 }
 
@@ -266,6 +267,7 @@ void cLevel::Clear() {
     ClearBonusEffects();
     OnBonusEnd(0);
     m_Tip.clear();
+    m_Letters.ClearSlots();
 }
 
 void cLevel::PlaceBosses() {}
@@ -436,4 +438,11 @@ bool cLevel::GetCameraView(vec3* eye, vec3* view, vec3* up, vec3* right) {
     *up = {0, 1, 0};
     *right = {1, 0, 0};
     return true;
+}
+
+bool cLevel::OnBonus(int kind) {
+    const cObject* bat = GetBat() ? static_cast<const cObject*>(GetBat()) : GetNullObject();
+    const vec3 at = bat->GetPosition();
+    m_Letters.ShowText(GetBonusText(kind), at.x, at.y);
+    return m_Bonus.Catch(kind, e_BonusOwnerLevel);
 }

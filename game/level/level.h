@@ -40,6 +40,7 @@
 
 #include "engine/core/widget.h"
 #include "engine/physics/break.h"
+#include "game/effects/spritebatch.h"
 #include "game/level/bonuseffects.h"
 #include "game/level/contactpass.h"
 #include "game/level/levelhost.h"
@@ -95,8 +96,12 @@ public:
 
     int GetGameType() const override { return 0; }
     // Applies a caught bonus of the level's own kinds (bonuseffects.h);
-    // false when the kind is not handled here.
-    bool OnBonus(int kind) override { return m_Bonus.Catch(kind, e_BonusOwnerLevel); }
+    // false when the kind is not handled here. Its text floats up from the
+    // bat first, whatever the kind.
+    bool OnBonus(int kind) override;
+    // The floating letters of caught capsules (stepped by Tick, emptied by
+    // Clear); the renderer draws them.
+    const cLetterBatch& GetLetters() const { return m_Letters; }
     // Ends a bonus of the level's kinds; kind 0 ends all of them.
     bool OnBonusEnd(int kind) override { return m_Bonus.End(kind, e_BonusOwnerLevel); }
 
@@ -307,6 +312,7 @@ private:
     cLevelHost* m_Host = &m_QuietHost;
 
     cBonusEffects m_Bonus{*this};
+    cLetterBatch m_Letters;
 
     std::vector<tHandle> m_RemovalQueue;
     std::vector<tHandle> m_Queued;  // per slot: the handle queued for removal, or kNoHandle

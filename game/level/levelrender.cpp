@@ -19,8 +19,10 @@
 #include "game/objects/bat.h"
 #include "game/objects/bonus.h"
 #include "game/objects/brick.h"
+#include "game/objects/bullets.h"
 #include "game/objects/laser.h"
 #include "game/objects/meshbreak.h"
+#include "game/objects/projectile.h"
 #include "game/objects/robot.h"
 
 namespace {
@@ -161,8 +163,9 @@ void cLevelRender::Tick(const cLevel& level) {
     m_LayerOffsets[1] = std::fmod(m_LayerOffsets[1] + kOverlayStep, 1.f);
 }
 
-void cLevelRender::Update(const cLevel& level, float dt) {
+void cLevelRender::Update(cLevel& level, float dt) {
     m_EffectClock += dt;
+    m_Effects.Update(level, dt);
     const int st = level.GetState();
     if (st < 0 || st >= 3 || !m_CameraFlight || !vok::theSceneManager) return;
     vok::theSceneManager->Get(m_Scene)->m_Clock.Advance(dt);
@@ -195,6 +198,9 @@ void cLevelRender::Render(cLevel& level) {
     DrawObjects(level);
     DrawEffects(level);
     DrawHalos(level, scene->GetCamera());
+    m_Effects.Render();
+    DrawLetters(level);
+    theRender->SetVertexFormat(vok::sVertexFormat::Mesh());
     vok::EndScene3D(*scene);
     vok::Apply(nullptr, 0);
     if (m_Hud) DrawHud(level);
@@ -250,6 +256,10 @@ void cLevelRender::DrawObjects(cLevel& level) {
             DrawRobot(static_cast<const cRobot&>(*o));
         } else if (type == e_TypeMeshBreak) {
             DrawMeshBreak(static_cast<const cMeshBreak&>(*o));
+        } else if (type == e_TypeBonus) {
+            DrawBonus(static_cast<const cBonus&>(*o));
+        } else if (o->IsType(e_TypeShellBase)) {
+            DrawShell(static_cast<const cShellBase&>(*o));
         }
     }
 }
@@ -376,6 +386,10 @@ void cLevelRender::DrawEffects(cLevel& level) {
             DrawBallEffect(level, static_cast<const cBall&>(*o));
         } else if (type == e_TypeLaser) {
             DrawLaser(static_cast<const cLaser&>(*o));
+        } else if (type == e_TypeBonus) {
+            DrawBonusGlow(static_cast<const cBonus&>(*o));
+        } else if (type == e_TypeBullets) {
+            DrawBullets(static_cast<const cBullets&>(*o));
         }
     }
     EndEffects();

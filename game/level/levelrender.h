@@ -1,8 +1,10 @@
 // Drawing a running level: the background layers, the level's stage (the
 // camera "camera" and the lights of its scene), every brick with the mesh
 // of its damage level and the material of its skin, the bat with its parts,
-// the balls, the robots, the effect passes (brick rims, bat jets, ball glows) and a
-// small score and lives line.
+// the balls, the robots, the falling capsules and every projectile, the
+// effect passes (brick rims, bat jets, ball glows, capsule glows, bullets),
+// the particles (cLevelEffects: trails, tails, explosions, sparks), the
+// floating letters of caught capsules and a small score and lives line.
 //
 // The renderer only reads the level: it never changes an object, so the
 // simulation steps the same with or without a screen. It keeps what belongs
@@ -18,10 +20,12 @@
 // Without a render device Render does nothing.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 
 #include "engine/base/vmath.h"
+#include "game/level/leveleffects.h"
 #include "game/level/resources.h"
 
 namespace vok {
@@ -34,6 +38,9 @@ class cTextRenderer;
 
 class cLevel;
 class cBall;
+class cBonus;
+class cBullets;
+class cShellBase;
 class cLaser;
 class cMeshBreak;
 class cBat;
@@ -75,8 +82,9 @@ public:
 
     // 30 Hz: scrolls the background layers while the level runs.
     void Tick(const cLevel& level);
-    // Every frame: runs the camera flight while the level plays.
-    void Update(const cLevel& level, float dt);
+    // Every frame: runs the camera flight while the level plays and moves
+    // the particles with the level's objects.
+    void Update(cLevel& level, float dt);
     // Draws the level; called inside the 3D pass.
     void Render(cLevel& level);
 
@@ -88,6 +96,7 @@ public:
     float GetLayerOffset(int layer) const { return m_LayerOffsets[layer & 1]; }
     // Objects drawn by the last Render (bricks, bats, balls).
     int GetDrawnCount() const { return m_Drawn; }
+    cLevelEffects& GetEffects() { return m_Effects; }
 
 private:
     void DrawLayers();
@@ -103,6 +112,11 @@ private:
     void DrawLaser(const cLaser& laser);
     void DrawMeshBreak(const cMeshBreak& debris);
     void DrawRobot(const cRobot& robot);
+    void DrawBonus(const cBonus& bonus);
+    void DrawBonusGlow(const cBonus& bonus);
+    void DrawShell(const cShellBase& shell);
+    void DrawBullets(const cBullets& bullets);
+    void DrawLetters(const cLevel& level);
     void DrawHalos(cLevel& level, const vok::cCamera& camera);
     void DrawHud(const cLevel& level);
     bool BallHidden(const cLevel& level, const cBall& ball) const;
@@ -126,4 +140,7 @@ private:
     int m_Halo = 0;
     int m_HudFont = 0, m_HudFontId = 0;
     std::unique_ptr<vok::cTextRenderer> m_OwnText;
+    // The face of each capsule kind: its picture under the capsules' shine.
+    std::map<int, std::unique_ptr<vok::cMaterial>> m_BonusFaces;
+    cLevelEffects m_Effects;
 };

@@ -59,6 +59,7 @@ public:
     virtual void CreateTrail() {}
     tHandle GetOwnerHandle() const { return m_Shooter; }
     const std::string& GetBaseName() const { return m_Mesh; }
+    const std::string& GetMaterialName() const { return m_Material; }
 
 protected:
     // The common end in state 2: report and remove.
@@ -96,6 +97,8 @@ public:
     vec3 PathPoint(float t) const;
     vec3 PathTangent(float t) const;
     float GetPathTime() const { return HasPath() ? m_Keys.back().time : 0; }
+    // Where the shell is drawn: turned along its flight.
+    const mat4& GetRenderMatrix() const { return m_Render; }
 
 private:
     struct sKey {
@@ -152,6 +155,8 @@ public:
     void SetDirection(const vec3& d) { m_Direction = d; }
     const vec3& GetDirection() const { return m_Direction; }
     bool WasTested() const { return m_Tested; }
+    // Where the meteor is drawn: tumbling about its spin axis.
+    mat4 GetRenderMatrix() const { return mat4::RotationAxis(m_SpinAxis, m_Spin) * GetWorld(); }
 
 private:
     vec3 m_Direction{0, 0, -1};

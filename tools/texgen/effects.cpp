@@ -34,7 +34,7 @@ void Puff(Image& img, float cx, float cy, float r, const Rgba& c, uint32_t seed)
             const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy) / r;
             if (d >= 1) continue;
             const float n = tools::Fbm((x - cx) / r * 2 + 8, (y - cy) / r * 2 + 8, 64, 64, seed, 4);
-            const float k = std::pow(1 - d, 1.5f) * (0.5f + n);
+            const float k = std::pow(1 - d, 1.2f) * (0.7f + n);
             img.Blend(x, y, c, std::min(1.0f, k));
         }
 }
@@ -42,7 +42,9 @@ void Puff(Image& img, float cx, float cy, float r, const Rgba& c, uint32_t seed)
 Image Explosion() {
     return Atlas(8, 4, 64, [](Image& img, int ox, int oy, int s, float t) {
         const float cx = ox + s / 2.0f, cy = oy + s / 2.0f;
-        const float r = s * (0.18f + 0.3f * std::sqrt(t));
+        // The ball fills most of its cell from the first frame: a flash seen
+        // at a distance.
+        const float r = s * (0.3f + 0.18f * std::sqrt(t));
         const Rgba hot = Mix(Hex(0xfff2b0), Hex(0xff7a1a), std::min(1.0f, t * 2));
         const Rgba c = Mix(hot, Hex(0x40302a), std::max(0.0f, t * 1.6f - 0.6f));
         Puff(img, cx, cy, r, Rgba{c.r, c.g, c.b, 1 - t * t}, 5);
@@ -55,7 +57,7 @@ Image Firetail() {
         const float cx = ox + s / 2.0f, cy = oy + s / 2.0f;
         const Rgba c = Mix(Mix(Hex(0xffe060), Hex(0xff5010), std::min(1.0f, t * 2)), Hex(0x303030),
                            std::max(0.0f, t * 2 - 1));
-        Puff(img, cx, cy, s * (0.2f + 0.25f * t), Rgba{c.r, c.g, c.b, 1 - t}, 9);
+        Puff(img, cx, cy, s * (0.32f + 0.14f * t), Rgba{c.r, c.g, c.b, 1 - t}, 9);
     });
 }
 

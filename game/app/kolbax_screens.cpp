@@ -15,6 +15,7 @@
 #include "game/app/kolbax.h"
 #include "game/app/locale_kx.h"
 #include "game/app/screen_menus.h"
+#include "game/app/screen_options.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ std::unique_ptr<vok::cWindowFunction> Make() {
 const sScreen kScreens[] = {
     {"messagebox", "{StaticPath}/gui/game_messagebox.lua", &Make<cMessageBoxWF>},
     {"main", "{StaticPath}/gui/game_main.lua", &Make<cMainKXWF>},
+    {"options", "{StaticPath}/gui/game_options.lua", &Make<cOptionsWF>},
     {"escape", "{StaticPath}/gui/game_escape.lua", &Make<cEscapeKXWF>},
 };
 

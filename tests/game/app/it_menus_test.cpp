@@ -4,8 +4,9 @@
 // resumes it; the pause screen's "Main menu" ends the level with the
 // "game saved" box, whose Enter leads back to the main menu; Escape there
 // asks whether to quit, and "Yes" ends the program. Every step goes through
-// real SDL events and the engine's own pump. With VOK_SHOT_DIR set, the
-// main menu, the pause screen and both message boxes are saved there for a
+// real SDL events and the engine's own pump. On the way the options open
+// from the main menu with the current volumes and Escape closes them. With VOK_SHOT_DIR set, the
+// main menu, the options, the pause screen and both message boxes are saved there for a
 // person to look at. Skipped without GL.
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@
 #include "engine/core/services.h"
 #include "engine/core/widget.h"
 #include "engine/core/window.h"
+#include "engine/gui/controls.h"
 #include "engine/gui/gui.h"
 #include "engine/render/render.h"
 #include "engine/render/texture.h"
@@ -205,8 +207,19 @@ TEST_F(MenuFlow, MainMenuPlayPauseBackToTheMenuAndQuit) {
              Save("menu_main.png");
              EXPECT_FALSE(m_App->IsLevelRunning());
              EXPECT_GT(Gui().GetCursorCount(), 0) << "the mouse cursor shows in the menu";
-             Key(SDL_SCANCODE_RETURN);
+             ClickOn("main", "btOptions");
          }},
+        {"the options", [&] { return Settled("options") && Gone("main"); },
+         [&] {
+             Save("menu_options.png");
+             cWindow* w = Gui().GetWindow("options");
+             const auto* music = dynamic_cast<cSliderCtrl*>(w->GetControl(w->FindControl("slMusic")));
+             ASSERT_NE(music, nullptr);
+             EXPECT_FLOAT_EQ(music->GetValue(), g_SoundManager->GetVolume(cSoundManager::e_Music));
+             Key(SDL_SCANCODE_ESCAPE);
+         }},
+        {"the main menu again", [&] { return Settled("main") && Gone("options"); },
+         [&] { Key(SDL_SCANCODE_RETURN); }},
         {"a level running", [&] { return m_App->IsLevelRunning() && Focused("impact") && Gone("main"); },
          [&] {
              EXPECT_EQ(Gui().GetCursorCount(), 0) << "no menu cursor over the level";

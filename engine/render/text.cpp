@@ -89,6 +89,18 @@ int cTextRenderer::Flush() {
     return static_cast<int>(m_EntryCount);
 }
 
+void cTextRenderer::ScaleAlpha(float factor) {
+    const float f = factor < 0 ? 0 : (factor > 1 ? 1 : factor);
+    for (unsigned i = 0; i < m_EntryCount; ++i) {
+        const sEntry& e = m_Entries[i];
+        for (unsigned v = e.first; v < e.first + e.count; ++v) {
+            uint32_t& color = m_Vertices[v].color;
+            const uint32_t alpha = static_cast<uint32_t>(static_cast<float>(color >> 24) * f + 0.5f);
+            color = (color & 0x00FFFFFFu) | (alpha << 24);
+        }
+    }
+}
+
 sTextVertex* cTextRenderer::AddQuad(int texture, const sRect& uv, uint32_t color, const sRect& rect) {
     sTextVertex* v = Reserve(texture, 6);
     if (v) WriteQuad(v, uv, color, rect);

@@ -58,6 +58,8 @@ public:
     sTextVertex* Reserve(int texture, unsigned n);
     // Draws every entry; returns the number of entries. The batch stays.
     int Flush();
+    // Multiplies the alpha of everything in the batch (a window fading).
+    void ScaleAlpha(float factor);
 
     sTextVertex* AddQuad(int texture, const sRect& uv, uint32_t color, const sRect& rect);
     sTextVertex* AddRotatedQuad(int texture, const sRect& uv, uint32_t color, const sRect& rect, float angle);

@@ -4,10 +4,12 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/base/locale.h"
 #include "engine/base/log.h"
 #include "engine/core/game.h"
 #include "engine/core/widget.h"
 #include "engine/files/filesystem.h"
+#include "engine/gui/gui.h"
 #include "engine/physics/body.h"
 #include "engine/render/animations.h"
 #include "engine/render/material.h"
@@ -15,7 +17,10 @@
 #include "engine/render/texture.h"
 #include "engine/script/script.h"
 #include "engine/sound/soundmanager.h"
+#include "game/app/gamectrl_host.h"
 #include "game/app/loading.h"
+#include "game/app/locale_kx.h"
+#include "game/app/menuback.h"
 #include "game/app/splash.h"
 #include "game/rules/balance_script.h"
 #include "game/rules/random.h"
@@ -25,13 +30,6 @@ cKolbax* g_Kolbax = nullptr;
 namespace {
 
 const char kSender[] = "cKX";
-
-// Built-in texts of the screens that follow a level.
-const char kGameSaved[] = "The game is saved.";
-const char kGameOverHeader[] = "Game over";
-const char kGameOverText[] = "Your last bat is gone.";
-const char kCongratulationsHeader[] = "Congratulations";
-const char kCongratulationsText[] = "You have played every level of this theme.";
 
 bool ParseInt(const char* text, int* value) {
     char* end = nullptr;
@@ -99,6 +97,7 @@ cKolbax::cKolbax(const sKolbaxOptions& options) : m_Options(options), m_Handover
 }
 
 cKolbax::~cKolbax() {
+    SetGameCtrlHost(sGameCtrlHost());
     if (m_CurrentSlot) m_CurrentSlot->Clear();
     if (GetCurrentPlayer()) CallWriteSettings();
     SaveState();
@@ -117,6 +116,7 @@ int cKolbax::Init() {
     vok::CreateBodyManager();
     vok::CreateAnimationManager();
     RegisterScriptNames();
+    RunLocaleScript();
     RunSettingsScripts();
     if (vok::GetTextures()) vok::cTexture::CreateRenderTarget("rt_menu");
     InstallTickHook();
@@ -147,17 +147,19 @@ int cKolbax::FinishLoading() {
     LogText(kSender, "Loading complete. Finish game initialization...\n");
     if (HasUserSettings()) CallLoadSettings();
     SetDefaultBalance();
-    // The menus, the menu background and the scroller mode come here.
-    LogText(kSender, "No game screens yet: the game starts its levels itself\n");
+    CreateScreens();
+    if (vok::g_Game && !HasWidget("menu")) new cMenuBackWidget(m_Backgrounds.empty() ? "" : m_Backgrounds[0]);
     if (!m_Impact) m_Impact = CreateImpactSlot(MakeLevelCalls());
     OpenHandover();
     m_LoadingFinished = true;
     LogText(kSender, "Game initialization complete. Run game...\n");
     SetCursor("pointer");
+    FocusWidget("menu");
+    if (!m_Options.levelGiven) ShowScreen("main", 1);
     if (vok::g_Game) vok::g_Game->m_RunInactive = false;
     if (vok::cFileSystem().Exist("{StaticPath}/conf/autoexec.lua") && vok::GetScript())
         vok::GetScript()->LoadFile("{StaticPath}/conf/autoexec.lua");
-    StartFirstLevel();
+    if (m_Options.levelGiven) StartFirstLevel();
     return 0;
 }
 
@@ -169,19 +171,21 @@ bool cKolbax::OpenHandover(const std::string& socketPath) {
 }
 
 void cKolbax::StartFirstLevel() {
-    if (m_Options.levelGiven) {
-        if (StartLevel(m_Options.theme, m_Options.level) != 0) {
-            LogError(kSender, "Level %i of theme '%s' cannot be started\n", m_Options.level, m_Options.theme.c_str());
-            Exit(4);
-        }
-        return;
+    if (StartLevel(m_Options.theme, m_Options.level) != 0) {
+        LogError(kSender, "Level %i of theme '%s' cannot be started\n", m_Options.level,
+                 m_Options.theme.c_str());
+        Exit(4);
     }
+}
+
+bool cKolbax::StartPlayerLevel() {
     const cPlayer* player = GetCurrentPlayer();
     if (player && m_Themes.FindTheme(player->m_LastTheme) &&
         StartLevel(player->m_LastTheme, player->m_LastLevel) == 0)
-        return;
-    if (m_Themes.GetThemeCount() == 0 || StartLevel(m_Themes.GetThemeByIndex(0).name, 0) != 0)
-        LogWarning(kSender, "No level to start\n");
+        return true;
+    if (m_Themes.GetThemeCount() > 0 && StartLevel(m_Themes.GetThemeByIndex(0).name, 0) == 0) return true;
+    LogWarning(kSender, "No level to start\n");
+    return false;
 }
 
 void cKolbax::SetLevelSlots(std::unique_ptr<cLevelSlot> impact, std::unique_ptr<cLevelSlot> scroller) {
@@ -197,9 +201,15 @@ sLevelCalls cKolbax::MakeLevelCalls() {
     calls.balance = [this]() -> const cBalance& { return gb(); };
     calls.settings = [this]() -> const cSettings& { return m_Settings; };
     calls.player = [this] { return GetCurrentPlayer(); };
-    // The escape screen offers to abort; without it, escape aborts.
+    // The pause screen offers to go on or to end the level; without it,
+    // escape ends the level.
     calls.openWindow = [this](const std::string& name) {
-        if (name == "escape" && m_CurrentSlot) Later([this] {
+        if (name != "escape" || !m_CurrentSlot) return;
+        vok::cGUI* gui = vok::GetGUI();
+        if (gui && gui->FindWindow(name) != 0)
+            ShowScreen(name, 2);
+        else
+            Later([this] {
                 if (m_CurrentSlot) m_CurrentSlot->Finish(1);
             });
     };
@@ -278,6 +288,7 @@ int cKolbax::StartLevel(const std::string& theme, int index) {
     slot->Start(record, entry);
     slot->SetAutoplay(m_Options.autoplay);
     FocusWidget(slot->GetWidgetName());
+    ShowScreen(slot->GetWidgetName(), 2);
 
     m_CurrentSlot = slot;
     m_CurrentTheme = theme;
@@ -303,62 +314,16 @@ void cKolbax::EndLevel() {
                 m_CurrentTheme.c_str(), result);
         Exit(result);
     } else if (result == e_ResultAborted) {
-        MessageBox(kGameSaved, "Information", 0x400, "abort");
+        MessageBox(GameLocale().GameSaved, vok::EngineLocale().Information, 0x400, "abort");
     } else if (result == e_ResultWon) {
         ShowScreen("statistics", 2);
     } else if (result == e_ResultLost) {
-        MessageBox(kGameOverText, kGameOverHeader, 0x800, "gameover");
+        MessageBox(GameLocale().GameOverText, GameLocale().GameOverHeader, 0x800, "gameover");
     } else {
         LogWarning(kSender, "EndLevel: unknown game result\n");
     }
     slot->Stop();
     m_CurrentSlot = nullptr;
-}
-
-void cKolbax::MessageBox(const std::string& text, const std::string& header, int /*flags*/,
-                         const std::string& id) {
-    // Until the message box screen exists the box is only logged and
-    // closes by itself on the next tick.
-    LogText(kSender, "%s: %s\n", header.c_str(), text.c_str());
-    m_MessageId = id;
-    ShowScreen("messagebox", 1);
-}
-
-void cKolbax::OnNoScreen(const std::string& name) {
-    if (name == "statistics" || name == "rpg" || name == "messagebox") {
-        Later([this, name] { OnScreenClosed(name); });
-    } else if (name == "highscores") {
-        for (const std::string& line : m_Highscores.GetHighscoreLines(*this)) LogText(kSender, "%s\n", line.c_str());
-        OnNoScreen("main");
-    } else if (name == "main") {
-        LogText(kSender, "No main menu yet: the game ends\n");
-        Exit(0);
-    }
-}
-
-void cKolbax::OnScreenClosed(const std::string& name) {
-    cPlayer* player = GetCurrentPlayer();
-    if (!player) return;
-    if (name == "statistics" && player->GetSpentPoints() < player->GetEarnedPoints(gb().arrNextRPG)) {
-        ShowScreen("rpg", 2);
-        return;
-    }
-    if (name == "statistics" || name == "rpg") {
-        const int next = m_CurrentLevel + 1;
-        player->StoreLevelState(m_CurrentTheme, next);
-        if (next < static_cast<int>(m_Themes.GetTheme(m_CurrentTheme).levels.size()))
-            StartLevel(m_CurrentTheme, next);
-        else
-            MessageBox(kCongratulationsText, kCongratulationsHeader, 0x800, "congratulation");
-    } else if (name == "messagebox") {
-        if (m_MessageId == "congratulation" || m_MessageId == "gameover") {
-            const int pos = m_Highscores.AddPlayerHighscore(player, m_CurrentTheme, m_CurrentLevel);
-            ShowScreen(pos >= 0 ? "highscores" : "main", 1);
-        } else if (m_MessageId == "abort") {
-            m_Highscores.AddPlayerHighscore(player, m_CurrentTheme, m_CurrentLevel);
-            ShowScreen("main", 1);
-        }
-    }
 }
 
 // ---------------------------------------------------------------------------

@@ -4,9 +4,12 @@
 // (StartLevel, EndLevel and the screens that follow a level) and the level
 // hand-over from outside tools.
 //
-// Without the GUI screens a finished level goes on by itself: a won level
-// starts the next one, the last level of a theme and a lost game add the
-// highscore, and the way back to the main menu ends the program. Started
+// After loading the player is in the main menu; a level's end leads through
+// the screens that follow it (statistics, message boxes) to the next level
+// or back to the menu. Screens whose windows do not exist yet stand aside:
+// the statistics and upgrade screens close by themselves, the level choice
+// starts the player's last level, and without a main menu at all (no GUI)
+// the way back to it ends the program. Started
 // with "--level THEME INDEX" the game plays that level only and ends with
 // the level's result as exit code (2 won, 3 lost, 1 aborted; 4 when the
 // level cannot be started or the option is malformed).
@@ -31,7 +34,7 @@ struct sKolbaxOptions {
     bool levelGiven = false;  // --level THEME INDEX
     std::string theme;
     int level = 0;
-    float levelTime = 0;  // --level-time SECONDS: the level ends aborted after that
+    float levelTime = 0;    // --level-time SECONDS: the level ends aborted after that
     bool autoplay = false;  // --autoplay: the level plays itself
 };
 // False (with a message) when an option the game reads is malformed.
@@ -46,6 +49,8 @@ struct sLevelStatistics {
     int startScore = 0;
 };
 
+class cMessageBoxWF;
+
 class cKolbax : public cMiddle {
 public:
     explicit cKolbax(const sKolbaxOptions& options = sKolbaxOptions());
@@ -54,6 +59,12 @@ public:
     int Init() override;
     int FinishLoading() override;
     void OnScreenClosed(const std::string& name) override;
+    void ShowScreen(const std::string& name, int state) override;
+    // "pointer" and "hand": the GUI cursor's pictures.
+    void SetCursor(const std::string& name) override;
+    // The GUI is still busy with the window: the flow goes on after it.
+    void ScreenClosed(const std::string& name) override;
+    std::string GetText(int id) override;
 
     // cPlayerHost
     const std::vector<std::string>& GetBats() const override { return m_Bats; }
@@ -65,7 +76,18 @@ public:
     int StartLevel(const std::string& theme, int index);
     // The running level has ended; it reports through here.
     void EndLevel();
+    // Flags: 1 adds a cancel button; 0x100 error, 0x200 warning, 0x400
+    // information, 0x800 the game's own icon. The id comes back when the box
+    // has closed (OnScreenClosed("messagebox")).
     void MessageBox(const std::string& text, const std::string& header, int flags, const std::string& id);
+
+    // What the menus ask: play on (the main menu's start), quit (asked
+    // first from the main menu), and the pause screen's resume and end.
+    void PlayFromMenu();
+    void AskQuit();
+    void Quit() { Exit(0); }
+    void ResumeLevel();
+    void AbortLevel();
 
     bool PlaySound(int index) const { return m_Sounds.Play(index); }
     bool PlaySound(const std::string& name) const;
@@ -105,10 +127,18 @@ protected:
 private:
     sLevelCalls MakeLevelCalls();
     void StartFirstLevel();
+    // The current player's last level, else the first level of the first
+    // theme; false when none could be started.
+    bool StartPlayerLevel();
+    void CreateScreens();
+    void InstallCtrlHost();
+    std::string GetMessageId() const;
+    int GetMessageResult() const;
     void Later(std::function<void()> action);
     void Exit(int code);
     void InstallTickHook();
     void RegisterScriptNames();
+    void RunLocaleScript();
 
     sKolbaxOptions m_Options;
     sLevelStatistics m_Statistics;
@@ -123,6 +153,7 @@ private:
     std::unique_ptr<cLevelSlot> m_Impact, m_Scroller;
     cLevelSlot* m_CurrentSlot = nullptr;
     std::string m_MessageId;
+    cMessageBoxWF* m_MessageBox = nullptr;  // owned by its window
     cHandoverServer m_Server;
     cLevelHandover m_Handover;
     bool m_LoadingFinished = false;

@@ -15,6 +15,7 @@ extern "C" {
 #include "engine/script/script.h"
 #include "game/app/kolbax.h"
 #include "game/app/loading.h"
+#include "game/app/locale_kx.h"
 #include "game/app/splash.h"
 #include "game/rules/balance_script.h"
 
@@ -42,17 +43,18 @@ void cKolbax::RegisterScriptNames() {
     vok::RegisterAnimationScriptNames(script->GetState());
     RegisterSplashScriptNames();
     using luabind::class_;
-    luabind::module(script->GetState())[class_<cKolbax>("cKolbax")
-                                            .def("gb", &Gb)
-                                            .def("GetBalance", &GetBalanceRecord)
-                                            .def("ChangePlayer", &ChangePlayerOf)
-                                            .def("GetPlayerName", &GetPlayerNameOf)
-                                            .def("GetDifficulty", &GetDifficultyOf)
-                                            .def("GetScore", &GetScore)
-                                            .def("GetLives", &GetLives)
-                                            .def("SetPlayerCounter", &SetPlayerCounter)
-                                            .def("GetPlayerCounter", &GetPlayerCounter)
-                                            .def("GetSetting", &GetSettingOf)
-                                            .def_readonly("m_Settings", &cKolbax::m_Settings)];
+    luabind::module(
+        script->GetState())[LocaleScriptClass(), class_<cKolbax>("cKolbax")
+                                                     .def("gb", &Gb)
+                                                     .def("GetBalance", &GetBalanceRecord)
+                                                     .def("ChangePlayer", &ChangePlayerOf)
+                                                     .def("GetPlayerName", &GetPlayerNameOf)
+                                                     .def("GetDifficulty", &GetDifficultyOf)
+                                                     .def("GetScore", &GetScore)
+                                                     .def("GetLives", &GetLives)
+                                                     .def("SetPlayerCounter", &SetPlayerCounter)
+                                                     .def("GetPlayerCounter", &GetPlayerCounter)
+                                                     .def("GetSetting", &GetSettingOf)
+                                                     .def_readonly("m_Settings", &cKolbax::m_Settings)];
     script->RegisterVar("cKolbax", "theGame", this);
 }

@@ -1,8 +1,13 @@
 #include "game/app/middle.h"
 
+extern "C" {
+#include <lua.h>
+}
+
 #include "engine/base/log.h"
 #include "engine/core/game.h"
 #include "engine/files/filesystem.h"
+#include "engine/gui/gui.h"
 #include "engine/render/mesh_services.h"
 #include "engine/render/texture.h"
 #include "engine/script/script.h"
@@ -84,7 +89,8 @@ int cMiddle::FinishLoading() {
     LogText(kSender, "Loading complete. Finish game initialization...\n");
     m_Highscores.Load();
     m_StateLoaded = true;
-    m_Players.LoadProfiles(vok::g_Game && !vok::g_Game->m_UserName.empty() ? vok::g_Game->m_UserName : "Player");
+    m_Players.LoadProfiles(vok::g_Game && !vok::g_Game->m_UserName.empty() ? vok::g_Game->m_UserName
+                                                                           : "Player");
     return 0;
 }
 
@@ -92,19 +98,57 @@ void cMiddle::SaveState() {
     if (m_Saved || !m_StateLoaded) return;
     m_Saved = true;
     if (!m_Players.SaveAll()) LogWarning("cKX", "Can't save every player profile\n");
-    if (!m_Highscores.Save()) LogWarning("cKX", "Can't save highscores in %s file\n", "{AppPath}/conf/highscore.dat");
+    if (!m_Highscores.Save())
+        LogWarning("cKX", "Can't save highscores in %s file\n", "{AppPath}/conf/highscore.dat");
 }
 
-std::unique_ptr<cPlayer> cMiddle::CreatePlayer(const std::string& name) { return m_Players.CreatePlayer(name); }
+std::unique_ptr<cPlayer> cMiddle::CreatePlayer(const std::string& name) {
+    return m_Players.CreatePlayer(name);
+}
 
 void cMiddle::ShowScreen(const std::string& name, int state) {
+    vok::cGUI* gui = vok::GetGUI();
+    if (name == "main" || name == "options" || name == "highscores" || name == "help" || name == "escape")
+        HideAllWindows();
+    else if (name == "profile_select" && gui && gui->IsWindowVisible("profile_add"))
+        gui->HideWindow("profile_add");
     m_GameState = state;
-    OnNoScreen(name);
+    if (gui && gui->FindWindow(name) != 0)
+        gui->ShowWindow(name);
+    else
+        OnNoScreen(name);
 }
 
-bool cMiddle::LoadScreen(const std::string& name, const std::string& /*script*/) {
-    LogText(kSender, "LoadScreen: no GUI for the screen '%s'\n", name.c_str());
-    return false;
+void cMiddle::HideAllWindows() {
+    vok::cGUI* gui = vok::GetGUI();
+    if (!gui) return;
+    // Hiding may take a window off the list at once.
+    const std::vector<unsigned> visible = gui->GetVisible();
+    for (const unsigned id : visible)
+        if (vok::cWindow* window = gui->GetWindow(id)) gui->HideWindow(window->GetName());
+}
+
+vok::cWindow* cMiddle::LoadScreen(const std::string& name, const std::string& script,
+                                  std::unique_ptr<vok::cWindowFunction> function) {
+    vok::cGUI* gui = vok::GetGUI();
+    if (!gui) {
+        LogText(kSender, "LoadScreen: no GUI for the screen '%s'\n", name.c_str());
+        return nullptr;
+    }
+    vok::cWindow* window = gui->AddWindow(std::move(function));
+    window->SetName(name);
+    vok::cScript* host = vok::GetScript();
+    if (host && vok::cFileSystem().Exist(script) && host->LoadFile(script)) {
+        host->PushFunction("FillWindow");
+        host->push_pointer(window);
+        if (!host->Call(1)) {
+            const char* error = lua_tostring(host->GetState(), -1);
+            LogWarning(kSender, "FillWindow of '%s': %s\n", name.c_str(), error ? error : "failed");
+        }
+        host->Pop();
+    }
+    gui->SendMessage(window->GetID(), vok::e_wndAfterCreate, 0, 0);
+    return window;
 }
 
 void cMiddle::SetBackColor(float r, float g, float b) {

@@ -10,11 +10,14 @@
 // cKolbax derives from it and adds everything particular to this game. One
 // application exists per process (g_Middle); scripts reach it as theGame.
 //
-// The GUI screens are not part of the program yet: LoadScreen, ShowScreen
-// and MessageBox are the seams where they will plug in, and the game
-// decides what happens without them (OnNoScreen).
+// Screens are GUI windows made from their scripts (LoadScreen) and switched
+// by name (ShowScreen); a screen whose window does not exist (no GUI, or no
+// script for it yet) is left to the game (OnNoScreen). When a screen has
+// faded out, the application hears of it (ScreenClosed, then
+// OnScreenClosed once the GUI has finished with the window).
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +27,10 @@
 #include "game/rules/settings.h"
 
 class cLoadingWidget;
+namespace vok {
+class cWindow;
+class cWindowFunction;
+}  // namespace vok
 
 class cMiddle : public cPlayerHost {
 public:
@@ -48,13 +55,23 @@ public:
     cHighscoreTable& Highscores() { return m_Highscores; }
 
     int GetGameState() const { return m_GameState; }
-    // Shows a screen. Without the GUI, OnNoScreen decides what it means.
+    // Shows a screen (state: 1 menus, 2 game screens). The menus hide the
+    // other windows first. Without its window, OnNoScreen decides what the
+    // screen means.
     virtual void ShowScreen(const std::string& name, int state);
-    virtual void HideAllWindows() {}
+    // Hides (fades out) every visible window.
+    virtual void HideAllWindows();
     virtual void SetCursor(const std::string& /*name*/) {}
-    // Makes a screen from its script; false while there is no GUI.
-    virtual bool LoadScreen(const std::string& name, const std::string& script);
+    // Makes the window `name` with the function (a plain one for null), runs
+    // the script and its FillWindow(window), then sends e_wndAfterCreate.
+    // Null without a GUI.
+    virtual vok::cWindow* LoadScreen(const std::string& name, const std::string& script,
+                                     std::unique_ptr<vok::cWindowFunction> function = nullptr);
+    // A screen's window has faded out and left the screen.
+    virtual void ScreenClosed(const std::string& name) { OnScreenClosed(name); }
     virtual void OnScreenClosed(const std::string& name) = 0;
+    // Texts the middle layer shows (0: deleting the only player).
+    virtual std::string GetText(int id) = 0;
 
     void SetBackColor(float r, float g, float b);
     const float* GetBackColor() const { return m_BackColor; }

@@ -5,7 +5,7 @@ set -eu
 
 PACKAGES="
   cmake make g++ pkg-config git
-  libsdl2-dev libgl-dev libglu1-mesa-dev libegl-dev libgl1-mesa-dri libegl-mesa0
+  libsdl2-dev libx11-dev libxrandr-dev libgl-dev libglu1-mesa-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libopenal-dev libsndfile1-dev libopenmpt-dev
   lib3ds-dev libminizip-dev zlib1g-dev libpng-dev libjpeg-dev
   liblua5.2-dev libluabind-dev

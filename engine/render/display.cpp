@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/base/log.h"
+#include "engine/render/gamma_x11.h"
 #include "engine/render/sdl_window.h"
 
 namespace vok {
@@ -145,11 +146,12 @@ void RampFromGamma(float gamma, uint16_t* ramp) {
     }
 }
 
+// The ramp lives in the X server (gamma_x11.h): the window system's own
+// gamma calls answer an identity ramp and set nothing on most visuals.
 float GetGamma(cSdlWindow* window) {
     uint16_t r[kGammaRampSize], g[kGammaRampSize], b[kGammaRampSize];
     float gamma = 1.0f;
-    if (!window || !window->Handle() || SDL_GetWindowGammaRamp(window->Handle(), r, g, b) != 0 ||
-        !GammaFromRamp(r, g, b, &gamma)) {
+    if (!window || !window->Handle() || !ReadScreenGamma(r, g, b) || !GammaFromRamp(r, g, b, &gamma)) {
         LogWarning(kSender, "GetDeviceGammaRamp failed, return standard value\n");
         return 1.0f;
     }
@@ -159,7 +161,7 @@ float GetGamma(cSdlWindow* window) {
 void SetGamma(cSdlWindow* window, float gamma) {
     uint16_t ramp[kGammaRampSize];
     RampFromGamma(gamma, ramp);
-    if (window && window->Handle()) SDL_SetWindowGammaRamp(window->Handle(), ramp, ramp, ramp);
+    if (window && window->Handle()) WriteScreenGamma(ramp);
 }
 
 }  // namespace vok

@@ -16,6 +16,10 @@
 #include "engine/gui/controls.h"
 #include "engine/render/texture.h"
 #include "engine/script/script.h"
+
+extern "C" {
+#include <lua.h>
+}
 #include "support/guiengine.h"
 
 namespace {
@@ -33,10 +37,25 @@ struct DemoWindow : GuiEngine {
                               "gui_edit", "gui_selection", "gui_progress", "gui_font0", "cursor_pointer"})
             ASSERT_EQ(LoadTexture(std::string("{StaticPath}/texture/gui/") + t), 0) << t;
         ASSERT_TRUE(GetScript()->LoadFile("data/conf/sys_font.lua"));
-        w = game->m_GUI->AddWindow();
-        w->SetName("texture");
+        // The window's function is a script that writes down the
+        // notifications (0x1800 and up) with the sender's name.
+        ASSERT_TRUE(GetScript()->RunString(R"(
+            class 'cNotes' (cWindowFunction)
+            function cNotes:__init() cWindowFunction.__init(self) end
+            notes = {}
+            function cNotes:Call(w, msg, p1, p2)
+              if msg >= 0x1800 and msg < 0x1900 then
+                notes[#notes + 1] = string.format("%x %s %d", msg, w:GetControl(p2):GetName(), p1)
+              end
+              return cWindowFunction.Call(self, w, msg, p1, p2)
+            end
+            demo = theGUI:AddWindow(cNotes())
+            demo:SetName("texture")
+        )"));
+        w = game->m_GUI->GetWindow(game->m_GUI->FindWindow("texture"));
+        ASSERT_NE(w, nullptr);
         ASSERT_TRUE(GetScript()->LoadFile("data/gui/sys_texture.lua"));
-        ASSERT_TRUE(GetScript()->RunString("FillWindow(theGUI:GetWindow('texture'))"));
+        ASSERT_TRUE(GetScript()->RunString("FillWindow(demo)"));
         game->m_GUI->GetCursor()->Set("cursor_pointer", {32, 32}, e_AlignLeft | e_AlignTop, 2, 4);
         ASSERT_EQ(game->m_GUI->ShowWindow("texture"), 0);
     }
@@ -102,6 +121,17 @@ TEST_F(DemoWindow, TheScriptMakesEveryControlAndThePlayerUsesThem) {
         [&] { Wheel(-2); },                      // two notches towards the player
         [] {},
     });
+    ASSERT_TRUE(GetScript()->RunString("all_notes = table.concat(notes, ', ')"));
+    lua_State* L = GetScript()->GetState();
+    lua_getglobal(L, "all_notes");
+    const std::string notes = lua_tostring(L, -1) ? lua_tostring(L, -1) : "";
+    lua_pop(L, 1);
+    // The box, three letters in the empty field, the row (sent at once) and
+    // the field's end as the list took the focus. Nothing from the disabled
+    // button.
+    EXPECT_EQ(notes,
+              "1802 chSound 1, 1803 edOther 0, 1803 edOther 0, 1803 edOther 0, 1809 lstItems 2, "
+              "1805 edOther 0");
     EXPECT_TRUE(sound->IsChecked());
     EXPECT_EQ(other->GetText(), "Zoe");
     EXPECT_EQ(list->GetSelectedItem(0), 2);

@@ -23,6 +23,7 @@ extern "C" {
 #include "engine/base/log.h"
 #include "engine/bind/bind.h"
 #include "engine/bind/bind_parts.h"
+#include "engine/bind/control_factory.h"
 #include "engine/gui/controls.h"
 
 namespace vok {
@@ -33,29 +34,6 @@ const char* const kFactories = "vok_controls";
 
 std::vector<std::unique_ptr<cCtrl>> g_Loose;
 
-template <class T>
-T* MakeIn(cWindow* window, const std::string& name) {
-    if (window) return window->Spawn<T>(name);
-    auto control = std::make_unique<T>(name);
-    T* raw = control.get();
-    g_Loose.push_back(std::move(control));
-    return raw;
-}
-template <class T>
-T* MakeNameFirst(const std::string& name, cWindow* window) {
-    return MakeIn<T>(window, name);
-}
-template <class T>
-T* MakeLoose(const std::string& name) {
-    return MakeIn<T>(nullptr, name);
-}
-
-template <class T>
-luabind::scope Factory(const char* name) {
-    using luabind::def;
-    return def(name, &MakeIn<T>), def(name, &MakeNameFirst<T>), def(name, &MakeLoose<T>);
-}
-
 // __call of a class name: the control factory (upvalue 1) with the
 // arguments after the class table.
 int CallFactory(lua_State* L) {
@@ -63,22 +41,6 @@ int CallFactory(lua_State* L) {
     lua_replace(L, 1);
     lua_call(L, lua_gettop(L) - 1, 1);
     return 1;
-}
-
-// The global `name` (the class) becomes a table that reads through to the
-// class and calls the factory of the same name.
-void MakeCallable(lua_State* L, const char* name) {
-    lua_newtable(L);  // proxy
-    lua_newtable(L);  // its metatable
-    lua_getglobal(L, name);
-    lua_setfield(L, -2, "__index");
-    lua_getglobal(L, kFactories);
-    lua_getfield(L, -1, name);
-    lua_remove(L, -2);
-    lua_pushcclosure(L, CallFactory, 1);
-    lua_setfield(L, -2, "__call");
-    lua_setmetatable(L, -2);
-    lua_setglobal(L, name);
 }
 
 void SetPos(cCtrl& c, float x, float y) { c.SetPos(x, y, 0); }
@@ -228,22 +190,42 @@ void BindControlScriptNames(lua_State* L) {
     // clang-format off
     luabind::module(L, kFactories)
     [
-        Factory<cCtrl>("cCtrl"), Factory<cImageCtrl>("cImageCtrl"), Factory<cLabelCtrl>("cLabelCtrl"),
-        Factory<cLabelSysCtrl>("cLabelSysCtrl"), Factory<cFrameCtrl>("cFrameCtrl"),
-        Factory<cProgressBarSysCtrl>("cProgressBarSysCtrl"), Factory<cSliderCtrl>("cSliderCtrl"),
-        Factory<cSliderSysCtrl>("cSliderSysCtrl"), Factory<cEditCtrl>("cEditCtrl"),
-        Factory<cEditSysCtrl>("cEditSysCtrl"), Factory<cButtonSysCtrl>("cButtonSysCtrl"),
-        Factory<cCheckBoxSysCtrl>("cCheckBoxSysCtrl"), Factory<cListCtrl>("cListCtrl"),
-        Factory<cListSysCtrl>("cListSysCtrl")
+        ControlFactory<cCtrl>("cCtrl"), ControlFactory<cImageCtrl>("cImageCtrl"), ControlFactory<cLabelCtrl>("cLabelCtrl"),
+        ControlFactory<cLabelSysCtrl>("cLabelSysCtrl"), ControlFactory<cFrameCtrl>("cFrameCtrl"),
+        ControlFactory<cProgressBarSysCtrl>("cProgressBarSysCtrl"), ControlFactory<cSliderCtrl>("cSliderCtrl"),
+        ControlFactory<cSliderSysCtrl>("cSliderSysCtrl"), ControlFactory<cEditCtrl>("cEditCtrl"),
+        ControlFactory<cEditSysCtrl>("cEditSysCtrl"), ControlFactory<cButtonSysCtrl>("cButtonSysCtrl"),
+        ControlFactory<cCheckBoxSysCtrl>("cCheckBoxSysCtrl"), ControlFactory<cListCtrl>("cListCtrl"),
+        ControlFactory<cListSysCtrl>("cListSysCtrl")
     ];
     // clang-format on
-    for (const char* name :
-         {"cCtrl", "cImageCtrl", "cLabelCtrl", "cLabelSysCtrl", "cFrameCtrl", "cProgressBarSysCtrl",
-          "cSliderCtrl", "cSliderSysCtrl", "cEditCtrl", "cEditSysCtrl", "cButtonSysCtrl", "cCheckBoxSysCtrl",
-          "cListCtrl", "cListSysCtrl"})
-        MakeCallable(L, name);
+    MakeControlsCallable(L, kFactories,
+                         {"cCtrl", "cImageCtrl", "cLabelCtrl", "cLabelSysCtrl", "cFrameCtrl", "cProgressBarSysCtrl",
+                          "cSliderCtrl", "cSliderSysCtrl", "cEditCtrl", "cEditSysCtrl", "cButtonSysCtrl",
+                          "cCheckBoxSysCtrl", "cListCtrl", "cListSysCtrl"});
+}
+
+cCtrl* KeepLooseControl(std::unique_ptr<cCtrl> control) {
+    g_Loose.push_back(std::move(control));
+    return g_Loose.back().get();
+}
+
+void MakeControlsCallable(lua_State* L, const char* factories, std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+        lua_newtable(L);  // proxy
+        lua_newtable(L);  // its metatable
+        lua_getglobal(L, name);
+        lua_setfield(L, -2, "__index");
+        lua_getglobal(L, factories);
+        lua_getfield(L, -1, name);
+        lua_remove(L, -2);
+        lua_pushcclosure(L, CallFactory, 1);
+        lua_setfield(L, -2, "__call");
+        lua_setmetatable(L, -2);
+        lua_setglobal(L, name);
+    }
     lua_pushnil(L);
-    lua_setglobal(L, kFactories);
+    lua_setglobal(L, factories);
 }
 
 unsigned AddLooseControl(cWindow& window, cCtrl* control) {

@@ -13,6 +13,7 @@ extern "C" {
 #include "engine/bind/bind.h"
 #include "engine/render/animations.h"
 #include "engine/script/script.h"
+#include "game/app/gamectrl_script.h"
 #include "game/app/kolbax.h"
 #include "game/app/loading.h"
 #include "game/app/locale_kx.h"
@@ -42,6 +43,7 @@ void cKolbax::RegisterScriptNames() {
     RegisterLoadingScriptNames();
     vok::RegisterAnimationScriptNames(script->GetState());
     RegisterSplashScriptNames();
+    BindGameControlScriptNames(script->GetState());
     using luabind::class_;
     luabind::module(
         script->GetState())[LocaleScriptClass(), class_<cKolbax>("cKolbax")

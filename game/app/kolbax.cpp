@@ -200,7 +200,7 @@ sLevelCalls cKolbax::MakeLevelCalls() {
     // The escape screen offers to abort; without it, escape aborts.
     calls.openWindow = [this](const std::string& name) {
         if (name == "escape" && m_CurrentSlot) Later([this] {
-                if (m_CurrentSlot) m_CurrentSlot->Finish(1);
+                if (m_CurrentSlot) m_CurrentSlot->Finish(e_ResultAborted);
             });
     };
     calls.brickMeshCount = [this](const std::string& set) {
@@ -296,12 +296,13 @@ void cKolbax::EndLevel() {
     m_Statistics.bricks = counts.bricksDestroyed;
     m_Statistics.robots = counts.robotsDestroyed;
     m_Statistics.bonuses = counts.bonusesCaught;
-    const int result = slot->GetResult();
+    const eLevelResult result = slot->GetResult();
     FocusWidget("menu");
     if (m_Options.levelGiven) {
         LogText(kSender, "EndLevel: level %i of theme '%s' ended with result %i\n", m_CurrentLevel,
-                m_CurrentTheme.c_str(), result);
-        Exit(result);
+                m_CurrentTheme.c_str(), static_cast<int>(result));
+        // The process ends with the result's number: scripts read it.
+        Exit(static_cast<int>(result));
     } else if (result == e_ResultAborted) {
         MessageBox(kGameSaved, "Information", 0x400, "abort");
     } else if (result == e_ResultWon) {
@@ -376,7 +377,7 @@ void cKolbax::Tick(float seconds) {
         m_LevelClock += seconds;
         if (wasRunning && m_LevelClock >= m_Options.levelTime) {
             LogText(kSender, "The level's time is up\n");
-            m_CurrentSlot->Finish(1);
+            m_CurrentSlot->Finish(e_ResultAborted);
         }
     }
 }

@@ -16,13 +16,13 @@ class cImpact : public cLevel {
 public:
     cImpact();
 
-    int GetGameType() const override { return 1; }
+    eGameType GetGameType() const override { return eGameType::Standard; }
     void Tick() override;
     tHandle AddBall(const std::string& mode) override;
     tHandle AddBrick(const std::string& line) override;
     void Clear() override;
     bool OnObjectDestroyed(cObject* object) override;
-    bool OnStateChange(int oldState, int newState) override;
+    bool OnStateChange(eLevelState oldState, eLevelState newState) override;
     tHandle PickRandomBrick() override;
     // "provider", "repairer", "guard" or "kamikaze", within the balance's
     // caps; 0 when none is made (and in the finish state).
@@ -54,7 +54,7 @@ public:
     static constexpr float kHintTime = 7;
 
 protected:
-    cBrick* MakeBrick(int kind) override;
+    cBrick* MakeBrick(eBrickKind kind) override;
 
 private:
     void TickPlaying();

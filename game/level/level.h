@@ -26,9 +26,9 @@
 // Iterating by type (world.h; walks may nest):
 //   for (cBrick* b : level.Objects<cBrick>(e_TypeBrick)) ...
 //
-// States: -1 none, 0 start (waiting for the bat), 1 playing, 2 lost life,
-// 3 finish. Results: 0 none, 1 aborted, 2 won, 3 lost (eLevelState and
-// eLevelResult in world.h). The game modes derive from this class and run
+// States (eLevelState in world.h): None, Start (waiting for the bat),
+// Playing, LostLife, Finish. Results (eLevelResult): None, Aborted, Won,
+// Lost. The game modes derive from this class and run
 // the transitions.
 #pragma once
 
@@ -49,9 +49,12 @@
 
 class cBat;
 class cBrick;
+enum class eBrickKind : int;
+enum class eGroupKind : int;
 
-// The state's name as the debug views show it ("Unknown" outside -1..3).
-const char* GetLevelStateName(int state);
+// The state's name as the debug views show it ("Unknown" for a number that
+// names no state).
+const char* GetLevelStateName(eLevelState state);
 
 class cLevel : public vok::cWidget, public cWorld {
 public:
@@ -93,15 +96,15 @@ public:
     // Input events (kinds of engine/base/inputevent.h, keyboard scan codes).
     void OnInput(int kind, int code) override;
 
-    int GetGameType() const override { return 0; }
+    eGameType GetGameType() const override { return eGameType::Level; }
     // Applies a caught bonus of the level's own kinds (bonuseffects.h);
     // false when the kind is not handled here.
     bool OnBonus(int kind) override { return m_Bonus.Catch(kind, e_BonusOwnerLevel); }
-    // Ends a bonus of the level's kinds; kind 0 ends all of them.
+    // Ends a bonus of the level's kinds; e_BonusAll ends all of them.
     bool OnBonusEnd(int kind) override { return m_Bonus.End(kind, e_BonusOwnerLevel); }
 
-    int GetResult() const { return m_Result; }
-    void SetResult(int result) { m_Result = result; }
+    eLevelResult GetResult() const { return m_Result; }
+    void SetResult(eLevelResult result) { m_Result = result; }
     int GetScore() const;
     void AddScore(int n) override;
     int GetLives() const;
@@ -178,9 +181,9 @@ public:
     void RenderObjectsAlpha();
     void RenderObjectsDebug();
 
-    virtual bool OnStateChange(int oldState, int newState);
-    void SetState(int state) override;
-    int GetState() const override { return m_State; }
+    virtual bool OnStateChange(eLevelState oldState, eLevelState newState);
+    void SetState(eLevelState state) override;
+    eLevelState GetState() const override { return m_State; }
 
     // The ray from origin along dir against the field wall's segments.
     bool RayToWall(float* distance, const vec3& origin, const vec3& dir) override;
@@ -215,7 +218,7 @@ public:
     bool GetCameraEye(vec3* /*eye*/) override { return false; }
     // How broken pieces fly: 0 radial, 1 fountain, 2 collapse, -1 one of the
     // three at random, anything else fountain.
-    std::unique_ptr<vok::cBreak::cPhysics> CreateBreakPhysics(int kind) override;
+    std::unique_ptr<vok::cBreak::cPhysics> CreateBreakPhysics(eBreakMotion kind) override;
     // Clears the flak queue and turn, the lightning and the icons.
     void ClearBonusEffects() { m_Bonus.Clear(); }
     // Freezes or thaws every robot present (robots made later are not
@@ -257,20 +260,20 @@ public:
 
     // For cObject: the list objects register in, and the collision groups.
     vok::vlist_ptr<cObject>& GetObjectList() override { return m_Objects; }
-    void JoinCollisionGroup(int group, tHandle handle) override;
-    void LeaveCollisionGroup(int group, tHandle handle) override;
+    void JoinCollisionGroup(eCollisionGroup group, tHandle handle) override;
+    void LeaveCollisionGroup(eCollisionGroup group, tHandle handle) override;
 
 protected:
     // Whether p lies inside the outline of the field wall; the walls of the
     // field answer this.
     virtual bool IsInsideOutline(cObject* wall, const vec3& p);
     // Makes the moving group of AddGroup (see group.h).
-    tHandle CreateGroup(int anim, const std::vector<vec3>& points, float time, int reserved);
+    tHandle CreateGroup(eGroupKind anim, const std::vector<vec3>& points, float time, int reserved);
     // The fire action: release held balls and fire the weapons.
     void FireBat(bool on);
     // The class of a brick line's kind code (brick_kinds.h); the plain
     // brick for unknown codes.
-    virtual cBrick* MakeBrick(int kind);
+    virtual cBrick* MakeBrick(eBrickKind kind);
     // The boss of a boss token, and its strength; none until bosses exist.
     cObject* MakeBoss(const std::string& /*token*/) { return nullptr; }
     float GetBossStrength(cObject* /*boss*/) { return 0; }
@@ -288,8 +291,8 @@ private:
     };
     std::vector<sCountAnswer> m_CountAnswers;
     uint64_t m_CountedAt = ~0ull;
-    int m_State = -1;
-    int m_Result = 0;
+    eLevelState m_State = e_LevelNone;
+    eLevelResult m_Result = e_ResultNone;
     bool m_RenderDebug = false;
     tHandle m_FieldWall = 0;
     tHandle m_Bat = 0;

@@ -269,7 +269,7 @@ TEST_F(LevelRenderTest, HiddenAndDestroyedBricksAreNotDrawnAndDamageChangesTheLo
         StartLevel(level, "back01");
         for (cObject* o : m_Level->Objects(e_TypeBrick)) {
             auto* b = static_cast<cBrick*>(o);
-            if (b->GetStrength() >= 2 && b->GetCollisionGroup() != e_GroupNone) {
+            if (b->GetStrength() >= 2 && b->GetCollisionGroup() != eCollisionGroup::None) {
                 block = b;
                 break;
             }

@@ -92,7 +92,7 @@ TEST_F(BrickTest, DestroyedBrickDropsItsPrizeScoresAndSoundsInTurn) {
 
 TEST_F(BrickTest, PrizeCapsuleInAScrollerHeadsDown) {
     struct cScroll : cImpact {
-        int GetGameType() const override { return 2; }
+        eGameType GetGameType() const override { return eGameType::Scroller; }
     } scroll;
     scroll.SetHost(&m_Host);
     auto* brick = static_cast<cBrick*>(scroll.GetObject(scroll.AddBrick("0,0,0,brick,glaze,0,10,1,0")));

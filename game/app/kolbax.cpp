@@ -203,10 +203,7 @@ sLevelCalls cKolbax::MakeLevelCalls() {
                 if (m_CurrentSlot) m_CurrentSlot->Finish(e_ResultAborted);
             });
     };
-    calls.brickMeshCount = [this](const std::string& set) {
-        const auto it = m_BrickMeshes.numbered.find(set);
-        return it == m_BrickMeshes.numbered.end() ? 0 : static_cast<int>(it->second.size());
-    };
+    calls.brickMeshCount = [this](const std::string& set) { return CountBrickMeshes(m_BrickMeshes, set); };
     calls.brickMeshes = &m_BrickMeshes;
     calls.brickMaterials = &m_BrickMaterials;
     return calls;

@@ -55,6 +55,9 @@ TEST(ShellResources, BrickSetsFillGapsAndKeepVariantsApart) {
     EXPECT_EQ(sets.e["brick"], 3);
     EXPECT_EQ(sets.numbered["stone"], (std::vector<int>{5}));
     EXPECT_EQ(sets.numbered.count("missing"), 0u);
+    // The level's damage mesh count: the filled gaps count, the variant not.
+    EXPECT_EQ(CountBrickMeshes(sets, "brick"), 4);
+    EXPECT_EQ(CountBrickMeshes(sets, "missing"), 0);
 }
 
 TEST(ShellResources, BatsAndBackgroundsByName) {

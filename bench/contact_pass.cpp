@@ -63,7 +63,7 @@ public:
 struct sField {
     cLevel level;
     explicit sField(bool broad) {
-        level.SetState(1);
+        level.SetState(e_LevelPlaying);
         for (int row = 0; row < 15; ++row)
             for (int col = 0; col < 20; ++col) new cBrick(&level, {-57.f + col * 6, 10.f + row * 3, 0});
         uint32_t seed = 99;

@@ -172,7 +172,7 @@ void cKolbax::StartFirstLevel() {
     if (m_Options.levelGiven) {
         if (StartLevel(m_Options.theme, m_Options.level) != 0) {
             LogError(kSender, "Level %i of theme '%s' cannot be started\n", m_Options.level, m_Options.theme.c_str());
-            Exit(4);
+            Exit(eExitCode::NoLevel);
         }
         return;
     }
@@ -330,7 +330,7 @@ void cKolbax::OnNoScreen(const std::string& name) {
         OnNoScreen("main");
     } else if (name == "main") {
         LogText(kSender, "No main menu yet: the game ends\n");
-        Exit(0);
+        Exit(eExitCode::Done);
     }
 }
 
@@ -404,10 +404,10 @@ void CreateKolbax() {
     if (!g_OptionsError.empty()) {
         // A level asked for in a form we cannot read: nothing to play.
         LogError(kSender, "%s\n", g_OptionsError.c_str());
-        if (vok::g_Game) vok::g_Game->Exit(4);
+        if (vok::g_Game) vok::g_Game->Exit(static_cast<int>(eExitCode::NoLevel));
         return;
     }
-    if (g_Application->Init() != 0 && vok::g_Game) vok::g_Game->Exit(1);
+    if (g_Application->Init() != 0 && vok::g_Game) vok::g_Game->Exit(static_cast<int>(eExitCode::InitFailed));
 }
 
 void DestroyKolbax() { g_Application.reset(); }

@@ -102,28 +102,30 @@ void cLevel::OnFocusLost() {
 
 void cLevel::OnInput(int kind, int code) {
     TrackInput(kind, code);
+    const auto is = [kind, code](vok::eInputKind k, int c) { return kind == k && code == c; };
+    const int left = vok::ButtonCode(vok::eMouseButton::Left),
+              right = vok::ButtonCode(vok::eMouseButton::Right);
     const eLevelState st = GetState();
     cBat* bat = GetBat();
     if ((st == e_LevelPlaying || st == e_LevelFinish) && bat) {
-        if ((kind == vok::e_InputKeyDown && code == kKeySpace) ||
-            (kind == vok::e_InputButtonDown && code == 0))
+        if (is(vok::e_InputKeyDown, kKeySpace) || is(vok::e_InputButtonDown, left))
             FireBat(true);
-        else if ((kind == vok::e_InputKeyUp && code == kKeySpace) ||
-                 (kind == vok::e_InputButtonUp && code == 0))
+        else if (is(vok::e_InputKeyUp, kKeySpace) || is(vok::e_InputButtonUp, left))
             bat->FireGun(false);
-        else if (kind == vok::e_InputButtonDown && code == 1)
+        else if (is(vok::e_InputButtonDown, right))
             bat->FireGun(false);
         else if (kind == vok::e_InputMouseMove)
             SteerBat(bat->GetPosition().x + GetHost().GetSettings().fMouseSpeed * vok::MouseMoveX(code));
     }
-    if ((kind == vok::e_InputKeyDown && code == kKeyEscape) || (kind == vok::e_InputButtonDown && code == 1))
+    if (is(vok::e_InputKeyDown, kKeyEscape) || is(vok::e_InputButtonDown, right))
         m_Host->OpenWindow("escape");
 }
 
 void cLevel::TrackInput(int kind, int code) {
     if ((kind == vok::e_InputKeyDown || kind == vok::e_InputKeyUp) && code >= 0 && code < 256)
         m_Keys[code] = kind == vok::e_InputKeyDown;
-    if ((kind == vok::e_InputButtonDown || kind == vok::e_InputButtonUp) && code >= 0 && code < 3)
+    if ((kind == vok::e_InputButtonDown || kind == vok::e_InputButtonUp) && code >= 0 &&
+        code < vok::kMouseButtons)
         m_Buttons[code] = kind == vok::e_InputButtonDown;
 }
 
@@ -170,7 +172,7 @@ cBat* cLevel::GetBat() {
 }
 
 void cLevel::CatchBall(tHandle bat, tHandle ball) {
-    if (!IsObject(bat) || IsButtonHeld(0)) return;
+    if (!IsObject(bat) || IsButtonHeld(vok::eMouseButton::Left)) return;
     cObject* o = GetObject(bat);
     if (o->GetType() == e_TypeBat) static_cast<cBat*>(o)->HoldBall(ball);
 }

@@ -38,6 +38,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/inputevent.h"
 #include "engine/core/widget.h"
 #include "engine/physics/break.h"
 #include "game/level/bonuseffects.h"
@@ -231,7 +232,7 @@ public:
     // Whether a key (scan code) or mouse button is held, as far as the
     // level's input events tell.
     bool IsKeyHeld(int code) const { return code >= 0 && code < 256 && m_Keys[code]; }
-    bool IsButtonHeld(int button) const { return button >= 0 && button < 3 && m_Buttons[button]; }
+    bool IsButtonHeld(vok::eMouseButton button) const { return m_Buttons[vok::ButtonCode(button)]; }
     const std::vector<std::string>& GetDestroyedBricks() const { return m_DestroyedBricks; }
     std::vector<std::string>& DestroyedBricks() { return m_DestroyedBricks; }
 
@@ -304,7 +305,7 @@ private:
     std::vector<std::string> m_DestroyedBricks;
     float m_Bottom = -30;
     std::array<bool, 256> m_Keys{};
-    std::array<bool, 3> m_Buttons{};
+    std::array<bool, vok::kMouseButtons> m_Buttons{};
 
     cLevelHost m_QuietHost;
     cLevelHost* m_Host = &m_QuietHost;

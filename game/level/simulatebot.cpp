@@ -33,14 +33,14 @@ int CountBricks(cLevel& level) {
 
 void cAutoPlayer::Think(cLevel& level, std::vector<vok::sInputEvent>& events) {
     if (m_ButtonDown) {
-        events.push_back({vok::e_InputButtonUp, 0});
+        events.push_back({vok::e_InputButtonUp, vok::ButtonCode(vok::eMouseButton::Left)});
         m_ButtonDown = false;
     }
     cBat* bat = level.GetBat();
     if (!bat || level.GetState() != e_LevelPlaying || !bat->IsIn(eBatState::Life)) return;
     if (!bat->GetHeldBalls().empty()) {
         if (++m_HoldTicks >= kLaunchPause) {
-            events.push_back({vok::e_InputButtonDown, 0});
+            events.push_back({vok::e_InputButtonDown, vok::ButtonCode(vok::eMouseButton::Left)});
             m_ButtonDown = true;
             m_HoldTicks = 0;
         }

@@ -30,8 +30,8 @@ public:
     }
     cGuard* StandingGuard() {
         cGuard* guard = nullptr;
-        const bool up =
-            PlayUntil([&] { return (guard = Find<cGuard>(e_TypeGuard)) && guard->GetState() == 1; }, 5);
+        const bool up = PlayUntil(
+            [&] { return (guard = Find<cGuard>(e_TypeGuard)) && guard->IsIn(eRobotState::Active); }, 5);
         return up ? guard : nullptr;
     }
 };
@@ -67,7 +67,7 @@ TEST_F(RobotBonusTest, GuardShellsAndFinishCapsulesAreObjectsOfTheLevel) {
     }
     ASSERT_EQ(capsules.size(), robots.size());
     for (size_t i = 0; i < robots.size(); ++i) EXPECT_NEAR(Distance(capsules[i], robots[i]), 0, 1e-4f) << i;
-    EXPECT_EQ(guard->GetState(), 2);
+    EXPECT_EQ(guard->GetStateAs<eRobotState>(), eRobotState::Dying);
     Step(60);
     EXPECT_EQ(L().GetRobotKills(), robotKills);  // not a kill of the player
 }

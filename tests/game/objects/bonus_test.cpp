@@ -177,7 +177,7 @@ TEST_F(BonusTest, TimedKindsRunForTheirScaledTimeAndRestartOnASecondCatch) {
             EXPECT_TRUE(ball->IsCrazy());
         }
         if (c.kind == 35) {
-            EXPECT_EQ(flak->GetState(), 4);
+            EXPECT_EQ(flak->GetStateAs<eFlakState>(), eFlakState::Off);
         }
         Step(30);
         EXPECT_LT(L().GetBonusValue(c.kind), expect);
@@ -208,7 +208,7 @@ TEST_F(BonusTest, TimedKindsRunForTheirScaledTimeAndRestartOnASecondCatch) {
             EXPECT_TRUE(!Alive(brick->GetHandle()) || brick->IsVisible());
         }
         if (c.kind == 35) {
-            EXPECT_EQ(flak->GetState(), 1);
+            EXPECT_EQ(flak->GetStateAs<eFlakState>(), eFlakState::Ready);
         }
     }
 }

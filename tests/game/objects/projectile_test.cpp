@@ -13,10 +13,10 @@ TEST_F(ProjectileTest, ExplosionHurtsOnItsSecondTickAndSoundsOnItsThird) {
     Step();
     MakeExplosion(&L(), {0, 22, 0}, 2);
     L().Tick();
-    EXPECT_EQ(near->GetState(), 1);
+    EXPECT_EQ(near->GetStateAs<eBrickState>(), eBrickState::Standing);
     L().Tick();
-    EXPECT_EQ(near->GetState(), 2);
-    EXPECT_EQ(far->GetState(), 1);
+    EXPECT_EQ(near->GetStateAs<eBrickState>(), eBrickState::Destroyed);
+    EXPECT_EQ(far->GetStateAs<eBrickState>(), eBrickState::Standing);
     const size_t sounds = m_Host.m_Sounds.size();
     L().Tick();
     EXPECT_EQ(Count(e_TypeExplosion), 0);
@@ -32,7 +32,7 @@ TEST_F(ProjectileTest, CannonBallLandsAfterTwoSecondsFromAnArcFifteenHigh) {
     float top = 0;
     int frames = 0;
     while (Alive(h) && frames < 100) {
-        if (L().GetObject(h)->GetState() == 1) top = std::max(top, ball->GetPosition().z);
+        if (L().GetObject(h)->IsIn(eObjectState::Live)) top = std::max(top, ball->GetPosition().z);
         Step();
         ++frames;
     }

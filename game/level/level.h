@@ -81,9 +81,9 @@ public:
     int GetBrickMeshCount(const std::string& set) override { return m_Host->GetBrickMeshCount(set); }
     void PlaySound(const std::string& name) override { m_Host->PlaySound(name); }
 
-    // 30 Hz step: in states 0 to 3 every object's Tick in list order; then
-    // the removal queue is flushed. A finished level aborted by the player
-    // ends itself here.
+    // 30 Hz step: in every state but e_LevelNone every object's Tick in list
+    // order; then the removal queue is flushed. A finished level aborted by
+    // the player ends itself here.
     void Tick() override;
     // Per-frame step: every object's Update (in the finish state every
     // object but the balls), then the contact pass and the bonus timers;
@@ -153,10 +153,11 @@ public:
     // without a usable path.
     tHandle AddShell(const std::string& baseName, const std::vector<vec3>& path,
                      tHandle shooter = 0) override;
-    // Appends the points of a flight path from `from` to `to`: variant 0 an
-    // arc, 1 a zigzag, -1 one of the two at random. False without a list or
-    // for another variant.
-    bool MakeLightningPath(std::vector<vec3>* points, const vec3& from, const vec3& to, int variant) override;
+    // Appends the points of a flight path from `from` to `to`: an arc, a
+    // zigzag, or one of the two at random. False without a list or for a
+    // number that names no shape.
+    bool MakeLightningPath(std::vector<vec3>* points, const vec3& from, const vec3& to,
+                           ePathShape shape) override;
     void MakeArcPath(std::vector<vec3>* points, const vec3& from, const vec3& to);
     void MakeZigzagPath(std::vector<vec3>* points, const vec3& from, const vec3& to);
     tHandle AddBoss(const std::string& token);

@@ -152,7 +152,8 @@ void cFlak::FireShot() {
         m_Owner->AddBonus(m_Command.bonus, muzzle, Normalize(target - muzzle), -1);
     } else if (m_Command.mode == eFlakMode::Shell) {
         std::vector<vec3> path;
-        if (!m_Owner->MakeLightningPath(&path, muzzle, muzzle + (target - muzzle) * 0.7f, -1)) return;
+        if (!m_Owner->MakeLightningPath(&path, muzzle, muzzle + (target - muzzle) * 0.7f, ePathShape::Random))
+            return;
         cObject* shell = m_Owner->GetObject(m_Owner->AddShell("s300", path, GetHandle()));
         if (m_Command.target && shell->GetType() == e_TypeShell)
             static_cast<cShell*>(shell)->SetTarget(m_Command.target, 0);

@@ -104,7 +104,7 @@ void cGuard::OnCollide(cObject* other) {
 void cGuard::ShootAt(const vec3& p) {
     if (!m_Owner) return;
     std::vector<vec3> path;
-    if (m_Owner->MakeLightningPath(&path, GetRenderPosition(), p, -1))
+    if (m_Owner->MakeLightningPath(&path, GetRenderPosition(), p, ePathShape::Random))
         m_Owner->AddShell("s300", path, GetHandle());
 }
 

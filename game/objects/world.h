@@ -41,6 +41,8 @@ enum eLevelResult { e_ResultNone = 0, e_ResultAborted = 1, e_ResultWon = 2, e_Re
 // The game mode a level plays: the bare level, the standard mode (cImpact)
 // or the scroller, whose capsules fall faster and leave bricks downwards.
 enum class eGameType : int { Level = 0, Standard = 1, Scroller = 2 };
+// The shapes of the flight paths MakeLightningPath makes.
+enum class ePathShape : int { Random = -1, Arc = 0, Zigzag = 1 };
 
 // What the level counts for the statistics screen; the game resets it when
 // a level starts.
@@ -154,7 +156,8 @@ public:
     virtual tHandle AddBonus(int kind, const vec3& p, const vec3& dir, float speed) = 0;
     virtual tHandle AddShell(const std::string& baseName, const std::vector<vec3>& path, tHandle shooter = 0) = 0;
     virtual tHandle AddRobot(const std::string& parameter) = 0;
-    virtual bool MakeLightningPath(std::vector<vec3>* points, const vec3& from, const vec3& to, int variant) = 0;
+    virtual bool MakeLightningPath(std::vector<vec3>* points, const vec3& from, const vec3& to,
+                                   ePathShape shape) = 0;
     virtual std::unique_ptr<vok::cBreak::cPhysics> CreateBreakPhysics(eBreakMotion kind) = 0;
 };
 

@@ -95,9 +95,10 @@ TEST_F(RobotBonusTest, HomingMissilesSendAFlakShellAtEveryRobotAndHoldTheGatesBa
     L().AddBrick("30,0,0,brick,glaze,0,0,1,12");
     cGuard* guard = StandingGuard();
     ASSERT_TRUE(guard);
-    const float before = gate->GetCountdowns()[2];
+    const float before = gate->GetCountdowns()[cGate::KindIndex(e_TypeGuard)];
     ASSERT_TRUE(L().OnBonus(e_BonusDestroyRobots));
-    EXPECT_NEAR(gate->GetCountdowns()[2], before + L().GetBalance().fTimeDestroyRobots, 1e-3f);
+    EXPECT_NEAR(gate->GetCountdowns()[cGate::KindIndex(e_TypeGuard)],
+                before + L().GetBalance().fTimeDestroyRobots, 1e-3f);
     auto* shell = static_cast<cShell*>(nullptr);
     ASSERT_TRUE(PlayUntil([&] { return (shell = Find<cShell>(e_TypeShell)) != nullptr; }, 3));
     EXPECT_EQ(shell->GetTarget(), guard->GetHandle());

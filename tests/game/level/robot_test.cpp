@@ -78,11 +78,12 @@ TEST_F(RobotTest, GateReleasesOnlyItsKindsAtItsPeriodsAndHoldsBackAfterALostLife
     EXPECT_EQ(gate->GetPending(), 0);
     ASSERT_TRUE(PlayUntil([&] { return gate->IsIn(eGateState::Closed); }, 2));
     // The next guard no sooner than period + 3 s after the first.
-    EXPECT_NEAR(gate->GetCountdowns()[2], 5 - 2.5f, 1.0f);
+    EXPECT_NEAR(gate->GetCountdowns()[cGate::KindIndex(e_TypeGuard)], 5 - 2.5f, 1.0f);
     // A lost life holds every kind back fTimeDestroyRobots more seconds.
-    const float before = gate->GetCountdowns()[2];
+    const float before = gate->GetCountdowns()[cGate::KindIndex(e_TypeGuard)];
     L().SetState(e_LevelLostLife);
-    EXPECT_NEAR(gate->GetCountdowns()[2], before + L().GetBalance().fTimeDestroyRobots, 1e-3f);
+    EXPECT_NEAR(gate->GetCountdowns()[cGate::KindIndex(e_TypeGuard)],
+                before + L().GetBalance().fTimeDestroyRobots, 1e-3f);
 }
 
 // A gate robot walks risen above the field; with a camera, balls meet it on
@@ -186,7 +187,7 @@ TEST_F(RobotTest, GuardLosesItsPartsInOrderShootsBackDiesAndCounts) {
     ASSERT_TRUE(debris);
     EXPECT_EQ(debris->GetMeshName(), "break01");
     EXPECT_EQ(debris->GetMaterialName(), "rob01");
-    const float countdown = gate->GetCountdowns()[2];
+    const float countdown = gate->GetCountdowns()[cGate::KindIndex(e_TypeGuard)];
     EXPECT_FALSE(PlayUntil([&] { return !L().IsObject(h); }, 0.9f));
     EXPECT_TRUE(PlayUntil([&] { return !L().IsObject(h); }, 0.3f));
     EXPECT_EQ(Find<cMeshBreak>(e_TypeMeshBreak), nullptr);
@@ -195,7 +196,7 @@ TEST_F(RobotTest, GuardLosesItsPartsInOrderShootsBackDiesAndCounts) {
     EXPECT_EQ(L().GetRobotKills(), 1);
     EXPECT_TRUE(m_Host.Played("robot_death"));
     // The gate holds guards back a full period again.
-    EXPECT_NEAR(gate->GetCountdowns()[2], 1, 0.05f);
+    EXPECT_NEAR(gate->GetCountdowns()[cGate::KindIndex(e_TypeGuard)], 1, 0.05f);
     (void)countdown;
 }
 

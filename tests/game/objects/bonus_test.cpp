@@ -255,9 +255,10 @@ TEST_F(BonusTest, LostLifeAndClearEndEveryBonus) {
 
 TEST_F(BonusTest, FlamethrowerAndNonBonusesDoNothingAndWarn) {
     Play();
-    for (int kind : {17, 12, 28, 34, 99}) EXPECT_FALSE(L().OnBonus(kind)) << kind;
-    EXPECT_FALSE(L().OnBonusEnd(17));
-    EXPECT_TRUE(L().OnBonusEnd(0));
+    // The numbers a level file may give that name no bonus stay numbers.
+    for (int kind : {int(e_BonusFlamer), 12, 28, 34, 99}) EXPECT_FALSE(L().OnBonus(kind)) << kind;
+    EXPECT_FALSE(L().OnBonusEnd(e_BonusFlamer));
+    EXPECT_TRUE(L().OnBonusEnd(e_BonusAll));
 }
 
 TEST_F(BonusTest, BombardmentDropsBombsFromTheTopOfTheField) {

@@ -16,7 +16,7 @@ public:
     cBrick(cLevel* level, const vec3& at) : cObject(level) {
         new vok::cBox("brick", &m_Body, {6, 3, 3});
         SetPosition(at);
-        SetCollisionGroup(e_GroupObstacle);
+        SetCollisionGroup(eCollisionGroup::Obstacle);
     }
     uint32_t GetType() const override { return e_TypeBrick; }
     vok::cBound* GetBound(unsigned i) const override { return m_Body.GetBound(int(i)); }
@@ -30,7 +30,7 @@ public:
     cBall(cLevel* level, const vec3& at, const vec3& v, bool broad) : cObject(level), m_V(v), m_Broad(broad) {
         new vok::cSphere("ball", &m_Body, 1);
         SetPosition(at);
-        SetCollisionGroup(e_GroupMover);
+        SetCollisionGroup(eCollisionGroup::Mover);
     }
     uint32_t GetType() const override { return e_TypeBall; }
     vok::cBound* GetBound(unsigned i) const override { return m_Body.GetBound(int(i)); }
@@ -63,7 +63,7 @@ public:
 struct sField {
     cLevel level;
     explicit sField(bool broad) {
-        level.SetState(1);
+        level.SetState(e_LevelPlaying);
         for (int row = 0; row < 15; ++row)
             for (int col = 0; col < 20; ++col) new cBrick(&level, {-57.f + col * 6, 10.f + row * 3, 0});
         uint32_t seed = 99;

@@ -38,10 +38,7 @@ namespace {
 class cBenchHost : public cLevelHost {
 public:
     explicit cBenchHost(const sDrawingData& data) : m_Data(data) {}
-    int GetBrickMeshCount(const std::string& set) override {
-        const auto it = m_Data.meshes.numbered.find(set);
-        return it == m_Data.meshes.numbered.end() ? 0 : static_cast<int>(it->second.size());
-    }
+    int GetBrickMeshCount(const std::string& set) override { return CountBrickMeshes(m_Data.meshes, set); }
 
 private:
     const sDrawingData& m_Data;

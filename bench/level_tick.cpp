@@ -38,7 +38,7 @@ std::unique_ptr<cImpact> MakeLevel(int columns, int rows, int balls) {
         auto* ball = static_cast<cBall*>(level->GetObject(level->AddBall("")));
         ball->SetPosition(Random(-40, 40), Random(-20, 5), 0);
         ball->SetDirection(cBall::LimitAngle({Random(-1, 1), Random(-1, 1), 0}));
-        ball->SetState(1);
+        ball->SetState(eBallState::Flying);
     }
     return level;
 }

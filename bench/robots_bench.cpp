@@ -91,7 +91,7 @@ void BM_StressFrame(benchmark::State& state) {
                 ball->SetPosition(o->GetPosition() - vec3(0, 3, 0));
                 ball->SetDirection(0, 1, 0);
                 ball->SetSpeed(40);
-                ball->SetState(1);
+                ball->SetState(eBallState::Flying);
             }
         state.ResumeTiming();
         b->Frame();

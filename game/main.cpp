@@ -104,22 +104,21 @@ void Call(const F& step, A&&... args) {
     if (step) step(std::forward<A>(args)...);
 }
 
-// "--start-level THEME INDEX": 0 handed over, 1 no game listening, 2 a bad
-// request. Runs beside a running game, so it takes no instance lock and
-// opens no window.
+// "--start-level THEME INDEX": exits with an eHandoverResult. Runs beside a running game, so it takes no
+// instance lock and opens no window.
 int StartLevelCommand(int argc, char** argv, int at) {
     if (at + 2 >= argc) {
         std::fprintf(stderr, "usage: kolbax2 --start-level THEME INDEX\n");
-        return 2;
+        return static_cast<int>(eHandoverResult::BadRequest);
     }
     char* end = nullptr;
     errno = 0;
     const long index = std::strtol(argv[at + 2], &end, 10);
     if (errno != 0 || end == argv[at + 2] || *end != '\0' || index < INT32_MIN || index > INT32_MAX) {
         std::fprintf(stderr, "kolbax2: the level index must be a number: %s\n", argv[at + 2]);
-        return 2;
+        return static_cast<int>(eHandoverResult::BadRequest);
     }
-    return SendStartLevel(argv[at + 1], static_cast<int>(index));
+    return static_cast<int>(SendStartLevel(argv[at + 1], static_cast<int>(index)));
 }
 
 // Which way of running an option belongs to.

@@ -9,11 +9,16 @@ namespace vok {
 enum eInputKind {
     e_InputKeyDown = 1,     // code: keyboard scan code
     e_InputKeyUp = 2,       // code: keyboard scan code
-    e_InputButtonDown = 3,  // code: 0 left, 1 right, 2 middle
-    e_InputButtonUp = 4,    // code: button index
+    e_InputButtonDown = 3,  // code: the button (eMouseButton)
+    e_InputButtonUp = 4,    // code: the button (eMouseButton)
     e_InputMouseMove = 5,   // code: x movement in the low 16 bits, y in the high 16 bits, both signed
     e_InputMouseWheel = 6,  // code: wheel delta
 };
+
+// The mouse buttons as button events carry them in their code.
+enum class eMouseButton : int { Left = 0, Right = 1, Middle = 2 };
+constexpr int kMouseButtons = 3;
+inline int ButtonCode(eMouseButton button) { return static_cast<int>(button); }
 
 struct sInputEvent {
     int kind = 0;

@@ -15,18 +15,18 @@ void cBreak::Start(float duration) {
         if (m_Pieces[i]) m_Physics->Init(static_cast<int>(i), *m_Pieces[i]);
 }
 
-int cBreak::Update(float dt) {
-    if (!m_Physics || m_Physics->GetRemaining() == 0) return 0;
+eBreakStep cBreak::Update(float dt) {
+    if (!m_Physics || m_Physics->GetRemaining() == 0) return eBreakStep::Idle;
     for (size_t i = 0; i < m_Pieces.size(); ++i)
         if (m_Pieces[i]) m_Physics->Advance(dt, static_cast<int>(i), *m_Pieces[i]);
     const float left = m_Physics->GetRemaining() - dt;
     if (left > 0) {
         m_Physics->SetRemaining(left);
-        return 1;
+        return eBreakStep::Running;
     }
     m_Physics->SetRemaining(0);
     m_Pieces.clear();
-    return 2;
+    return eBreakStep::Done;
 }
 
 bool cBreak::IsPieceActive(int i) const {

@@ -4,9 +4,9 @@
 //
 //   vok::cBreak pieces;
 //   pieces.SetPiece(0, partMatrix);
-//   pieces.SetPhysics(level->CreateBreakPhysics(-1));
+//   pieces.SetPhysics(level->CreateBreakPhysics(eBreakMotion::Random));
 //   pieces.Start(1.0f);
-//   while (pieces.Update(1.f / 30) == 1) Draw(pieces.GetPiece(0));
+//   while (pieces.Update(1.f / 30) == vok::eBreakStep::Running) Draw(pieces.GetPiece(0));
 #pragma once
 
 #include <memory>
@@ -16,6 +16,8 @@
 #include "engine/base/vmath.h"
 
 namespace vok {
+
+enum class eBreakStep : int { Idle = 0, Running = 1, Done = 2 };
 
 class cBreak {
 public:
@@ -42,9 +44,9 @@ public:
     // Runs the motion for `duration` seconds from the pieces as they are
     // (nothing without a motion).
     void Start(float duration);
-    // 0: idle (no motion, or not running); 1: running; 2: the time ran out
-    // on this step, and the pieces are gone.
-    int Update(float dt);
+    // Idle: no motion, or not running; Running; Done: the time ran out on
+    // this step, and the pieces are gone.
+    eBreakStep Update(float dt);
     // Piece i while it is active, else the identity.
     mat4 GetPiece(int i) const;
     // i = -1: the motion runs; otherwise it runs and piece i exists.

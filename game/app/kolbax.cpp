@@ -174,7 +174,7 @@ void cKolbax::StartFirstLevel() {
     if (StartLevel(m_Options.theme, m_Options.level) != 0) {
         LogError(kSender, "Level %i of theme '%s' cannot be started\n", m_Options.level,
                  m_Options.theme.c_str());
-        Exit(4);
+        Exit(eExitCode::NoLevel);
     }
 }
 
@@ -210,13 +210,10 @@ sLevelCalls cKolbax::MakeLevelCalls() {
             ShowScreen(name, 2);
         else
             Later([this] {
-                if (m_CurrentSlot) m_CurrentSlot->Finish(1);
+                if (m_CurrentSlot) m_CurrentSlot->Finish(e_ResultAborted);
             });
     };
-    calls.brickMeshCount = [this](const std::string& set) {
-        const auto it = m_BrickMeshes.numbered.find(set);
-        return it == m_BrickMeshes.numbered.end() ? 0 : static_cast<int>(it->second.size());
-    };
+    calls.brickMeshCount = [this](const std::string& set) { return CountBrickMeshes(m_BrickMeshes, set); };
     calls.brickMeshes = &m_BrickMeshes;
     calls.brickMaterials = &m_BrickMaterials;
     return calls;
@@ -307,12 +304,13 @@ void cKolbax::EndLevel() {
     m_Statistics.bricks = counts.bricksDestroyed;
     m_Statistics.robots = counts.robotsDestroyed;
     m_Statistics.bonuses = counts.bonusesCaught;
-    const int result = slot->GetResult();
+    const eLevelResult result = slot->GetResult();
     FocusWidget("menu");
     if (m_Options.levelGiven) {
         LogText(kSender, "EndLevel: level %i of theme '%s' ended with result %i\n", m_CurrentLevel,
-                m_CurrentTheme.c_str(), result);
-        Exit(result);
+                m_CurrentTheme.c_str(), static_cast<int>(result));
+        // The process ends with the result's number: scripts read it.
+        Exit(static_cast<int>(result));
     } else if (result == e_ResultAborted) {
         MessageBox(GameLocale().GameSaved, vok::EngineLocale().Information, 0x400, "abort");
     } else if (result == e_ResultWon) {
@@ -341,7 +339,7 @@ void cKolbax::Tick(float seconds) {
         m_LevelClock += seconds;
         if (wasRunning && m_LevelClock >= m_Options.levelTime) {
             LogText(kSender, "The level's time is up\n");
-            m_CurrentSlot->Finish(1);
+            m_CurrentSlot->Finish(e_ResultAborted);
         }
     }
 }
@@ -371,10 +369,10 @@ void CreateKolbax() {
     if (!g_OptionsError.empty()) {
         // A level asked for in a form we cannot read: nothing to play.
         LogError(kSender, "%s\n", g_OptionsError.c_str());
-        if (vok::g_Game) vok::g_Game->Exit(4);
+        if (vok::g_Game) vok::g_Game->Exit(static_cast<int>(eExitCode::NoLevel));
         return;
     }
-    if (g_Application->Init() != 0 && vok::g_Game) vok::g_Game->Exit(1);
+    if (g_Application->Init() != 0 && vok::g_Game) vok::g_Game->Exit(static_cast<int>(eExitCode::InitFailed));
 }
 
 void DestroyKolbax() { g_Application.reset(); }

@@ -51,6 +51,10 @@ struct sLevelStatistics {
 
 class cMessageBoxWF;
 
+// How the program ends, besides with a level's result (eLevelResult) when
+// it played one level given on the command line.
+enum class eExitCode : int { Done = 0, InitFailed = 1, NoLevel = 4 };
+
 class cKolbax : public cMiddle {
 public:
     explicit cKolbax(const sKolbaxOptions& options = sKolbaxOptions());
@@ -136,6 +140,7 @@ private:
     int GetMessageResult() const;
     void Later(std::function<void()> action);
     void Exit(int code);
+    void Exit(eExitCode code) { Exit(static_cast<int>(code)); }
     void InstallTickHook();
     void RegisterScriptNames();
     void RunLocaleScript();

@@ -45,7 +45,7 @@ namespace {
 class cGameImpact : public cImpact {
 public:
     void Tick() override {
-        if (m_Bot && GetState() >= 0) {
+        if (m_Bot && GetState() != e_LevelNone) {
             std::vector<vok::sInputEvent> events;
             m_Bot->Think(*this, events);
             for (const vok::sInputEvent& e : events) OnInput(e.kind, e.code);
@@ -102,12 +102,12 @@ public:
     }
 
     std::string GetMusic() const override { return m_Level->GetMusic(); }
-    int GetResult() const override { return m_Level->GetResult(); }
+    eLevelResult GetResult() const override { return m_Level->GetResult(); }
     sLevelCounts GetCounts() const override { return m_Host.GetCounts(); }
 
     void Stop() override { m_Level->SetState(e_LevelNone); }
     void Clear() override { m_Level->Clear(); }
-    void Finish(int result) override {
+    void Finish(eLevelResult result) override {
         m_Level->SetResult(result);
         m_Level->SetState(e_LevelFinish);
         // An aborted level ends itself on its next tick; the others wait

@@ -68,14 +68,14 @@ public:
     // current player's bat) and puts it in its start state.
     virtual void Start(const cLevelRecord& record, const sLevelEntry& entry) = 0;
     virtual std::string GetMusic() const = 0;
-    virtual int GetResult() const = 0;
+    virtual eLevelResult GetResult() const = 0;
     // What the level has counted since it started.
     virtual sLevelCounts GetCounts() const = 0;
-    // Back to no state (-1).
+    // Back to no state (e_LevelNone).
     virtual void Stop() = 0;
     virtual void Clear() = 0;
-    // Ends a running level at once with a result (1 aborted ... 3 lost).
-    virtual void Finish(int result) = 0;
+    // Ends a running level at once with a result.
+    virtual void Finish(eLevelResult result) = 0;
     // The level plays itself (the headless simulator's bot).
     virtual void SetAutoplay(bool on) = 0;
 };

@@ -127,7 +127,7 @@ void cKolbax::OnNoScreen(const std::string& name) {
         StartPlayerLevel();
     } else if (name == "main") {
         LogText(kSender, "No main menu: the game ends\n");
-        Exit(0);
+        Exit(eExitCode::Done);
     }
 }
 
@@ -189,5 +189,5 @@ void cKolbax::ResumeLevel() {
 }
 
 void cKolbax::AbortLevel() {
-    if (m_CurrentSlot) m_CurrentSlot->Finish(1);
+    if (m_CurrentSlot) m_CurrentSlot->Finish(e_ResultAborted);
 }

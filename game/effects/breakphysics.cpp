@@ -100,12 +100,12 @@ void cCollapsPhysics::Advance(float dt, int piece, mat4& m) {
     cBreakPhysics::Advance(dt, piece, m);
 }
 
-std::unique_ptr<cBreakPhysics> MakeBreakPhysics(int kind) {
-    if (kind == -1) kind = RandomBits() % 3;
+std::unique_ptr<cBreakPhysics> MakeBreakPhysics(eBreakMotion kind) {
+    if (kind == eBreakMotion::Random) kind = static_cast<eBreakMotion>(RandomBits() % 3);
     switch (kind) {
-        case 0:
+        case eBreakMotion::Radial:
             return std::make_unique<cRadialPhysics>();
-        case 2:
+        case eBreakMotion::Collapse:
             return std::make_unique<cCollapsPhysics>();
         default:
             return std::make_unique<cFountainPhysics>();

@@ -52,6 +52,8 @@ public:
     void Advance(float dt, int piece, mat4& m) override;
 };
 
-// 0 radial, 1 fountain, 2 collapse, -1 one of the three at random, anything
-// else fountain.
-std::unique_ptr<cBreakPhysics> MakeBreakPhysics(int kind);
+// The three motions; Random draws one of them from the game's generator.
+enum class eBreakMotion : int { Random = -1, Radial = 0, Fountain = 1, Collapse = 2 };
+
+// The motion of a kind (fountain for a number that names none).
+std::unique_ptr<cBreakPhysics> MakeBreakPhysics(eBreakMotion kind);

@@ -39,11 +39,11 @@ bool SpeedUp(cBonusEffects& fx, int) {
     return true;
 }
 bool BigBall(cBonusEffects& fx, int) {
-    ForEachBall(fx.Level(), [](cBall* b) { b->SetSize(2); });
+    ForEachBall(fx.Level(), [](cBall* b) { b->SetSize(eBallSize::Big); });
     return true;
 }
 bool SmallBall(cBonusEffects& fx, int) {
-    ForEachBall(fx.Level(), [](cBall* b) { b->SetSize(1); });
+    ForEachBall(fx.Level(), [](cBall* b) { b->SetSize(eBallSize::Small); });
     return true;
 }
 template <void (cBall::*Set)(bool), bool On>
@@ -274,16 +274,16 @@ bool cBonusEffects::Catch(int kind, eBonusOwner owner) {
 }
 
 bool cBonusEffects::End(int kind, eBonusOwner owner) {
-    bool known = kind == 0;
+    bool known = kind == e_BonusAll;
     for (const sBonusRow& row : kRows) {
-        if (row.owner != owner || !row.Ends() || (kind != 0 && row.kind != kind)) continue;
+        if (row.owner != owner || !row.Ends() || (kind != e_BonusAll && row.kind != kind)) continue;
         known = true;
         if (row.timer != e_BonusTimerNone) Timer(row.kind, row.timer) = 0;
         if (row.arm)
             if (cBat* bat = m_Level.GetBat()) (bat->*row.arm)(false);
         if (row.onEnd) row.onEnd(*this, row.kind);
     }
-    if (kind == 0 && owner == e_BonusOwnerLevel) m_LevelTimers.fill(0);
+    if (kind == e_BonusAll && owner == e_BonusOwnerLevel) m_LevelTimers.fill(0);
     return known;
 }
 

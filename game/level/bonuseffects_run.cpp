@@ -158,8 +158,8 @@ void cBonusEffects::UpdateMeteors(float dt) {
     std::vector<cObject*> candidates;
     for (cObject* o : m_Level) {
         const uint32_t type = o->GetType();
-        if (o->IsType(e_FamilyBrick) && o->GetCollisionGroup() != e_GroupNone && o->GetState() != 2 &&
-            type != e_TypeFlak && type != e_TypeGate)
+        if (o->IsType(e_FamilyBrick) && o->GetCollisionGroup() != eCollisionGroup::None &&
+            !o->IsIn(eBrickState::Destroyed) && type != e_TypeFlak && type != e_TypeGate)
             candidates.push_back(o);
     }
     vec3 target;
@@ -280,7 +280,7 @@ void cBonusEffects::CommandFlak(tHandle target, bool rotate) {
         if (m_FlakTurn >= static_cast<int>(flaks.size())) m_FlakTurn = 0;
     }
     sFlakCommand command;
-    command.mode = 2;
+    command.mode = eFlakMode::Shell;
     command.target = target;
     command.flak = chosen;
     PushFlakCommand(command);

@@ -39,20 +39,20 @@ void cContactPass::Clear() {
     m_GridsBuilt = false;
 }
 
-std::vector<cContactPass::tHandle>* cContactPass::GroupList(int group) {
-    if (group == e_GroupMover) return &m_Movers;
-    if (group == e_GroupObstacle) return &m_Obstacles;
+std::vector<cContactPass::tHandle>* cContactPass::GroupList(eCollisionGroup group) {
+    if (group == eCollisionGroup::Mover) return &m_Movers;
+    if (group == eCollisionGroup::Obstacle) return &m_Obstacles;
     return nullptr;
 }
 
-void cContactPass::Join(int group, tHandle handle) {
+void cContactPass::Join(eCollisionGroup group, tHandle handle) {
     if (std::vector<tHandle>* list = GroupList(group)) {
         list->push_back(handle);
         m_ContactsDirty = true;
     }
 }
 
-void cContactPass::Leave(int group, tHandle handle) {
+void cContactPass::Leave(eCollisionGroup group, tHandle handle) {
     std::vector<tHandle>* list = GroupList(group);
     if (!list) return;
     if (m_InPass) {

@@ -18,7 +18,7 @@
 // two boxes that do not overlap hold bounds that cannot meet.
 //
 //   cContactPass pass(objects);           // objects: the level's list
-//   pass.Join(e_GroupMover, ball);  pass.Join(e_GroupObstacle, brick);
+//   pass.Join(eCollisionGroup::Mover, ball);  pass.Join(eCollisionGroup::Obstacle, brick);
 //   pass.Run();                           // once per frame
 #pragma once
 
@@ -42,11 +42,11 @@ public:
     cContactPass(const cContactPass&) = delete;
     cContactPass& operator=(const cContactPass&) = delete;
 
-    // Adds the handle to a group (e_GroupMover or e_GroupObstacle; other
+    // Adds the handle to a group (eCollisionGroup::Mover or eCollisionGroup::Obstacle; other
     // groups are ignored).
-    void Join(int group, tHandle handle);
+    void Join(eCollisionGroup group, tHandle handle);
     // Takes the handle out of its group; during a pass it leaves a gap.
-    void Leave(int group, tHandle handle);
+    void Leave(eCollisionGroup group, tHandle handle);
     // One contact per mover, as described above.
     void Run();
     // Forgets every group entry (the level's objects are all gone).
@@ -57,7 +57,7 @@ public:
     static bool TestPair(float* distance, cObject* a, cObject* b);
 
 private:
-    std::vector<tHandle>* GroupList(int group);
+    std::vector<tHandle>* GroupList(eCollisionGroup group);
     void CompactGroups();
     bool HasContactBounds(cObject* o);
     void RebuildContactBoxes(size_t firstMover);

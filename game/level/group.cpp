@@ -8,7 +8,7 @@
 
 cGroup::cGroup(cWorld* level) : cObject(level) {}
 
-bool cGroup::Init(int kind, const std::vector<vec3>& points, float period, int mode) {
+bool cGroup::Init(eGroupKind kind, const std::vector<vec3>& points, float period, int mode) {
     m_Path.Clear();
     m_Period = period;
     m_Kind = kind;
@@ -16,7 +16,7 @@ bool cGroup::Init(int kind, const std::vector<vec3>& points, float period, int m
     m_Clock = 0;
     m_Sense = 1;
     bool ok = true;
-    if (kind == e_Line) {
+    if (kind == eGroupKind::Line) {
         if (points.size() != 2) {
             LogWarning("cGroup", "Init: type = e_Line, points not contain 2 elements\n");
             ok = false;
@@ -24,7 +24,7 @@ bool cGroup::Init(int kind, const std::vector<vec3>& points, float period, int m
             m_Path.AddKey(points[0], 0);
             m_Path.AddKey(points[1], period);
         }
-    } else if (kind == e_Rotation) {
+    } else if (kind == eGroupKind::Rotation) {
         if (points.size() != 1) {
             LogWarning("cGroup", "Init: type = e_Rotation, points not contain 1 element\n");
             ok = false;
@@ -32,7 +32,7 @@ bool cGroup::Init(int kind, const std::vector<vec3>& points, float period, int m
             m_Path.AddKey(points[0], 0);
             m_LastPoint = points[0];
         }
-    } else if (kind == e_Spline) {
+    } else if (kind == eGroupKind::Spline) {
         if (points.size() < 3) {
             LogWarning("cGroup", "Init: type = e_Spline, points contain less then 3 elements\n");
             ok = false;
@@ -46,7 +46,7 @@ bool cGroup::Init(int kind, const std::vector<vec3>& points, float period, int m
         }
     }
     // A period of 0 would never let the clock run out and divide by zero.
-    if (ok && kind >= e_Line && kind <= e_Spline && !(period > 0 && std::isfinite(period))) {
+    if (ok && kind != eGroupKind::Still && !(period > 0 && std::isfinite(period))) {
         LogWarning("cGroup", "Init: period must be above 0, the group stands still\n");
         ok = false;
     }
@@ -54,12 +54,18 @@ bool cGroup::Init(int kind, const std::vector<vec3>& points, float period, int m
     return ok;
 }
 
+eGroupPath cGroup::GetPathEnd() const {
+    if (m_Mode == static_cast<int>(eGroupPath::BackAndForth)) return eGroupPath::BackAndForth;
+    if (m_Mode == static_cast<int>(eGroupPath::Once)) return eGroupPath::Once;
+    return eGroupPath::Repeat;
+}
+
 void cGroup::Apply(mat4& matrix) const { matrix = m_Pre * matrix * m_Post; }
 
 void cGroup::Update(float dt) {
     m_Pre = mat4();
     m_Post = mat4();
-    if (!IsMoving() || m_Kind < e_Line || m_Kind > e_Spline) return;
+    if (!IsMoving() || m_Kind == eGroupKind::Still) return;
     Advance(dt);
     MoveBricks();
 }
@@ -68,24 +74,24 @@ void cGroup::Advance(float dt) {
     m_Clock += dt;
     if (m_Clock >= m_Period) {
         m_Clock = std::fmod(m_Clock, m_Period);
-        if (m_Kind != e_Rotation) {
-            if (m_Mode == 2) {
-                SetState(1);
+        if (m_Kind != eGroupKind::Rotation) {
+            if (GetPathEnd() == eGroupPath::Once) {
+                SetState(eGroupState::Stopped);
                 m_Clock = m_Period;
-            } else if (m_Mode == 0) {
+            } else if (GetPathEnd() == eGroupPath::BackAndForth) {
                 m_Sense = -m_Sense;
             }
         }
     }
     const float s = m_Sense > 0 ? m_Clock : m_Period - m_Clock;
-    if (m_Kind == e_Rotation) {
+    if (m_Kind == eGroupKind::Rotation) {
         const vec3 centre = m_Path.GetKeyValue(0);
-        const float turn = (m_Mode != 0 ? 1.f : -1.f) * (dt / m_Period) * 2 * vok::kPi;
+        const float turn = (TurnsClockwise() ? -1.f : 1.f) * (dt / m_Period) * 2 * vok::kPi;
         m_Post = mat4::Translate(-centre) * mat4::RotationZ(turn) * mat4::Translate(centre);
         return;
     }
     vec3 position;
-    if (m_Kind == e_Line)
+    if (m_Kind == eGroupKind::Line)
         position = (m_Path.GetKeyValue(1) - m_Path.GetKeyValue(0)) * (s / m_Period);
     else
         position = m_Path.Evaluate(s);
@@ -111,7 +117,8 @@ void cGroup::MoveBricks() {
     }
 }
 
-cLevel::tHandle cLevel::CreateGroup(int anim, const std::vector<vec3>& points, float time, int reserved) {
+cLevel::tHandle cLevel::CreateGroup(eGroupKind anim, const std::vector<vec3>& points, float time,
+                                    int reserved) {
     auto* group = Spawn<cGroup>();
     group->Init(anim, points, time, reserved);
     return group->GetHandle();

@@ -4,10 +4,11 @@
 // applies it to every brick attached to it (world := pre x world x post), so
 // the bricks keep their places relative to each other.
 //
-// Kinds (the level file's anim value): 0 still, 1 line, 2 rotation,
-// 3 spline. Modes (the level file's reserved value): lines and splines
-// 0 back and forth, 1 repeat, 2 once (the group then stops in state 1 at the
-// end of its path); rotations 0 clockwise, anything else counter-clockwise.
+// Kinds (eGroupKind, the level file's anim value): 0 still, 1 line,
+// 2 rotation, 3 spline. Modes (the level file's reserved value): lines and
+// splines 0 back and forth, 1 repeat, 2 once (eGroupPath; the group then
+// stops, eGroupState::Stopped, at the end of its path), any other number
+// repeats; rotations 0 clockwise, anything else counter-clockwise.
 // The period is the time of one pass or one full turn. A group whose data
 // cannot move it (wrong point count, a period that is not above 0, a spline
 // without length) logs a warning and holds its bricks still.
@@ -18,10 +19,12 @@
 #include "game/level/spline.h"
 #include "game/objects/object.h"
 
+enum class eGroupKind : int { Still = 0, Line = 1, Rotation = 2, Spline = 3 };
+enum class eGroupPath : int { BackAndForth = 0, Repeat = 1, Once = 2 };
+enum class eGroupState : int { Created = -1, Moving = 0, Stopped = 1 };
+
 class cGroup : public cObject {
 public:
-    enum { e_Still = 0, e_Line = 1, e_Rotation = 2, e_Spline = 3 };
-
     explicit cGroup(cWorld* level);
 
     uint32_t GetType() const override { return e_TypeGroup; }
@@ -29,16 +32,20 @@ public:
 
     // False (with a warning) when the group cannot move; it then has no
     // keys and holds its bricks still.
-    bool Init(int kind, const std::vector<vec3>& points, float period, int mode);
+    bool Init(eGroupKind kind, const std::vector<vec3>& points, float period, int mode);
     // matrix := pre-change x matrix x post-change (the change of this frame).
     void Apply(mat4& matrix) const;
 
-    int GetKind() const { return m_Kind; }
+    eGroupKind GetKind() const { return m_Kind; }
     int GetMode() const { return m_Mode; }
+    // The mode as lines and splines read it.
+    eGroupPath GetPathEnd() const;
+    // The mode as rotations read it.
+    bool TurnsClockwise() const { return m_Mode == 0; }
     float GetPeriod() const { return m_Period; }
     float GetClock() const { return m_Clock; }
     float GetSense() const { return m_Sense; }
-    bool IsMoving() const { return m_Path.GetKeyCount() > 0 && GetState() != 1; }
+    bool IsMoving() const { return m_Path.GetKeyCount() > 0 && !IsIn(eGroupState::Stopped); }
     const curve_CatmullRomSpline<vec3>& GetPath() const { return m_Path; }
     const mat4& GetPostChange() const { return m_Post; }
 
@@ -46,7 +53,7 @@ private:
     void Advance(float dt);
     void MoveBricks();
 
-    int m_Kind = e_Still;
+    eGroupKind m_Kind = eGroupKind::Still;
     curve_CatmullRomSpline<vec3> m_Path;
     int m_Mode = 0;
     float m_Period = 0;

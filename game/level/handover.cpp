@@ -170,27 +170,27 @@ std::string EncodeStartRequest(const std::string& theme, int index) {
     return out + theme;
 }
 
-int SendStartLevel(const std::string& theme, int index) {
+eHandoverResult SendStartLevel(const std::string& theme, int index) {
     return SendStartLevel(theme, index, GetHandoverSocketPath());
 }
 
-int SendStartLevel(const std::string& theme, int index, const std::string& socketPath) {
+eHandoverResult SendStartLevel(const std::string& theme, int index, const std::string& socketPath) {
     if (theme.empty() || theme.size() > kMaxHandoverTheme) {
         LogError(kClientSender, "A theme name has 1 to %u characters\n",
                  static_cast<unsigned>(kMaxHandoverTheme));
-        return 2;
+        return eHandoverResult::BadRequest;
     }
     cFd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (fd.get() < 0 || !Connect(fd.get(), socketPath)) {
         LogError(kClientSender, "No running game to hand the level to (%s)\n", socketPath.c_str());
-        return 1;
+        return eHandoverResult::NoGame;
     }
     if (!SendAll(fd.get(), EncodeStartRequest(theme, index))) {
         LogError(kClientSender, "The running game did not take the level: %s\n", std::strerror(errno));
-        return 1;
+        return eHandoverResult::NoGame;
     }
     shutdown(fd.get(), SHUT_WR);
-    return 0;
+    return eHandoverResult::HandedOver;
 }
 
 // ---- Server ----

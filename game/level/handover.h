@@ -47,10 +47,14 @@ bool IsPlainThemeName(const std::string& name);
 // The message bytes for a request (no checks).
 std::string EncodeStartRequest(const std::string& theme, int index);
 
-// Client side: 0 handed over, 1 no game listening (or sending failed),
-// 2 the theme name is empty or too long.
-int SendStartLevel(const std::string& theme, int index);
-int SendStartLevel(const std::string& theme, int index, const std::string& socketPath);
+// Client side. The numbers are "--start-level"'s exit codes.
+enum class eHandoverResult : int {
+    HandedOver = 0,
+    NoGame = 1,      // no game listening, or sending failed
+    BadRequest = 2,  // the theme name is empty or too long
+};
+eHandoverResult SendStartLevel(const std::string& theme, int index);
+eHandoverResult SendStartLevel(const std::string& theme, int index, const std::string& socketPath);
 
 class cHandoverServer {
 public:

@@ -5,7 +5,9 @@
 #include "engine/base/log.h"
 #include "engine/base/tick.h"
 #include "game/objects/bat.h"
+#include "game/objects/bonus.h"
 #include "game/objects/brick.h"
+#include "game/objects/brick_kinds.h"
 #include "game/objects/gate.h"
 #include "game/objects/robotkinds.h"
 #include "game/rules/random.h"
@@ -28,7 +30,7 @@ void cImpact::Tick() {
     switch (GetState()) {
         case e_LevelStart:
             if (cBat* bat = GetBat())
-                if (bat->GetState() == 1) SetState(e_LevelPlaying);
+                if (bat->IsIn(eBatState::Life)) SetState(e_LevelPlaying);
             break;
         case e_LevelPlaying:
             TickPlaying();
@@ -71,7 +73,7 @@ void cImpact::TickLostLife() {
         bat->SetPosition(p.x / 1.05f, p.y, p.z);
     } else if (GetLives() > 0) {
         SetState(e_LevelStart);
-        bat->SetState(0);
+        bat->SetState(eBatState::Birth);
     } else {
         SetResult(e_ResultLost);
         SetState(e_LevelFinish);
@@ -81,14 +83,14 @@ void cImpact::TickLostLife() {
 void cImpact::TickFinish() {
     cBat* bat = GetBat();
     if (GetResult() == e_ResultWon && bat) {
-        if (bat->GetState() == 3) {
+        if (bat->IsIn(eBatState::FlyingAway)) {
             s_FinishClock += kTickTime;
             if (s_FinishClock > kFinishFlight || bat->GetPosition().y >= kFinishHeight) {
                 s_FinishClock = 0;
                 EndSelf();
             }
         } else if (CountObjects(e_TypeBonus) == 0) {
-            bat->SetState(3);
+            bat->SetState(eBatState::FlyingAway);
         }
     } else if (GetResult() == e_ResultLost && !bat) {
         EndSelf();
@@ -129,23 +131,24 @@ bool cImpact::OnObjectDestroyed(cObject* object) {
     return cLevel::OnObjectDestroyed(object);
 }
 
-bool cImpact::OnStateChange(int oldState, int newState) {
+bool cImpact::OnStateChange(eLevelState oldState, eLevelState newState) {
     cBat* bat = GetBat();
     if (newState == e_LevelStart) {
         AddBall("attach");
-        if (bat) bat->SetState(0);
+        if (bat) bat->SetState(eBatState::Birth);
     } else if (newState == e_LevelLostLife) {
         LoseLife(1);
-        if (bat) bat->SetState(2);
+        if (bat) bat->SetState(eBatState::Death);
         for (cObject* o : *this) {
             const uint32_t type = o->GetType();
             const bool robot = o->IsType(e_FamilyRobot) && !o->IsType(e_TypeBoss);
             // The level clears the robots away: the player did not destroy them.
             if (robot) static_cast<cRobot*>(o)->SetScored(false);
-            if (type == e_TypeBall || type == e_TypeBomb || type == e_TypeShell || robot) o->SetState(2);
+            if (type == e_TypeBall || type == e_TypeBomb || type == e_TypeShell || robot)
+                o->SetState(eObjectState::Ended);
         }
     } else if (newState == e_LevelFinish && GetResult() == e_ResultLost) {
-        if (bat) bat->SetState(4);
+        if (bat) bat->SetState(eBatState::Crashing);
     }
     return cLevel::OnStateChange(oldState, newState);
 }
@@ -156,7 +159,7 @@ cLevel::tHandle cImpact::PickRandomBrick() {
         if (o->GetType() == e_TypeRepairer) targets.push_back(static_cast<cRepairer*>(o)->GetTarget());
     std::vector<tHandle> found;
     for (cObject* o : Objects(e_TypeBrick)) {
-        if (o->GetType() == e_TypeBallFactory || o->GetState() == 2) continue;
+        if (o->GetType() == e_TypeBallFactory || o->IsIn(eBrickState::Destroyed)) continue;
         if (static_cast<cBrick*>(o)->GetDamage() == 0) continue;
         if (std::find(targets.begin(), targets.end(), o->GetHandle()) != targets.end()) continue;
         if (o->GetType() == e_TypeGate) return o->GetHandle();
@@ -170,12 +173,12 @@ void cImpact::DropOutsideBricks() {
     for (cObject* o : Objects(e_TypeBrick)) {
         if (o->GetType() == e_TypeGate || IsInsideField(o->GetPosition())) continue;
         if (CountsForCompletion(o)) --m_BrickCount;
-        o->SetCollisionGroup(e_GroupNone);
+        o->SetCollisionGroup(eCollisionGroup::None);
     }
 }
 
-cBrick* cImpact::MakeBrick(int kind) {
-    if (kind == 8) return Spawn<cGate>();
+cBrick* cImpact::MakeBrick(eBrickKind kind) {
+    if (kind == eBrickKind::Gate) return Spawn<cGate>();
     return cLevel::MakeBrick(kind);
 }
 
@@ -214,7 +217,7 @@ cLevel::tHandle cImpact::AddRepairer() {
     if (repairer->ChooseTarget()) return repairer->GetHandle();
     repairer->SetBreakOnDeath(false);
     repairer->SetScored(false);
-    repairer->SetState(2);
+    repairer->SetState(eRobotState::Dying);
     return 0;
 }
 
@@ -232,6 +235,6 @@ bool cImpact::OnBonus(int kind) {
 
 bool cImpact::OnBonusEnd(int kind) {
     const bool base = cLevel::OnBonusEnd(kind);
-    if (base && kind != 0) return true;
+    if (base && kind != e_BonusAll) return true;
     return GetBonusEffects().End(kind, e_BonusOwnerMode);
 }

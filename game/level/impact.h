@@ -2,12 +2,13 @@
 // that is not a scroller. On top of the level it counts the balls in play
 // and the bricks still to be destroyed and runs the state machine:
 //
-//   start (0): a ball waits on the bat; the level plays once the bat lives
-//   playing (1): no counting brick left -> finish, won
-//   lost life (2): the last ball fell; a life is taken, the bat glides back
-//     to the centre, then start again, or finish lost without lives
-//   finish (3): won -> the bat flies away, lost -> the bat crashes; then the
-//     level clears itself, reports to its host (EndLevel) and is idle (-1).
+//   e_LevelStart: a ball waits on the bat; the level plays once the bat lives
+//   e_LevelPlaying: no counting brick left -> finish, won
+//   e_LevelLostLife: the last ball fell; a life is taken, the bat glides
+//     back to the centre, then start again, or finish lost without lives
+//   e_LevelFinish: won -> the bat flies away, lost -> the bat crashes; then
+//     the level clears itself, reports to its host (EndLevel) and is idle
+//     (e_LevelNone).
 #pragma once
 
 #include "game/level/level.h"
@@ -16,13 +17,13 @@ class cImpact : public cLevel {
 public:
     cImpact();
 
-    int GetGameType() const override { return 1; }
+    eGameType GetGameType() const override { return eGameType::Standard; }
     void Tick() override;
     tHandle AddBall(const std::string& mode) override;
     tHandle AddBrick(const std::string& line) override;
     void Clear() override;
     bool OnObjectDestroyed(cObject* object) override;
-    bool OnStateChange(int oldState, int newState) override;
+    bool OnStateChange(eLevelState oldState, eLevelState newState) override;
     tHandle PickRandomBrick() override;
     // "provider", "repairer", "guard" or "kamikaze", within the balance's
     // caps; 0 when none is made (and in the finish state).
@@ -54,7 +55,7 @@ public:
     static constexpr float kHintTime = 7;
 
 protected:
-    cBrick* MakeBrick(int kind) override;
+    cBrick* MakeBrick(eBrickKind kind) override;
 
 private:
     void TickPlaying();

@@ -26,8 +26,8 @@ cLevel::~cLevel() { ClearObjects(); }
 
 void cLevel::Tick() {
     m_CountAnswers.clear();
-    const int st = GetState();
-    if (st >= 0 && st <= 3) {
+    const eLevelState st = GetState();
+    if (st != e_LevelNone) {
         if (st == e_LevelFinish && GetResult() == e_ResultAborted) {
             Clear();
             m_Host->EndLevel(*this);
@@ -42,8 +42,8 @@ void cLevel::Tick() {
 
 void cLevel::Update(float dt) {
     m_CountAnswers.clear();
-    const int st = GetState();
-    if (st >= 0 && st < 3) {
+    const eLevelState st = GetState();
+    if (st == e_LevelStart || st == e_LevelPlaying || st == e_LevelLostLife) {
         for (cObject* o : m_Objects) o->Update(dt);
         DetectCollisions();
         m_Bonus.Update(dt);
@@ -68,7 +68,7 @@ void cLevel::SteerWithKeys(float dt) {
 
 void cLevel::SteerBat(float x) {
     cBat* bat = GetBat();
-    if (!bat || bat->GetState() == 3 || bat->GetState() == 4) return;
+    if (!bat || bat->IsLeaving()) return;
     const vec3 p = bat->GetPosition();
     bat->SetPosition(std::clamp(x, m_BatMinX, std::max(m_BatMinX, m_BatMaxX)), p.y, p.z);
 }
@@ -103,28 +103,30 @@ void cLevel::OnFocusLost() {
 
 void cLevel::OnInput(int kind, int code) {
     TrackInput(kind, code);
-    const int st = GetState();
+    const auto is = [kind, code](vok::eInputKind k, int c) { return kind == k && code == c; };
+    const int left = vok::ButtonCode(vok::eMouseButton::Left),
+              right = vok::ButtonCode(vok::eMouseButton::Right);
+    const eLevelState st = GetState();
     cBat* bat = GetBat();
     if ((st == e_LevelPlaying || st == e_LevelFinish) && bat) {
-        if ((kind == vok::e_InputKeyDown && code == kKeySpace) ||
-            (kind == vok::e_InputButtonDown && code == 0))
+        if (is(vok::e_InputKeyDown, kKeySpace) || is(vok::e_InputButtonDown, left))
             FireBat(true);
-        else if ((kind == vok::e_InputKeyUp && code == kKeySpace) ||
-                 (kind == vok::e_InputButtonUp && code == 0))
+        else if (is(vok::e_InputKeyUp, kKeySpace) || is(vok::e_InputButtonUp, left))
             bat->FireGun(false);
-        else if (kind == vok::e_InputButtonDown && code == 1)
+        else if (is(vok::e_InputButtonDown, right))
             bat->FireGun(false);
         else if (kind == vok::e_InputMouseMove)
             SteerBat(bat->GetPosition().x + GetHost().GetSettings().fMouseSpeed * vok::MouseMoveX(code));
     }
-    if ((kind == vok::e_InputKeyDown && code == kKeyEscape) || (kind == vok::e_InputButtonDown && code == 1))
+    if (is(vok::e_InputKeyDown, kKeyEscape) || is(vok::e_InputButtonDown, right))
         m_Host->OpenWindow("escape");
 }
 
 void cLevel::TrackInput(int kind, int code) {
     if ((kind == vok::e_InputKeyDown || kind == vok::e_InputKeyUp) && code >= 0 && code < 256)
         m_Keys[code] = kind == vok::e_InputKeyDown;
-    if ((kind == vok::e_InputButtonDown || kind == vok::e_InputButtonUp) && code >= 0 && code < 3)
+    if ((kind == vok::e_InputButtonDown || kind == vok::e_InputButtonUp) && code >= 0 &&
+        code < vok::kMouseButtons)
         m_Buttons[code] = kind == vok::e_InputButtonDown;
 }
 
@@ -153,7 +155,7 @@ void cLevel::AddLife(int n) {
 }
 
 void cLevel::LoseLife(int n) {
-    OnBonusEnd(0);
+    OnBonusEnd(e_BonusAll);
     if (!GetHost().GetSettings().iCheatMode) GetPlayer().m_Lives -= n;
     PlaySound("life_dec");
 }
@@ -171,7 +173,7 @@ cBat* cLevel::GetBat() {
 }
 
 void cLevel::CatchBall(tHandle bat, tHandle ball) {
-    if (!IsObject(bat) || IsButtonHeld(0)) return;
+    if (!IsObject(bat) || IsButtonHeld(vok::eMouseButton::Left)) return;
     cObject* o = GetObject(bat);
     if (o->GetType() == e_TypeBat) static_cast<cBat*>(o)->HoldBall(ball);
 }
@@ -179,7 +181,7 @@ void cLevel::CatchBall(tHandle bat, tHandle ball) {
 cLevel::tHandle cLevel::PickRandomBrick() {
     std::vector<tHandle> found;
     for (cBrick* b : Objects<cBrick>(e_TypeBrick))
-        if (b->GetState() != 2 && b->GetDamage() > 0) found.push_back(b->GetHandle());
+        if (!b->IsIn(eBrickState::Destroyed) && b->GetDamage() > 0) found.push_back(b->GetHandle());
     if (found.empty()) return 0;
     return found[RandomIndex(static_cast<int>(found.size()))];
 }
@@ -216,12 +218,12 @@ cLevel::tHandle cLevel::AddBall(const std::string& mode) {
     return ball->GetHandle();
 }
 
-cBrick* cLevel::MakeBrick(int kind) { return MakeBrickOfKind(this, kind); }
+cBrick* cLevel::MakeBrick(eBrickKind kind) { return MakeBrickOfKind(this, kind); }
 
 cLevel::tHandle cLevel::AddBrick(const std::string& line) {
-    int kind = 0;
-    if (!ParseBrickKind(line, &kind)) return 0;
-    cBrick* brick = MakeBrick(kind);
+    int code = 0;
+    if (!ParseBrickKind(line, &code)) return 0;
+    cBrick* brick = MakeBrick(BrickKindFromCode(code));
     brick->FromString(line);
     return brick->GetHandle();
 }
@@ -265,7 +267,7 @@ void cLevel::Clear() {
     m_BatMinX = m_BatMaxX = 0;
     m_DestroyedBricks.clear();
     ClearBonusEffects();
-    OnBonusEnd(0);
+    OnBonusEnd(e_BonusAll);
     m_Tip.clear();
     m_Letters.ClearSlots();
 }
@@ -291,19 +293,19 @@ void cLevel::RaiseGateCountdowns(float seconds, uint32_t type) {
         if (o->GetType() == e_TypeGate) static_cast<cGate*>(o)->RaiseCountdowns(seconds, type);
 }
 
-bool cLevel::OnStateChange(int, int newState) {
+bool cLevel::OnStateChange(eLevelState, eLevelState newState) {
     if (newState == e_LevelLostLife) RaiseGateCountdowns(GetBalance().fTimeDestroyRobots, e_FamilyRobot);
     if (newState != e_LevelFinish) return true;
     if (cBat* bat = GetBat()) bat->ReleaseBalls();
     for (cObject* o : m_Objects)
-        if (o->GetType() == e_TypeBall || o->IsType(e_FamilyShell)) o->SetState(2);
+        if (o->GetType() == e_TypeBall || o->IsType(e_FamilyShell)) o->SetState(eObjectState::Ended);
     if (!HasBoss()) TurnRobotsIntoBonuses(*this);
     if (GetResult() == e_ResultWon) PlaySound("level_success");
     if (GetResult() == e_ResultLost) PlaySound("level_fail");
     return true;
 }
 
-void cLevel::SetState(int state) {
+void cLevel::SetState(eLevelState state) {
     if (state != m_State && OnStateChange(m_State, state)) m_State = state;
 }
 
@@ -318,26 +320,26 @@ bool cLevel::GetFieldBox(vec3* min, vec3* max) {
 }
 
 bool cLevel::CountsForCompletion(cObject* object) {
-    if (!object || object->GetCollisionGroup() == e_GroupNone || !object->IsType(e_FamilyBrick)) return false;
+    if (!object || object->GetCollisionGroup() == eCollisionGroup::None || !object->IsType(e_FamilyBrick))
+        return false;
     const uint32_t type = object->GetType();
     return static_cast<cBrick*>(object)->GetStrength() != 0 && type != e_TypeGate && type != e_TypeFlak;
 }
 
-const char* GetLevelStateName(int state) {
+const char* GetLevelStateName(eLevelState state) {
     switch (state) {
-        case -1:
+        case e_LevelNone:
             return "None";
-        case 0:
+        case e_LevelStart:
             return "Start";
-        case 1:
+        case e_LevelPlaying:
             return "Playing";
-        case 2:
+        case e_LevelLostLife:
             return "Lost life";
-        case 3:
+        case e_LevelFinish:
             return "Finish";
-        default:
-            return "Unknown";
     }
+    return "Unknown";
 }
 
 cObject* cLevel::GetObject(tHandle handle) { return m_Objects.Get(handle); }
@@ -408,9 +410,9 @@ bool cLevel::IsInsideOutline(cObject* wall, const vec3& p) {
     return static_cast<cWall*>(wall)->IsInside(p);
 }
 
-void cLevel::JoinCollisionGroup(int group, tHandle handle) { m_Contacts.Join(group, handle); }
+void cLevel::JoinCollisionGroup(eCollisionGroup group, tHandle handle) { m_Contacts.Join(group, handle); }
 
-void cLevel::LeaveCollisionGroup(int group, tHandle handle) { m_Contacts.Leave(group, handle); }
+void cLevel::LeaveCollisionGroup(eCollisionGroup group, tHandle handle) { m_Contacts.Leave(group, handle); }
 
 void cLevel::DetectCollisions() { m_Contacts.Run(); }
 
@@ -430,7 +432,9 @@ cLevel::tHandle cLevel::AddBonus(int kind, const vec3& p, const vec3& dir, float
     return bonus->GetHandle();
 }
 
-std::unique_ptr<vok::cBreak::cPhysics> cLevel::CreateBreakPhysics(int kind) { return MakeBreakPhysics(kind); }
+std::unique_ptr<vok::cBreak::cPhysics> cLevel::CreateBreakPhysics(eBreakMotion kind) {
+    return MakeBreakPhysics(kind);
+}
 
 bool cLevel::GetCameraView(vec3* eye, vec3* view, vec3* up, vec3* right) {
     *eye = {0, 0, 100};

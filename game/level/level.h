@@ -26,9 +26,9 @@
 // Iterating by type (world.h; walks may nest):
 //   for (cBrick* b : level.Objects<cBrick>(e_TypeBrick)) ...
 //
-// States: -1 none, 0 start (waiting for the bat), 1 playing, 2 lost life,
-// 3 finish. Results: 0 none, 1 aborted, 2 won, 3 lost (eLevelState and
-// eLevelResult in world.h). The game modes derive from this class and run
+// States (eLevelState in world.h): None, Start (waiting for the bat),
+// Playing, LostLife, Finish. Results (eLevelResult): None, Aborted, Won,
+// Lost. The game modes derive from this class and run
 // the transitions.
 #pragma once
 
@@ -38,6 +38,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/inputevent.h"
 #include "engine/core/widget.h"
 #include "engine/physics/break.h"
 #include "game/effects/spritebatch.h"
@@ -50,9 +51,12 @@
 
 class cBat;
 class cBrick;
+enum class eBrickKind : int;
+enum class eGroupKind : int;
 
-// The state's name as the debug views show it ("Unknown" outside -1..3).
-const char* GetLevelStateName(int state);
+// The state's name as the debug views show it ("Unknown" for a number that
+// names no state).
+const char* GetLevelStateName(eLevelState state);
 
 class cLevel : public vok::cWidget, public cWorld {
 public:
@@ -78,9 +82,9 @@ public:
     int GetBrickMeshCount(const std::string& set) override { return m_Host->GetBrickMeshCount(set); }
     void PlaySound(const std::string& name) override { m_Host->PlaySound(name); }
 
-    // 30 Hz step: in states 0 to 3 every object's Tick in list order; then
-    // the removal queue is flushed. A finished level aborted by the player
-    // ends itself here.
+    // 30 Hz step: in every state but e_LevelNone every object's Tick in list
+    // order; then the removal queue is flushed. A finished level aborted by
+    // the player ends itself here.
     void Tick() override;
     // Per-frame step: every object's Update (in the finish state every
     // object but the balls), then the contact pass and the bonus timers;
@@ -94,7 +98,7 @@ public:
     // Input events (kinds of engine/base/inputevent.h, keyboard scan codes).
     void OnInput(int kind, int code) override;
 
-    int GetGameType() const override { return 0; }
+    eGameType GetGameType() const override { return eGameType::Level; }
     // Applies a caught bonus of the level's own kinds (bonuseffects.h);
     // false when the kind is not handled here. Its text floats up from the
     // bat first, whatever the kind.
@@ -102,11 +106,11 @@ public:
     // The floating letters of caught capsules (stepped by Tick, emptied by
     // Clear); the renderer draws them.
     const cLetterBatch& GetLetters() const { return m_Letters; }
-    // Ends a bonus of the level's kinds; kind 0 ends all of them.
+    // Ends a bonus of the level's kinds; e_BonusAll ends all of them.
     bool OnBonusEnd(int kind) override { return m_Bonus.End(kind, e_BonusOwnerLevel); }
 
-    int GetResult() const { return m_Result; }
-    void SetResult(int result) { m_Result = result; }
+    eLevelResult GetResult() const { return m_Result; }
+    void SetResult(eLevelResult result) { m_Result = result; }
     int GetScore() const;
     void AddScore(int n) override;
     int GetLives() const;
@@ -154,10 +158,11 @@ public:
     // without a usable path.
     tHandle AddShell(const std::string& baseName, const std::vector<vec3>& path,
                      tHandle shooter = 0) override;
-    // Appends the points of a flight path from `from` to `to`: variant 0 an
-    // arc, 1 a zigzag, -1 one of the two at random. False without a list or
-    // for another variant.
-    bool MakeLightningPath(std::vector<vec3>* points, const vec3& from, const vec3& to, int variant) override;
+    // Appends the points of a flight path from `from` to `to`: an arc, a
+    // zigzag, or one of the two at random. False without a list or for a
+    // number that names no shape.
+    bool MakeLightningPath(std::vector<vec3>* points, const vec3& from, const vec3& to,
+                           ePathShape shape) override;
     void MakeArcPath(std::vector<vec3>* points, const vec3& from, const vec3& to);
     void MakeZigzagPath(std::vector<vec3>* points, const vec3& from, const vec3& to);
     tHandle AddBoss(const std::string& token);
@@ -183,9 +188,9 @@ public:
     void RenderObjectsAlpha();
     void RenderObjectsDebug();
 
-    virtual bool OnStateChange(int oldState, int newState);
-    void SetState(int state) override;
-    int GetState() const override { return m_State; }
+    virtual bool OnStateChange(eLevelState oldState, eLevelState newState);
+    void SetState(eLevelState state) override;
+    eLevelState GetState() const override { return m_State; }
 
     // The ray from origin along dir against the field wall's segments.
     bool RayToWall(float* distance, const vec3& origin, const vec3& dir) override;
@@ -220,7 +225,7 @@ public:
     bool GetCameraEye(vec3* /*eye*/) override { return false; }
     // How broken pieces fly: 0 radial, 1 fountain, 2 collapse, -1 one of the
     // three at random, anything else fountain.
-    std::unique_ptr<vok::cBreak::cPhysics> CreateBreakPhysics(int kind) override;
+    std::unique_ptr<vok::cBreak::cPhysics> CreateBreakPhysics(eBreakMotion kind) override;
     // Clears the flak queue and turn, the lightning and the icons.
     void ClearBonusEffects() { m_Bonus.Clear(); }
     // Freezes or thaws every robot present (robots made later are not
@@ -233,7 +238,7 @@ public:
     // Whether a key (scan code) or mouse button is held, as far as the
     // level's input events tell.
     bool IsKeyHeld(int code) const { return code >= 0 && code < 256 && m_Keys[code]; }
-    bool IsButtonHeld(int button) const { return button >= 0 && button < 3 && m_Buttons[button]; }
+    bool IsButtonHeld(vok::eMouseButton button) const { return m_Buttons[vok::ButtonCode(button)]; }
     const std::vector<std::string>& GetDestroyedBricks() const { return m_DestroyedBricks; }
     std::vector<std::string>& DestroyedBricks() { return m_DestroyedBricks; }
 
@@ -262,20 +267,20 @@ public:
 
     // For cObject: the list objects register in, and the collision groups.
     vok::vlist_ptr<cObject>& GetObjectList() override { return m_Objects; }
-    void JoinCollisionGroup(int group, tHandle handle) override;
-    void LeaveCollisionGroup(int group, tHandle handle) override;
+    void JoinCollisionGroup(eCollisionGroup group, tHandle handle) override;
+    void LeaveCollisionGroup(eCollisionGroup group, tHandle handle) override;
 
 protected:
     // Whether p lies inside the outline of the field wall; the walls of the
     // field answer this.
     virtual bool IsInsideOutline(cObject* wall, const vec3& p);
     // Makes the moving group of AddGroup (see group.h).
-    tHandle CreateGroup(int anim, const std::vector<vec3>& points, float time, int reserved);
+    tHandle CreateGroup(eGroupKind anim, const std::vector<vec3>& points, float time, int reserved);
     // The fire action: release held balls and fire the weapons.
     void FireBat(bool on);
     // The class of a brick line's kind code (brick_kinds.h); the plain
     // brick for unknown codes.
-    virtual cBrick* MakeBrick(int kind);
+    virtual cBrick* MakeBrick(eBrickKind kind);
     // The boss of a boss token, and its strength; none until bosses exist.
     cObject* MakeBoss(const std::string& /*token*/) { return nullptr; }
     float GetBossStrength(cObject* /*boss*/) { return 0; }
@@ -293,8 +298,8 @@ private:
     };
     std::vector<sCountAnswer> m_CountAnswers;
     uint64_t m_CountedAt = ~0ull;
-    int m_State = -1;
-    int m_Result = 0;
+    eLevelState m_State = e_LevelNone;
+    eLevelResult m_Result = e_ResultNone;
     bool m_RenderDebug = false;
     tHandle m_FieldWall = 0;
     tHandle m_Bat = 0;
@@ -306,7 +311,7 @@ private:
     std::vector<std::string> m_DestroyedBricks;
     float m_Bottom = -30;
     std::array<bool, 256> m_Keys{};
-    std::array<bool, 3> m_Buttons{};
+    std::array<bool, vok::kMouseButtons> m_Buttons{};
 
     cLevelHost m_QuietHost;
     cLevelHost* m_Host = &m_QuietHost;

@@ -157,8 +157,7 @@ int cLevelRender::SetBackground(const std::string& name) {
 }
 
 void cLevelRender::Tick(const cLevel& level) {
-    const int st = level.GetState();
-    if (st < 0 || st > 3) return;
+    if (level.GetState() == e_LevelNone) return;
     m_LayerOffsets[0] = std::fmod(m_LayerOffsets[0] + kBackgroundStep, 1.f);
     m_LayerOffsets[1] = std::fmod(m_LayerOffsets[1] + kOverlayStep, 1.f);
 }
@@ -166,8 +165,8 @@ void cLevelRender::Tick(const cLevel& level) {
 void cLevelRender::Update(cLevel& level, float dt) {
     m_EffectClock += dt;
     m_Effects.Update(level, dt);
-    const int st = level.GetState();
-    if (st < 0 || st >= 3 || !m_CameraFlight || !vok::theSceneManager) return;
+    const eLevelState st = level.GetState();
+    if (st == e_LevelNone || st == e_LevelFinish || !m_CameraFlight || !vok::theSceneManager) return;
     vok::theSceneManager->Get(m_Scene)->m_Clock.Advance(dt);
 }
 
@@ -187,7 +186,7 @@ void cLevelRender::FindFixedResources() {
 
 void cLevelRender::Render(cLevel& level) {
     m_Drawn = 0;
-    if (!theRender || !theRender->IsCreated() || level.GetState() < 0) return;
+    if (!theRender || !theRender->IsCreated() || level.GetState() == e_LevelNone) return;
     FindFixedResources();
     DrawLayers();
     vok::cScene* scene = vok::theSceneManager ? vok::theSceneManager->Get(m_Scene) : nullptr;
@@ -287,7 +286,7 @@ void cLevelRender::DrawRobot(const cRobot& robot) {
     if (!mesh) return;
     vok::Apply(MaterialAt(FindMaterial(robot.GetBaseName())), 0);
     theRender->SetColor(1, 1, 1, 1);
-    if (robot.GetState() != 2)
+    if (!robot.IsIn(eRobotState::Dying))
         for (int part = 0; part < cRobot::e_PartCount; ++part)
             if (robot.HasPart(part))
                 DrawNamedSurface(*mesh, cRobot::kPartNames[part], robot.GetRenderMatrix(), &robot.GetBodyAnimation());
@@ -305,7 +304,8 @@ void cLevelRender::DrawRobot(const cRobot& robot) {
 }
 
 void cLevelRender::DrawBrick(const cBrick& brick) {
-    if (!m_BrickMeshes || !m_BrickMaterials || !brick.IsVisible() || brick.GetState() == 2) return;
+    if (!m_BrickMeshes || !m_BrickMaterials || !brick.IsVisible() || brick.IsIn(eBrickState::Destroyed))
+        return;
     const sBrickLooks looks = ResolveBrickLooks(*m_BrickMeshes, *m_BrickMaterials, brick.GetMeshSetName(),
                                                 brick.GetSkin(), brick.GetDamage());
     const vok::cMesh* mesh = MeshAt(looks.mesh);
@@ -322,8 +322,7 @@ mat4 cLevelRender::BatMatrix(const cBat& bat) const {
     mat4 local = mat4::RotationY(bat.GetTilt()) * mat4::Translate({0, -bat.GetDip(), 0});
     const float wobble = bat.GetWobbleClock();
     if (wobble >= 0) local = mat4::RotationX(std::sin(8 * wobble) * 0.1f * (1 - wobble)) * local;
-    const int st = bat.GetState();
-    return st == 3 || st == 4 ? bat.GetWorld() : local * bat.GetWorld();
+    return bat.IsLeaving() ? bat.GetWorld() : local * bat.GetWorld();
 }
 
 void cLevelRender::DrawBat(const cLevel& level, const cBat& bat) {
@@ -349,7 +348,7 @@ void cLevelRender::DrawBat(const cLevel& level, const cBat& bat) {
 }
 
 bool cLevelRender::BallHidden(const cLevel& level, const cBall& ball) const {
-    return ball.IsBlinking() && ball.GetState() == 1 &&
+    return ball.IsBlinking() && ball.IsIn(eBallState::Flying) &&
            ball.GetBlinkClock() <= level.GetBalance().fTimeBlinkBallDelta;
 }
 
@@ -357,7 +356,7 @@ mat4 cLevelRender::BallMatrix(const cBall& ball) const {
     mat4 m = ball.GetWorld();
     const float size = ball.GetSizeFactor();
     if (size != 1) m = mat4::Scale({size, size, size}) * m;
-    if (ball.GetState() == 1 && vok::Dot(ball.GetSpinAxis(), ball.GetSpinAxis()) > vok::kEpsilon)
+    if (ball.IsIn(eBallState::Flying) && vok::Dot(ball.GetSpinAxis(), ball.GetSpinAxis()) > vok::kEpsilon)
         m = mat4::RotationAxis(vok::Normalize(ball.GetSpinAxis()), ball.GetSpinAngle() * ball.GetSpeed()) * m;
     return m;
 }
@@ -415,7 +414,8 @@ void cLevelRender::DrawLaser(const cLaser& laser) {
 }
 
 void cLevelRender::DrawBrickEffect(const cBrick& brick) {
-    if (!m_BrickMeshes || !m_BrickMaterials || !brick.IsVisible() || brick.GetState() == 2) return;
+    if (!m_BrickMeshes || !m_BrickMaterials || !brick.IsVisible() || brick.IsIn(eBrickState::Destroyed))
+        return;
     const sBrickLooks looks = ResolveBrickLooks(*m_BrickMeshes, *m_BrickMaterials, brick.GetMeshSetName(),
                                                 brick.GetSkin(), brick.GetDamage());
     const vok::cMesh* mesh = MeshAt(looks.effectMesh);
@@ -472,7 +472,7 @@ void cLevelRender::DrawHalos(cLevel& level, const vok::cCamera& camera) {
     for (cObject* o : level) {
         if (o->GetType() != e_TypeBall) continue;
         const auto& ball = static_cast<const cBall&>(*o);
-        if (BallHidden(level, ball) || ball.GetState() == 2) continue;
+        if (BallHidden(level, ball) || ball.IsIn(eBallState::Lost)) continue;
         const float r = kHaloRadius * ball.GetSizeFactor();
         const vec3 c = ball.GetPosition(), x = camera.m_Right * r, y = camera.m_Up * r;
         const vec3 p[4] = {c - x - y, c + x - y, c + x + y, c - x + y};

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/log.h"
+#include "game/level/group.h"
 
 namespace {
 
@@ -303,13 +304,13 @@ vec3 ReadPoint(const std::string& text) {
     return p;
 }
 
-bool ReadGroupPoints(int anim, const std::vector<std::string>& tokens, const std::vector<std::string>& splines,
-                     std::vector<vec3>& points) {
-    if (anim == 1) {
+bool ReadGroupPoints(eGroupKind anim, const std::vector<std::string>& tokens,
+                     const std::vector<std::string>& splines, std::vector<vec3>& points) {
+    if (anim == eGroupKind::Line) {
         points = {ReadPoint(tokens[3]), ReadPoint(tokens[4])};
-    } else if (anim == 2) {
+    } else if (anim == eGroupKind::Rotation) {
         points = {ReadPoint(tokens[3])};
-    } else if (anim == 3) {
+    } else if (anim == eGroupKind::Spline) {
         const int index = ReadGameInt(tokens[3]);
         if (index < 0 || index >= static_cast<int>(splines.size())) {
             LogWarning("cLevel", "AddGroup: parameter <points> invalid\n");
@@ -334,11 +335,12 @@ bool ParseGroupLine(const std::string& parameters, const std::vector<std::string
         LogWarning("cLevel", "AddGroup: param invalid\n");
         return false;
     }
-    group->anim = ReadGameInt(tokens[0]);
-    if (group->anim < 0 || group->anim > 3) {
+    const int anim = ReadGameInt(tokens[0]);
+    if (anim < static_cast<int>(eGroupKind::Still) || anim > static_cast<int>(eGroupKind::Spline)) {
         LogWarning("cLevel", "AddGroup: param <anim> invalid\n");
         return false;
     }
+    group->anim = static_cast<eGroupKind>(anim);
     group->time = ReadGameFloat(tokens[1]);
     if (group->time < 0) {
         LogWarning("cLevel", "AddGroup: param <time> invalid\n");
@@ -346,7 +348,7 @@ bool ParseGroupLine(const std::string& parameters, const std::vector<std::string
     }
     group->reserved = ReadGameInt(tokens[2]);
     if (!ReadGroupPoints(group->anim, tokens, splines, group->points)) return false;
-    const size_t first = group->anim == 1 ? 5 : 4;
+    const size_t first = group->anim == eGroupKind::Line ? 5 : 4;
     for (size_t i = first; i < tokens.size(); ++i) {
         const int n = ReadGameInt(tokens[i]);
         if (n >= 0) group->indices.push_back(n);

@@ -66,8 +66,9 @@ bool ParseBrickKind(const std::string& line, int* kind);
 // (two points), 2 rotation (a centre), 3 spline (an index into `splines`);
 // the indices count the level's bricks in list order, sorted, negative
 // ones dropped.
+enum class eGroupKind : int;
 struct sGroupLine {
-    int anim = 0;
+    eGroupKind anim{};  // checked: a kind the group knows
     float time = 0;
     int reserved = 0;
     std::vector<vec3> points;

@@ -16,10 +16,11 @@ cLevel::tHandle cLevel::AddShell(const std::string& baseName, const std::vector<
     return shell->GetHandle();
 }
 
-bool cLevel::MakeLightningPath(std::vector<vec3>* points, const vec3& from, const vec3& to, int variant) {
-    if (!points || variant < -1 || variant > 1) return false;
-    if (variant == -1) variant = RandomBits() & 1;
-    if (variant == 0)
+bool cLevel::MakeLightningPath(std::vector<vec3>* points, const vec3& from, const vec3& to,
+                               ePathShape shape) {
+    if (!points || shape < ePathShape::Random || shape > ePathShape::Zigzag) return false;
+    if (shape == ePathShape::Random) shape = static_cast<ePathShape>(RandomBits() & 1);
+    if (shape == ePathShape::Arc)
         MakeArcPath(points, from, to);
     else
         MakeZigzagPath(points, from, to);

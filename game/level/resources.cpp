@@ -61,6 +61,11 @@ sBrickName ParseBrickName(const std::string& name) {
     return result;
 }
 
+int CountBrickMeshes(const sBrickSets& sets, const std::string& set) {
+    const auto it = sets.numbered.find(set);
+    return it == sets.numbered.end() ? 0 : static_cast<int>(it->second.size());
+}
+
 void IndexBrickSets(const std::vector<std::string>& names, const tFindResource& find, sBrickSets* sets) {
     sets->numbered.clear();
     sets->e.clear();

@@ -29,6 +29,10 @@ struct sBrickSets {
     std::map<std::string, int> e;                      // base -> the "e" variant
 };
 
+// The number of damage meshes of a set (the level's GetBrickMeshCount);
+// 0 for a set not indexed.
+int CountBrickMeshes(const sBrickSets& sets, const std::string& set);
+
 // Index lookup by name in a manager: 0 when unknown.
 using tFindResource = std::function<int(const std::string&)>;
 

@@ -77,14 +77,17 @@ bool DataFileExists(const std::string& enginePath) {
     return f != nullptr;
 }
 
+// The shapes of the stand-in bodies.
+enum class eStandIn { Ball, Bat, Box };
+
 // Stand-ins with the shapes of the game's own bodies, for a game folder
 // whose models have not been generated.
-std::unique_ptr<vok::cBody> MakeStandardBody(const std::string& name, int kind) {
+std::unique_ptr<vok::cBody> MakeStandardBody(const std::string& name, eStandIn kind) {
     auto body = std::make_unique<vok::cBody>();
     body->SetName(name);
-    if (kind == 0) {
+    if (kind == eStandIn::Ball) {
         new vok::cSphere(name, body.get(), 1);
-    } else if (kind == 1) {
+    } else if (kind == eStandIn::Bat) {
         auto* bat = new vok::cBox("bat", body.get(), {10, 3.2f, 2});
         bat->SetPlacements({mat4::Translate({0, -0.6f, 0})});
         new vok::cBox("base", body.get(), {10, 1.8f, 1.8f});
@@ -95,7 +98,7 @@ std::unique_ptr<vok::cBody> MakeStandardBody(const std::string& name, int kind) 
 }
 
 // Registers the body `name` from the game folder's models, or its stand-in.
-void PrepareBody(const std::string& name, const std::string& folder, int kind) {
+void PrepareBody(const std::string& name, const std::string& folder, eStandIn kind) {
     vok::cBodyManager* bodies = vok::GetBodies();
     if (!bodies || name.empty() || bodies->Find(name) != 0) return;
     const std::string base = "{StaticPath}/model/" + folder + "/" + name;
@@ -191,10 +194,11 @@ void PlayLevel(cImpact& level, cSimulationHost& host, sRun& run, int maxTicks, s
 
 void PrepareBodies(const std::vector<std::string>& brickSets, const std::string& bat) {
     if (!vok::GetBodies()) vok::CreateBodyManager();
-    PrepareBody("ball", "ball", 0);
-    PrepareBody(bat, "bat", 1);
-    for (const std::string& set : brickSets) PrepareBody(set, "bricks", 2);
-    for (const char* robot : {"rob01", "rob02", "rob03", "rob04"}) PrepareBody(robot, "robots", 2);
+    PrepareBody("ball", "ball", eStandIn::Ball);
+    PrepareBody(bat, "bat", eStandIn::Bat);
+    for (const std::string& set : brickSets) PrepareBody(set, "bricks", eStandIn::Box);
+    for (const char* robot : {"rob01", "rob02", "rob03", "rob04"})
+        PrepareBody(robot, "robots", eStandIn::Box);
 }
 
 std::string WriteInputRecord(const sInputRecord& record) {
@@ -330,9 +334,9 @@ bool RunSimulation(const sSimulation& given, sSimulationResult* out, std::string
 std::string ToJson(const sSimulationResult& r) {
     std::ostringstream s;
     s << "{\"theme\":" << JsonString(r.theme) << ",\"level\":" << r.level << ",\"seed\":" << r.seed
-      << ",\"ticks\":" << r.ticks << ",\"state\":" << r.state << ",\"result\":" << r.result
-      << ",\"score\":" << r.score << ",\"lives\":" << r.lives << ",\"bricks\":" << r.bricks
-      << ",\"balls\":" << r.balls << "}";
+      << ",\"ticks\":" << r.ticks << ",\"state\":" << static_cast<int>(r.state)
+      << ",\"result\":" << static_cast<int>(r.result) << ",\"score\":" << r.score << ",\"lives\":" << r.lives
+      << ",\"bricks\":" << r.bricks << ",\"balls\":" << r.balls << "}";
     return s.str();
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/base/inputevent.h"
+#include "game/objects/world.h"
 
 struct sSimulation {
     std::string theme;
@@ -33,8 +34,8 @@ struct sSimulationResult {
     int level = 0;
     uint32_t seed = 0;
     int ticks = 0;
-    int state = -1;
-    int result = 0;
+    eLevelState state = e_LevelNone;
+    eLevelResult result = e_ResultNone;
     int score = 0;
     int lives = 0;
     int bricks = 0;  // bricks still counting for completion

@@ -25,7 +25,7 @@ float Fold(float x, float lo, float hi) {
 int CountBricks(cLevel& level) {
     int n = 0;
     for (cObject* o : level.Objects(e_TypeBrick))
-        if (o->GetState() != 2 && level.CountsForCompletion(o)) ++n;
+        if (!o->IsIn(eBrickState::Destroyed) && level.CountsForCompletion(o)) ++n;
     return n;
 }
 
@@ -33,14 +33,14 @@ int CountBricks(cLevel& level) {
 
 void cAutoPlayer::Think(cLevel& level, std::vector<vok::sInputEvent>& events) {
     if (m_ButtonDown) {
-        events.push_back({vok::e_InputButtonUp, 0});
+        events.push_back({vok::e_InputButtonUp, vok::ButtonCode(vok::eMouseButton::Left)});
         m_ButtonDown = false;
     }
     cBat* bat = level.GetBat();
-    if (!bat || level.GetState() != e_LevelPlaying || bat->GetState() != 1) return;
+    if (!bat || level.GetState() != e_LevelPlaying || !bat->IsIn(eBatState::Life)) return;
     if (!bat->GetHeldBalls().empty()) {
         if (++m_HoldTicks >= kLaunchPause) {
-            events.push_back({vok::e_InputButtonDown, 0});
+            events.push_back({vok::e_InputButtonDown, vok::ButtonCode(vok::eMouseButton::Left)});
             m_ButtonDown = true;
             m_HoldTicks = 0;
         }
@@ -84,7 +84,7 @@ cBall* cAutoPlayer::PickBall(cLevel& level, const cBat& bat, float* crossingX) {
     float bestTime = 0;
     for (cObject* o : level.Objects(e_TypeBall)) {
         auto* ball = static_cast<cBall*>(o);
-        if (ball->GetState() != 1) continue;
+        if (!ball->IsIn(eBallState::Flying)) continue;
         const vec3 p = ball->GetPosition();
         const vec3 d = ball->GetDirection();
         const float line = bat.GetBaseTop() + ball->GetRadius();
@@ -104,7 +104,8 @@ cBall* cAutoPlayer::PickBall(cLevel& level, const cBat& bat, float* crossingX) {
 bool cAutoPlayer::PickTarget(cLevel& level, vec3* target) {
     std::vector<vec3> bricks;
     for (cObject* o : level.Objects(e_TypeBrick))
-        if (o->GetState() != 2 && level.CountsForCompletion(o)) bricks.push_back(o->GetPosition());
+        if (!o->IsIn(eBrickState::Destroyed) && level.CountsForCompletion(o))
+            bricks.push_back(o->GetPosition());
     if (bricks.empty()) return false;
     *target = bricks[static_cast<size_t>(m_Turn) % bricks.size()];
     return true;

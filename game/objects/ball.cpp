@@ -33,7 +33,7 @@ cBall::cBall(cWorld* level) : cObject(level) {
     m_SpeedTween.Reset(m_Speed);
     m_SizeTween.rate = 1;
     m_SizeTween.Reset(1);
-    SetCollisionGroup(e_GroupMover);
+    SetCollisionGroup(eCollisionGroup::Mover);
 }
 
 float cBall::GetRadius() const {
@@ -44,8 +44,8 @@ float cBall::GetRadius() const {
 
 void cBall::Tick() {
     cObject::Tick();
-    if (GetState() == 0) SetState(1);
-    if (GetState() == 1) {
+    if (IsIn(eBallState::Started)) SetState(eBallState::Flying);
+    if (IsIn(eBallState::Flying)) {
         m_SpinAngle -= 0.0025f;
         if (m_SpinAngle <= -720) m_SpinAngle = 0;
         if (m_Owner && m_Owner->IsBonusRunning(e_BonusBatAttraction)) PullTowardsBat();
@@ -57,7 +57,7 @@ void cBall::Tick() {
         }
         if (m_Owner && m_Owner->IsBonusRunning(e_BonusJumpingBricks) && m_Speed > 0) MakeBricksJump();
     }
-    if (GetState() == 2 && m_Owner) {
+    if (IsIn(eBallState::Lost) && m_Owner) {
         m_Owner->OnObjectDestroyed(this);
         Remove();
     }
@@ -83,8 +83,8 @@ void cBall::MakeBricksJump() {
     const vec3 p = GetPosition(), dir = Normalize(m_Direction);
     for (cObject* o : m_Owner->Objects(e_TypeBrick)) {
         cBrick* brick = static_cast<cBrick*>(o);
-        if (!o->GetCollisionGroup() || o->GetState() == 2 || !m_Owner->CountsForCompletion(o) ||
-            brick->IsJumping() || o->GetBoundCount() == 0)
+        if (o->GetCollisionGroup() == eCollisionGroup::None || o->IsIn(eBrickState::Destroyed) ||
+            !m_Owner->CountsForCompletion(o) || brick->IsJumping() || o->GetBoundCount() == 0)
             continue;
         const vec3 to = o->GetPosition() - p;
         const float ahead = Dot(to, dir);
@@ -105,9 +105,9 @@ void cBall::Update(float dt) {
         SetDirection(m_Pending);
         m_Pending = vec3();
     }
-    if (GetState() != 1) return;
+    if (!IsIn(eBallState::Flying)) return;
     if (m_Owner && m_Owner->GetDeathLine() > GetPosition().y) {
-        SetState(2);
+        SetState(eBallState::Lost);
     } else {
         Move(m_Direction * (m_Speed * dt));
     }
@@ -121,15 +121,16 @@ void cBall::Update(float dt) {
 
 bool cBall::CanCollide(cObject* other) {
     const uint32_t type = other->GetType();
-    if (GetState() == 3) return false;
-    if (GetState() == 1 && (type == e_TypeReceiver || type == e_TypeMagnetto)) return false;
+    if (IsIn(eBallState::Held)) return false;
+    if (IsIn(eBallState::Flying) && (type == e_TypeReceiver || type == e_TypeMagnetto)) return false;
     return type != e_TypeBall;
 }
 
 bool cBall::OnStateChange(int oldState, int newState) {
     // Held balls aim along the bat's bounce direction, free balls along
     // their own: a bounce stored before either change is stale.
-    if (newState == 3 || oldState == 3) m_Pending = vec3();
+    const int held = static_cast<int>(eBallState::Held);
+    if (newState == held || oldState == held) m_Pending = vec3();
     return true;
 }
 
@@ -164,8 +165,8 @@ void cBall::SetDirection(float x, float y, float z) {
     m_SpinAxis = Cross(m_Direction, {0, 0, 1});
 }
 
-void cBall::SetSize(int sizeClass) {
-    const float factor = sizeClass == 1 ? 0.7f : sizeClass == 2 ? 1.4f : 1.f;
+void cBall::SetSize(eBallSize size) {
+    const float factor = size == eBallSize::Small ? 0.7f : size == eBallSize::Big ? 1.4f : 1.f;
     m_SizeTween.SetTarget(factor);
     vok::cBound* bound = m_Body.GetBound(0);
     if (m_Body.GetBoundCount() == 0 || bound == vok::GetDefaultBound()) {
@@ -281,7 +282,7 @@ void cBall::HitBat(cObject* other, const vec3& entry) {
 }
 
 void cBall::OnCollide(cObject* other) {
-    if (GetState() == 2) return;
+    if (IsIn(eBallState::Lost)) return;
     m_Pending = vec3();
     const uint32_t type = other->GetType();
     // Balls bounce off the bat's base only, whichever of its bounds the

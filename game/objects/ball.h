@@ -2,9 +2,9 @@
 // set speed, bounces off walls, bricks and robots, is sent back by the bat,
 // and is lost when it falls below the level's death line.
 //
-// States: -1 created, 0 started (becomes 1 in the same Tick), 1 flying,
-// 2 lost (reported to the level and removed at the next Tick), 3 held on
-// the bat. A bounce never turns the ball at once: Reflect moves it to where
+// States (eBallState): Created, Started (becomes Flying in the same Tick),
+// Flying, Lost (reported to the level and removed at the next Tick), Held
+// on the bat. A bounce never turns the ball at once: Reflect moves it to where
 // it would be had it turned at the contact point and stores the new
 // direction, which the next Update adopts.
 //
@@ -16,6 +16,10 @@
 #include "engine/base/tween.h"
 #include "engine/physics/body.h"
 #include "game/objects/object.h"
+
+enum class eBallState : int { Created = -1, Started = 0, Flying = 1, Lost = 2, Held = 3 };
+// The size classes of the small- and big-ball bonuses.
+enum class eBallSize : int { Normal = 0, Small = 1, Big = 2 };
 
 class cBall : public cObject {
 public:
@@ -55,8 +59,7 @@ public:
     const vec3& GetPendingDirection() const { return m_Pending; }
     float GetSpeed() const { return m_Speed; }
     float GetRadius() const;
-    // Size class: 0 normal, 1 small, 2 big.
-    void SetSize(int sizeClass);
+    void SetSize(eBallSize size);
     // Every 5 seconds: a ball found outside the field goes back to the bat.
     void CheckInsideField(float dt);
     // Bounce off a contact normal with `distance` of the step left.

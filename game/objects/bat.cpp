@@ -33,7 +33,7 @@ cBat::cBat(cWorld* level) : cObject(level) {
     m_SizeTween.Reset(1);
     m_TiltTween.rate = 0.85f;
     m_DipTween.rate = 5;
-    SetCollisionGroup(e_GroupObstacle);
+    SetCollisionGroup(eCollisionGroup::Obstacle);
 }
 
 vok::cBound* cBat::GetBound(unsigned i) const {
@@ -99,7 +99,7 @@ void cBat::HoldBall(tHandle handle) {
     cObject* o = m_Owner->GetObject(handle);
     if (!m_Owner->IsObject(handle) || o->GetType() != e_TypeBall) return;
     auto* ball = static_cast<cBall*>(o);
-    ball->SetState(3);
+    ball->SetState(eBallState::Held);
     const vec3 at(ball->GetPosition().x, GetBaseTop() + ball->GetRadius(), GetPosition().z);
     ball->SetPosition(at);
     ball->SetDirection(GetBounceDirection(at));
@@ -111,7 +111,7 @@ void cBat::ReleaseBalls() {
     m_Held.clear();
     if (!m_Owner) return;
     for (tHandle h : held)
-        if (m_Owner->IsObject(h)) m_Owner->GetObject(h)->SetState(1);
+        if (m_Owner->IsObject(h)) m_Owner->GetObject(h)->SetState(eBallState::Flying);
 }
 
 bool cBat::IsHolding(tHandle ball) const {
@@ -126,7 +126,7 @@ void cBat::SetPosition(float x, float y, float z) {
                 m_Owner->GetObject(h)->TryMove(d);
             }
     }
-    if (GetState() == 1 && d.x != 0) {
+    if (IsIn(eBatState::Life) && d.x != 0) {
         m_TiltIdle = 0;
         const float target = d.x > 0 ? kTilt : -kTilt;
         if (m_TiltTween.target != target) m_TiltTween.SetTarget(target);
@@ -136,9 +136,9 @@ void cBat::SetPosition(float x, float y, float z) {
 
 void cBat::Tick() {
     cObject::Tick();
-    if (GetState() == 0) SetState(1);
-    if (GetState() == 1 && m_SizeTween.IsRunning()) UpdateBaseBox();
-    if (GetState() == 4) {
+    if (IsIn(eBatState::Birth)) SetState(eBatState::Life);
+    if (IsIn(eBatState::Life) && m_SizeTween.IsRunning()) UpdateBaseBox();
+    if (IsIn(eBatState::Crashing)) {
         m_CrashClock += kTickTime;
         if (m_CrashClock >= 1 && m_Owner) {
             m_CrashClock = 0;
@@ -166,7 +166,7 @@ void cBat::Update(float dt) {
         m_GunTimer -= dt;
         if (m_GunTimer <= 0) FireGun(true);
     }
-    if (GetState() == 3 || GetState() == 4) StepFlight(dt);
+    if (IsLeaving()) StepFlight(dt);
 }
 
 // Flying away climbs ever faster along one of three paths; crashing falls
@@ -174,7 +174,7 @@ void cBat::Update(float dt) {
 void cBat::StepFlight(float dt) {
     m_FlightClock += dt;
     const vec3 p = GetPosition();
-    if (GetState() == 3) {
+    if (IsIn(eBatState::FlyingAway)) {
         static const float drift[3] = {0, 12, -12};
         m_FlightVelocity.y += 60 * dt;
         m_FlightVelocity.x = drift[m_FlightPattern] * std::sin(m_FlightClock * 2);
@@ -190,13 +190,13 @@ void cBat::StepFlight(float dt) {
 }
 
 void cBat::Hurt() {
-    SetState(2);
+    SetState(eBatState::Death);
     if (m_Owner) m_Owner->SetState(e_LevelLostLife);
 }
 
 void cBat::OnCollide(cObject* other) {
-    const int state = GetState();
-    if (state == 2 || state == 3 || state == 4) return;
+    const auto state = GetStateAs<eBatState>();
+    if (state == eBatState::Death || state == eBatState::FlyingAway || state == eBatState::Crashing) return;
     const uint32_t type = other->GetType();
     if (other->IsType(e_TypeBoss)) {
         Hurt();
@@ -207,19 +207,20 @@ void cBat::OnCollide(cObject* other) {
         if (m_Owner) m_Owner->PlaySound("ball_bat");
     } else if (type == e_TypeExplosion || type == e_TypeBullets || type == e_TypeLaser ||
                other->IsType(e_FamilyShell) || type == e_TypeKamikaze) {
-        if (m_Owner && m_Owner->GetGameType() == 2) return;
+        if (m_Owner && m_Owner->GetGameType() == eGameType::Scroller) return;
         Hurt();
     }
 }
 
 bool cBat::OnStateChange(int, int newState) {
-    if (newState == 2) ReleaseBalls();
-    if (newState == 3 || newState == 4) {
-        if (m_Owner) m_Owner->OnBonusEnd(0);
+    const auto to = static_cast<eBatState>(newState);
+    if (to == eBatState::Death) ReleaseBalls();
+    if (to == eBatState::FlyingAway || to == eBatState::Crashing) {
+        if (m_Owner) m_Owner->OnBonusEnd(e_BonusAll);
         ReleaseBalls();
         m_FlightClock = 0;
-        m_FlightVelocity = newState == 3 ? vec3(0, 5, 0) : vec3(0, 8, 0);
-        if (newState == 3) {
+        m_FlightVelocity = to == eBatState::FlyingAway ? vec3(0, 5, 0) : vec3(0, 8, 0);
+        if (to == eBatState::FlyingAway) {
             if (m_Owner) m_Owner->PlaySound("jetfly");
             m_FlightPattern = g_FlightTurn;
             g_FlightTurn = (g_FlightTurn + 1) % 3;
@@ -261,7 +262,7 @@ void cBat::SetGun(bool on) {
 }
 
 void cBat::FireGun(bool on) {
-    if (GetState() == 3 || GetState() == 4) return;
+    if (IsLeaving()) return;
     if (!on || m_GunAmmo <= 0 || !m_Owner) {
         m_GunTimer = 0;
         return;
@@ -285,7 +286,7 @@ void cBat::SetCannon(bool on) {
 }
 
 void cBat::FireCannon() {
-    if (GetState() == 3 || GetState() == 4 || m_CannonAmmo <= 0 || !m_Owner) return;
+    if (IsLeaving() || m_CannonAmmo <= 0 || !m_Owner) return;
     vec3 lo, hi;
     if (!m_Owner->GetFieldBox(&lo, &hi)) return;
     const float r = Random(-1, 1);
@@ -302,7 +303,7 @@ void cBat::SetLaser(bool on) {
 }
 
 void cBat::FireLaser() {
-    if (GetState() == 3 || GetState() == 4 || m_LaserAmmo <= 0 || IsLaserBusy() || !m_Owner) return;
+    if (IsLeaving() || m_LaserAmmo <= 0 || IsLaserBusy() || !m_Owner) return;
     const cPlayer& player = m_Owner->GetPlayer();
     ShootLaser(GetPosition(), GetRpgFactor(player, e_UpgradePower, 3),
                5 * GetRpgFactor(player, e_UpgradePower, 2.5f));

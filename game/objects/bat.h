@@ -6,9 +6,9 @@
 // widens under the enlarge bonus, dies when hit by dangerous objects, and
 // flies away (won) or crashes (lost) when the level ends.
 //
-// States: -1 created, 0 birth (becomes 1 at the next Tick), 1 life,
-// 2 death (the level takes a life), 3 flying away, 4 crashing (removed
-// below y = -70).
+// States (eBatState): Created, Birth (becomes Life at the next Tick), Life,
+// Death (the level takes a life), FlyingAway, Crashing (removed below
+// y = -70).
 //
 // Body: the bounds "bat" (everything but balls hits it) and "base" (balls
 // bounce off it). The base answers as a box scaled by the width factor.
@@ -20,6 +20,8 @@
 #include "engine/base/tween.h"
 #include "engine/physics/body.h"
 #include "game/objects/object.h"
+
+enum class eBatState : int { Created = -1, Birth = 0, Life = 1, Death = 2, FlyingAway = 3, Crashing = 4 };
 
 class cBat : public cObject {
 public:
@@ -40,9 +42,11 @@ public:
 
     // Puts a flying ball on the bat, aimed along the bounce direction.
     void HoldBall(tHandle ball);
-    // Every held ball that still exists flies off (state 1).
+    // Every held ball that still exists flies off (eBallState::Flying).
     void ReleaseBalls();
     bool IsHolding(tHandle ball) const;
+    // Flying away or crashing: the level is over for this bat.
+    bool IsLeaving() const { return IsIn(eBatState::FlyingAway) || IsIn(eBatState::Crashing); }
     const std::vector<tHandle>& GetHeldBalls() const { return m_Held; }
 
     void Enlarge(bool on);

@@ -117,37 +117,37 @@ bool AssignBodyOr(vok::cBody& body, const std::string& name, bool sphere, const 
 cBonus::cBonus(cWorld* level, int kind) : cObject(level), m_Kind(kind) {
     AssignBodyOr(m_Body, "bonus", false, {4, 2, 2});
     m_Gravity = 0.7f + 0.7f * Random(0, 1);
-    if (level && level->GetGameType() == 2) m_Gravity *= 1.5f;
-    SetCollisionGroup(e_GroupMover);
+    if (level && level->GetGameType() == eGameType::Scroller) m_Gravity *= 1.5f;
+    SetCollisionGroup(eCollisionGroup::Mover);
 }
 
 unsigned cBonus::GetBoundCount() const {
-    return GetState() == 1 ? static_cast<unsigned>(m_Body.GetBoundCount()) : 0u;
+    return IsIn(eObjectState::Live) ? static_cast<unsigned>(m_Body.GetBoundCount()) : 0u;
 }
 
 void cBonus::Tick() {
     cObject::Tick();
-    if (GetState() == 0) SetState(1);
-    if (GetState() == 1 && m_Owner) {
-        if (GetPosition().y < m_Owner->GetDeathLine()) SetState(2);
+    if (IsIn(eObjectState::Started)) SetState(eObjectState::Live);
+    if (IsIn(eObjectState::Live) && m_Owner) {
+        if (GetPosition().y < m_Owner->GetDeathLine()) SetState(eObjectState::Ended);
         m_OutsideClock += kTickTime;
         if (m_OutsideClock >= kCheckTime) {
             if (!m_Owner->IsInsideField(GetPosition())) {
-                SetState(2);
+                SetState(eObjectState::Ended);
                 return;
             }
             m_OutsideClock = 0;
         }
         m_Spin += 0.07f;
     }
-    if (GetState() == 2 && m_Owner) {
+    if (IsIn(eObjectState::Ended) && m_Owner) {
         m_Owner->OnObjectDestroyed(this);
         Remove();
     }
 }
 
 void cBonus::Update(float dt) {
-    if (GetState() == 1) {
+    if (IsIn(eObjectState::Live)) {
         const vec3 velocity = m_Direction * m_Speed + vec3(0, -10, 0) * (m_Gravity * dt);
         m_Speed = velocity.Length();
         m_Direction = Normalize(velocity);
@@ -162,10 +162,10 @@ bool cBonus::CanCollide(cObject* other) {
 }
 
 void cBonus::OnCollide(cObject* other) {
-    if (GetState() != 1) return;
+    if (!IsIn(eObjectState::Live)) return;
     if (other->GetType() == e_TypeBat) {
         if (m_Owner) m_Owner->OnBonus(m_Kind);
-        SetState(2);
+        SetState(eObjectState::Ended);
         return;
     }
     vec3 n;

@@ -7,8 +7,9 @@
 // applies the kind) and is lost below the level's death line or when it
 // is found outside the field at its five-second check.
 //
-// States: -1 made, 0 first tick, 1 falling (the only state with bounds),
-// 2 gone (reported to the level and removed at the next Tick).
+// States: the shared ones (eObjectState): Created, Started (the first
+// tick), Live while falling (the only state with bounds), Ended once gone
+// (reported to the level and removed at the next Tick).
 #pragma once
 
 #include <string>
@@ -17,6 +18,8 @@
 #include "game/objects/object.h"
 
 enum eBonusKind {
+    e_BonusNone = 0,  // a brick without a prize
+    e_BonusAll = 0,   // OnBonusEnd: every running kind
     e_BonusSpeedDown = 1,
     e_BonusMagnet = 2,
     e_BonusTriple = 3,

@@ -19,17 +19,17 @@ cReflector::cReflector(cWorld* level, const vec3& a, const vec3& b) : cObject(le
     box->SetPlacements({mat4()});
     m_World = mat4::RotationZ(std::atan2(span.y, span.x));
     SetPosition((a + b) * 0.5f);
-    SetCollisionGroup(e_GroupObstacle);
+    SetCollisionGroup(eCollisionGroup::Obstacle);
 }
 
 void cReflector::Tick() {
     cObject::Tick();
     m_Scroll[0] += 0.02f;
     m_Scroll[1] -= 0.01f;
-    if (GetState() == 2 && m_Owner) {
+    if (IsIn(eObjectState::Ended) && m_Owner) {
         m_Owner->OnObjectDestroyed(this);
         Remove();
     }
 }
 
-void cReflector::OnCollide(cObject*) { SetState(2); }
+void cReflector::OnCollide(cObject*) { SetState(eObjectState::Ended); }

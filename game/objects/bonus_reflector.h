@@ -13,7 +13,7 @@ public:
     uint32_t GetType() const override { return e_TypeReflector; }
     vok::cBound* GetBound(unsigned i) const override { return m_Body.GetBound(static_cast<int>(i)); }
     unsigned GetBoundCount() const override {
-        return GetState() == 2 ? 0u : static_cast<unsigned>(m_Body.GetBoundCount());
+        return IsIn(eObjectState::Ended) ? 0u : static_cast<unsigned>(m_Body.GetBoundCount());
     }
     void Tick() override;
     bool CanCollide(cObject* other) override { return other->GetType() == e_TypeBall; }

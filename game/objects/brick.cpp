@@ -33,10 +33,10 @@ bool AssignBody(vok::cBody& body, const std::string& name) {
     return index != 0;
 }
 
-cBrick::cBrick(cWorld* level) : cObject(level) { SetCollisionGroup(e_GroupObstacle); }
+cBrick::cBrick(cWorld* level) : cObject(level) { SetCollisionGroup(eCollisionGroup::Obstacle); }
 
 unsigned cBrick::GetBoundCount() const {
-    if (GetState() == 2) return 0;
+    if (IsIn(eBrickState::Destroyed)) return 0;
     return static_cast<unsigned>(m_Body.GetBoundCount());
 }
 
@@ -50,8 +50,8 @@ void cBrick::Tick() {
             m_VisibleNow = m_BlinkCount == 0 ? m_VisibleTarget : !m_VisibleNow;
         }
     }
-    if (GetState() == 0) SetState(1);
-    if (GetState() == 2 && m_Owner && IsDoneDying()) {
+    if (IsIn(eBrickState::Started)) SetState(eBrickState::Standing);
+    if (IsIn(eBrickState::Destroyed) && m_Owner && IsDoneDying()) {
         m_Owner->OnObjectDestroyed(this);
         Remove();
     }
@@ -91,10 +91,12 @@ float cBrick::GetHalfExtent() const {
     return std::fmax(s.x, std::fmax(s.y, s.z)) / 2;
 }
 
-bool cBrick::CanCollide(cObject* other) { return GetState() != 2 && !other->IsType(e_FamilyRobot); }
+bool cBrick::CanCollide(cObject* other) {
+    return !IsIn(eBrickState::Destroyed) && !other->IsType(e_FamilyRobot);
+}
 
 void cBrick::OnCollide(cObject* other) {
-    if (GetState() == 2) return;
+    if (IsIn(eBrickState::Destroyed)) return;
     const uint32_t type = other->GetType();
     bool damaging = false;
     const float strength = GetStrength();
@@ -106,7 +108,7 @@ void cBrick::OnCollide(cObject* other) {
         Damage(ball->IsDefence() ? strength - m_Damage : 1.f);
         damaging = true;
     } else if (type == e_TypeExplosion || other->IsType(e_FamilyShell)) {
-        SetState(2);
+        SetState(eBrickState::Destroyed);
     } else if (type == e_TypeBullets) {
         if (strength == 0) return;
         m_HitDirection = static_cast<cBullets*>(other)->GetDirection();
@@ -117,12 +119,14 @@ void cBrick::OnCollide(cObject* other) {
         Damage(static_cast<cLaser*>(other)->GetPower());
         damaging = true;
     }
-    if (damaging && GetState() != 2 && m_Strength > m_Damage && m_Owner) m_Owner->PlaySound("ball_brick");
+    if (damaging && !IsIn(eBrickState::Destroyed) && m_Strength > m_Damage && m_Owner)
+        m_Owner->PlaySound("ball_brick");
 }
 
 bool cBrick::OnStateChange(int, int newState) {
-    if (newState != 2) return true;
-    if (GetCollisionGroup() == e_GroupNone) return false;
+    const auto to = static_cast<eBrickState>(newState);
+    if (to != eBrickState::Destroyed) return true;
+    if (GetCollisionGroup() == eCollisionGroup::None) return false;
     // The brick shatters into debris in its skin and colour.
     if (m_Owner) {
         auto* debris = new cMeshBreak(GetColour(), m_Owner, "break00", m_Skin);
@@ -170,7 +174,7 @@ bool cBrick::FromString(const std::string& line) {
 void cBrick::DropPrize() {
     if (m_Prize == 0 || !m_Owner) return;
     vec3 d = m_HitDirection;
-    if (m_Owner->GetGameType() == 2) {
+    if (m_Owner->GetGameType() == eGameType::Scroller) {
         d.y = -0.4f;
         d = Normalize(d);
     }
@@ -191,7 +195,7 @@ void cBrick::SetDamage(float d) { m_Damage = std::fmax(0.f, std::fmin(d, m_Stren
 
 void cBrick::Damage(float amount) {
     SetDamage(m_Damage + amount);
-    if (m_Strength <= m_Damage) SetState(2);
+    if (m_Strength <= m_Damage) SetState(eBrickState::Destroyed);
 }
 
 void cBrick::SetRotation(float radians) {

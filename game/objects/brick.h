@@ -5,8 +5,9 @@
 // A destroyed brick drops its prize capsule, scores, plays one of the death
 // sounds, reports itself to the level and is removed at its next Tick.
 //
-// States: -1 created, 0 started, 1 standing, 2 destroyed. The brick kinds
-// (brick_kinds.h) derive from this class and change one rule each.
+// States (eBrickState): Created, Started, Standing, Destroyed. The brick
+// kinds (brick_kinds.h) derive from this class and change one rule each;
+// those with states of their own name them beside their class.
 #pragma once
 
 #include <string>
@@ -14,6 +15,8 @@
 #include "engine/base/tween.h"
 #include "engine/physics/body.h"
 #include "game/objects/object.h"
+
+enum class eBrickState : int { Created = -1, Started = 0, Standing = 1, Destroyed = 2 };
 
 class cBrick : public cObject {
 public:

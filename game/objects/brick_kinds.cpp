@@ -21,7 +21,7 @@ cBall* LiveBall(cWorld* level, cObject::tHandle h) {
 }
 
 void ReleaseBall(cWorld* level, cObject::tHandle h) {
-    if (cBall* ball = LiveBall(level, h)) ball->SetState(1);
+    if (cBall* ball = LiveBall(level, h)) ball->SetState(eBallState::Flying);
 }
 
 // Reads "{%i}"; false for anything else.
@@ -35,34 +35,42 @@ bool ReadLinkId(const std::string& piece, int* id) {
 
 }  // namespace
 
-cBrick* MakeBrickOfKind(cWorld* level, int kind) {
+eBrickKind BrickKindFromCode(int code) {
+    return code >= static_cast<int>(eBrickKind::Plain) && code <= static_cast<int>(eBrickKind::Flak)
+               ? static_cast<eBrickKind>(code)
+               : eBrickKind::Plain;
+}
+
+cBrick* MakeBrickOfKind(cWorld* level, eBrickKind kind) {
     switch (kind) {
-        case 1:
+        case eBrickKind::Lock:
             return level->Spawn<cLockBrick>();
-        case 2:
+        case eBrickKind::Key:
             return level->Spawn<cKeyBrick>();
-        case 3:
+        case eBrickKind::Explosive:
             return level->Spawn<cExplBrick>();
-        case 4:
+        case eBrickKind::Bomb:
             return level->Spawn<cBombBrick>();
-        case 5:
+        case eBrickKind::OneWay:
             return level->Spawn<cOneWayBrick>();
-        case 6:
+        case eBrickKind::BallBrick:
             return level->Spawn<cBallBrick>();
-        case 7:
+        case eBrickKind::BallFactory:
             return level->Spawn<cBallFactory>();
-        // 8, the robot gate, belongs to the standard mode (cImpact::MakeBrick).
-        case 9:
+        // The robot gate belongs to the standard mode (cImpact::MakeBrick).
+        case eBrickKind::Magnet:
             return level->Spawn<cMagnetto>();
-        case 10:
+        case eBrickKind::Transmitter:
             return level->Spawn<cTransmitter>();
-        case 11:
+        case eBrickKind::Receiver:
             return level->Spawn<cReceiver>();
-        case 12:
+        case eBrickKind::Flak:
             return level->Spawn<cFlak>();
-        default:
-            return level->Spawn<cBrick>();
+        case eBrickKind::Plain:
+        case eBrickKind::Gate:
+            break;
     }
+    return level->Spawn<cBrick>();
 }
 
 // ---- link ids ----
@@ -82,10 +90,11 @@ std::string cLinkedBrick::ToString() const {
 // ---- lock and key ----
 
 bool cLockBrick::OnStateChange(int oldState, int newState) {
+    const auto to = static_cast<eBrickState>(newState);
     if (!cBrick::OnStateChange(oldState, newState)) return false;
     // It entered the completion count locked (reading strength 0); it
     // leaves it the same way, whether unlocked since or not.
-    if (newState == 2) m_Locked = true;
+    if (to == eBrickState::Destroyed) m_Locked = true;
     return true;
 }
 
@@ -132,7 +141,7 @@ bool cOneWayBrick::FromString(const std::string& line) {
 }
 
 void cOneWayBrick::OnCollide(cObject* other) {
-    if (GetState() != 1 || other->GetType() != e_TypeBall || other->GetState() != 1) {
+    if (!IsIn(eOneWayState::Standing) || other->GetType() != e_TypeBall || !other->IsIn(eBallState::Flying)) {
         cBrick::OnCollide(other);
         return;
     }
@@ -145,19 +154,20 @@ void cOneWayBrick::OnCollide(cObject* other) {
     }
     m_Ball = other->GetHandle();
     m_Exit = Normalize(TransformVector({0, 1, 0}, GetWorld()));
-    other->SetState(3);
-    SetState(5);
+    other->SetState(eBallState::Held);
+    SetState(eOneWayState::Opening);
 }
 
 bool cOneWayBrick::OnStateChange(int oldState, int newState) {
     if (!cBrick::OnStateChange(oldState, newState)) return false;
-    if (newState == 5 || newState == 4) {
+    const auto state = static_cast<eOneWayState>(newState);
+    if (state == eOneWayState::Opening || state == eOneWayState::Closing) {
         if (m_Owner) m_Owner->PlaySound("gate");
         m_Stored = GetWorld();
         m_Clock = 0;
     }
-    if (newState == 3) m_Clock = 0;
-    if (newState == 2) ReleaseBall(m_Owner, m_Ball);
+    if (state == eOneWayState::Shooting) m_Clock = 0;
+    if (state == eOneWayState::Destroyed) ReleaseBall(m_Owner, m_Ball);
     return true;
 }
 
@@ -184,21 +194,21 @@ void cOneWayBrick::Shoot() {
 }
 
 void cOneWayBrick::Tick() {
-    const int state = GetState();
-    if (state == 5 || state == 3) CarryBall();
-    if (state == 5) {
+    const auto state = GetStateAs<eOneWayState>();
+    if (state == eOneWayState::Opening || state == eOneWayState::Shooting) CarryBall();
+    if (state == eOneWayState::Opening) {
         // The opening clip has played.
-        SetState(3);
-    } else if (state == 3) {
+        SetState(eOneWayState::Shooting);
+    } else if (state == eOneWayState::Shooting) {
         Shoot();
         m_Clock += kTickTime;
         if (m_Clock >= kShootTime - 1e-4f) {
             ReleaseBall(m_Owner, m_Ball);
-            SetState(4);
+            SetState(eOneWayState::Closing);
         }
-    } else if (state == 4) {
+    } else if (state == eOneWayState::Closing) {
         m_Ball = 0;
-        SetState(1);
+        SetState(eOneWayState::Standing);
     }
     cBrick::Tick();
 }
@@ -224,7 +234,7 @@ void cBallFactory::Update(float dt) {
 }
 
 void cBallFactory::OnCollide(cObject* other) {
-    if (m_Cooldown.IsRunning() || GetState() == 2) return;
+    if (m_Cooldown.IsRunning() || IsIn(eBrickState::Destroyed)) return;
     cBrick::OnCollide(other);
     const uint32_t type = other->GetType();
     vec3 d;
@@ -251,16 +261,17 @@ bool cMagnetto::FromString(const std::string& line) {
 }
 
 bool cMagnetto::OnStateChange(int oldState, int newState) {
-    return newState != 2 && cBrick::OnStateChange(oldState, newState);
+    const auto to = static_cast<eBrickState>(newState);
+    return to != eBrickState::Destroyed && cBrick::OnStateChange(oldState, newState);
 }
 
 void cMagnetto::Tick() {
     cBrick::Tick();
-    if (GetState() != 1 || !m_Owner) return;
+    if (!IsIn(eBrickState::Standing) || !m_Owner) return;
     const cBalance& gb = m_Owner->GetBalance();
     bool bent = false;
     for (cObject* o : *m_Owner) {
-        if (o->GetType() != e_TypeBall || o->GetState() != 1) continue;
+        if (o->GetType() != e_TypeBall || !o->IsIn(eBallState::Flying)) continue;
         const vec3 to = GetPosition() - o->GetPosition();
         if (to.Length() >= gb.fDistMagnetto) continue;
         auto* ball = static_cast<cBall*>(o);
@@ -281,8 +292,9 @@ bool cTransmitter::FromString(const std::string& line) {
 }
 
 bool cTransmitter::OnStateChange(int oldState, int newState) {
-    if (newState == 2 || !cBrick::OnStateChange(oldState, newState)) return false;
-    if (newState == 3) {
+    const auto state = static_cast<eLinkState>(newState);
+    if (state == eLinkState::Destroyed || !cBrick::OnStateChange(oldState, newState)) return false;
+    if (state == eLinkState::Holding) {
         m_Clock = 0;
         m_Last = GetPosition();
         if (m_Owner) m_Owner->PlaySound("teleport");
@@ -291,13 +303,13 @@ bool cTransmitter::OnStateChange(int oldState, int newState) {
 }
 
 void cTransmitter::OnCollide(cObject* other) {
-    if (GetState() == 1 && other->GetType() == e_TypeBall && other->GetState() == 1) {
+    if (IsIn(eLinkState::Standing) && other->GetType() == e_TypeBall && other->IsIn(eBallState::Flying)) {
         auto* ball = static_cast<cBall*>(other);
         const vec3 d = ball->GetDirection();
         ball->SetDirection(Normalize(vec3(d.x + 0.1f, d.y + 0.1f, d.z)));
-        ball->SetState(3);
+        ball->SetState(eBallState::Held);
         m_Ball = ball->GetHandle();
-        SetState(3);
+        SetState(eLinkState::Holding);
         return;
     }
     cBrick::OnCollide(other);
@@ -305,13 +317,13 @@ void cTransmitter::OnCollide(cObject* other) {
 
 void cTransmitter::Tick() {
     cBrick::Tick();
-    if (GetState() != 3 || !m_Owner) return;
+    if (!IsIn(eLinkState::Holding) || !m_Owner) return;
     if (cBall* ball = LiveBall(m_Owner, m_Ball))
         ball->SetPosition(ball->GetPosition() + GetPosition() - m_Last);
     m_Last = GetPosition();
     m_Clock += kTickTime;
     if (m_Clock < kHoldTime - 1e-4f) return;
-    SetState(1);
+    SetState(eLinkState::Standing);
     for (cObject* o : *m_Owner) {
         if (o->GetType() != e_TypeReceiver || static_cast<cReceiver*>(o)->GetLinkId() != GetLinkId())
             continue;
@@ -329,8 +341,9 @@ bool cReceiver::FromString(const std::string& line) {
 }
 
 bool cReceiver::OnStateChange(int oldState, int newState) {
-    if (newState == 2 || !cBrick::OnStateChange(oldState, newState)) return false;
-    if (newState == 3) {
+    const auto state = static_cast<eLinkState>(newState);
+    if (state == eLinkState::Destroyed || !cBrick::OnStateChange(oldState, newState)) return false;
+    if (state == eLinkState::Holding) {
         m_Clock = 0;
         if (m_Owner) m_Owner->PlaySound("teleport");
     }
@@ -344,16 +357,16 @@ void cReceiver::Receive(tHandle ball) {
     if (m_Ball != ball) ReleaseBall(m_Owner, m_Ball);
     b->SetPosition(GetPosition());
     m_Ball = ball;
-    SetState(3);
+    SetState(eLinkState::Holding);
     m_Clock = 0;
 }
 
 void cReceiver::Tick() {
     cBrick::Tick();
-    if (GetState() != 3) return;
+    if (!IsIn(eLinkState::Holding)) return;
     m_Clock += kTickTime;
     if (m_Clock < kReleaseTime - 1e-4f) return;
-    SetState(1);
+    SetState(eLinkState::Standing);
     ReleaseBall(m_Owner, m_Ball);
     m_Ball = 0;
 }

@@ -16,8 +16,28 @@
 #include "engine/base/tween.h"
 #include "game/objects/brick.h"
 
-// The brick for a kind code (the plain brick for unknown codes).
-cBrick* MakeBrickOfKind(cWorld* level, int kind);
+// The kind codes of piece 8, as the level files write them.
+enum class eBrickKind : int {
+    Plain = 0,
+    Lock = 1,
+    Key = 2,
+    Explosive = 3,
+    Bomb = 4,
+    OneWay = 5,
+    BallBrick = 6,
+    BallFactory = 7,
+    Gate = 8,
+    Magnet = 9,
+    Transmitter = 10,
+    Receiver = 11,
+    Flak = 12,
+};
+
+// The kind of a code read from a level line: Plain for a code that names
+// no kind.
+eBrickKind BrickKindFromCode(int code);
+// The brick of a kind (the plain brick for Plain and Gate).
+cBrick* MakeBrickOfKind(cWorld* level, eBrickKind kind);
 
 // A brick with a link id read from "{%i}" in piece 9 of its line.
 class cLinkedBrick : public cBrick {
@@ -76,8 +96,18 @@ protected:
     void SpawnRemains() override;
 };
 
-// States beyond the brick's: 5 opening to take a ball, 3 shooting it out,
-// 4 closing.
+// States beyond the brick's: Opening to take a ball, Shooting it out,
+// Closing.
+enum class eOneWayState : int {
+    Created = -1,
+    Started = 0,
+    Standing = 1,
+    Destroyed = 2,
+    Shooting = 3,
+    Closing = 4,
+    Opening = 5
+};
+
 class cOneWayBrick : public cBrick {
 public:
     static constexpr float kShootTime = 0.1f;
@@ -133,6 +163,10 @@ public:
 private:
     bool m_Bending = false;
 };
+
+// A transmitter or receiver that holds a ball is Holding; neither is ever
+// destroyed.
+enum class eLinkState : int { Created = -1, Started = 0, Standing = 1, Destroyed = 2, Holding = 3 };
 
 // Holds a ball for a second, then hands it to the first receiver with the
 // same link id.

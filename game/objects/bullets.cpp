@@ -14,13 +14,13 @@ constexpr float kMinSweep = 1;
 cBullets::cBullets(cWorld* level, tHandle owner) : cObject(level), m_Shooter(owner), m_Vertices(kSlots * 6) {
     m_Speed = level ? level->GetBalance().fSpeedGunBullet : cBalance().fSpeedGunBullet;
     new vok::cSphere("bullet_bound", &m_Body, 0.1f);
-    SetCollisionGroup(e_GroupMover);
+    SetCollisionGroup(eCollisionGroup::Mover);
 }
 
 void cBullets::Tick() {
     cObject::Tick();
-    if (GetState() == 0) SetState(1);
-    if (GetState() == 2) {
+    if (IsIn(eObjectState::Started)) SetState(eObjectState::Live);
+    if (IsIn(eObjectState::Ended)) {
         if (m_Owner) m_Owner->OnObjectDestroyed(this);
         Remove();
     }
@@ -71,7 +71,7 @@ void cBullets::BuildQuad(const sBullet& b) {
 }
 
 void cBullets::Update(float dt) {
-    if (GetState() != 1) return;
+    if (!IsIn(eObjectState::Live)) return;
     const float death = m_Owner ? m_Owner->GetDeathLine() : -1e30f;
     for (size_t i = 0; i < m_Bullets.size();) {
         sBullet& b = m_Bullets[i];

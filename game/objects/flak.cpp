@@ -41,19 +41,20 @@ cFlak::cFlak(cWorld* level) : cBrick(level) {
 }
 
 bool cFlak::OnStateChange(int oldState, int newState) {
-    if (newState == 2) return false;
-    if (oldState == 3) m_Yaw.SetRate(kIdleRate), m_Pitch.SetRate(kIdleRate);
-    if (oldState == 4 && m_Owner) {
+    const auto from = static_cast<eFlakState>(oldState), to = static_cast<eFlakState>(newState);
+    if (to == eFlakState::Destroyed) return false;
+    if (from == eFlakState::Firing) m_Yaw.SetRate(kIdleRate), m_Pitch.SetRate(kIdleRate);
+    if (from == eFlakState::Off && m_Owner) {
         m_Owner->PlaySound(g_RepairTurn ? "repair1" : "repair0");
         g_RepairTurn ^= 1;
     }
-    if (newState == 3) {
+    if (to == eFlakState::Firing) {
         m_Yaw.SetRate(1.35f);
         m_Pitch.SetRate(1.0f);
         m_Shots = 0;
         m_FireTimer = 0;
     }
-    if (newState == 4 && m_Owner) m_Owner->PlaySound("breakage");
+    if (to == eFlakState::Off && m_Owner) m_Owner->PlaySound("breakage");
     return cBrick::OnStateChange(oldState, newState);
 }
 
@@ -97,7 +98,7 @@ bool cFlak::TakeCommand() {
         bool mine = it->flak == 0 || it->flak == GetHandle();
         if (!mine && m_Owner) {
             cObject* o = m_Owner->GetObject(it->flak);
-            mine = !m_Owner->IsObject(it->flak) || o->GetType() != e_TypeFlak || o->GetState() == 4;
+            mine = !m_Owner->IsObject(it->flak) || o->GetType() != e_TypeFlak || o->IsIn(eFlakState::Off);
         }
         if (!mine) continue;
         m_Command = *it;
@@ -122,9 +123,9 @@ void cFlak::StartCommand() {
     if (!ReadTarget(&target)) return;
     m_Yaw.SetTarget(m_Yaw.current);
     m_Pitch.SetTarget(m_Pitch.current);
-    SetPitch(m_Command.mode == 1 ? 0.f : Random(0, vok::kPi / 4), false);
+    SetPitch(m_Command.mode == eFlakMode::Capsule ? 0.f : Random(0, vok::kPi / 4), false);
     AimAt(Normalize(target - GetPosition()), false);
-    SetState(3);
+    SetState(eFlakState::Firing);
 }
 
 void cFlak::IdleAim() {
@@ -139,19 +140,20 @@ void cFlak::FireShot() {
     if (m_Shots == 0) m_FireTimer = kShotDelay;
     vec3 target;
     if (!ReadTarget(&target)) {
-        SetState(1);
+        SetState(eFlakState::Ready);
         return;
     }
     vec3 muzzles[2];
     GetMuzzle(&muzzles[0], &muzzles[1]);
     const vec3 muzzle = muzzles[m_Shots == 0 ? 0 : 1];
     ++m_Shots;
-    if (m_Shots >= 2) SetState(1);
-    if (m_Command.mode == 1) {
+    if (m_Shots >= 2) SetState(eFlakState::Ready);
+    if (m_Command.mode == eFlakMode::Capsule) {
         m_Owner->AddBonus(m_Command.bonus, muzzle, Normalize(target - muzzle), -1);
-    } else if (m_Command.mode == 2) {
+    } else if (m_Command.mode == eFlakMode::Shell) {
         std::vector<vec3> path;
-        if (!m_Owner->MakeLightningPath(&path, muzzle, muzzle + (target - muzzle) * 0.7f, -1)) return;
+        if (!m_Owner->MakeLightningPath(&path, muzzle, muzzle + (target - muzzle) * 0.7f, ePathShape::Random))
+            return;
         cObject* shell = m_Owner->GetObject(m_Owner->AddShell("s300", path, GetHandle()));
         if (m_Command.target && shell->GetType() == e_TypeShell)
             static_cast<cShell*>(shell)->SetTarget(m_Command.target, 0);
@@ -159,16 +161,16 @@ void cFlak::FireShot() {
 }
 
 void cFlak::Tick() {
-    if (GetState() != 2) cBrick::Tick();
-    if (GetState() == 4 || !m_Owner) return;
+    if (!IsIn(eFlakState::Destroyed)) cBrick::Tick();
+    if (IsIn(eFlakState::Off) || !m_Owner) return;
     m_Yaw.Advance(kTickTime);
     m_Pitch.Advance(kTickTime);
-    if (GetState() == 1) {
+    if (IsIn(eFlakState::Ready)) {
         if (TakeCommand())
             StartCommand();
         else if (!IsTurning())
             IdleAim();
-    } else if (GetState() == 3 && !IsTurning()) {
+    } else if (IsIn(eFlakState::Firing) && !IsTurning()) {
         m_FireTimer -= kTickTime;
         if (m_FireTimer <= 0) FireShot();
     }

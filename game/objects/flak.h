@@ -1,11 +1,12 @@
 // The flak turret: a brick that is never destroyed and turns its gun to
 // fire at what the game commands. Commands wait in one game-wide queue
-// (at most kMaxFlakCommands): mode 1 fires a bonus capsule of a kind at a
-// point, mode 2 a shell along a jagged path, homing on a target object.
+// (at most kMaxFlakCommands): a Capsule command fires a bonus capsule of a
+// kind at a point, a Shell command a shell along a jagged path, homing on a
+// target object.
 // Without commands a working turret idly aims about the field.
 //
-// States: 1 ready, 3 turning and firing a command (two shots, 0.08 s
-// apart), 4 switched off (SetActive(false)); 2 is refused.
+// States (eFlakState): Ready, Firing (turning and firing a command, two
+// shots 0.08 s apart), Off (SetActive(false)); Destroyed is refused.
 #pragma once
 
 #include <cstddef>
@@ -13,9 +14,13 @@
 #include "engine/base/tween.h"
 #include "game/objects/brick.h"
 
+enum class eFlakState : int { Created = -1, Started = 0, Ready = 1, Destroyed = 2, Firing = 3, Off = 4 };
+// What a command fires.
+enum class eFlakMode : int { Capsule = 1, Shell = 2 };
+
 struct sFlakCommand {
-    int mode = 2;   // 1 bonus capsule, 2 shell
-    int bonus = 0;  // capsule kind of mode 1
+    eFlakMode mode = eFlakMode::Shell;
+    int bonus = 0;  // capsule kind of eFlakMode::Capsule
     cObject::tHandle target = 0;
     vec3 point;                 // aimed at when there is no target object
     cObject::tHandle flak = 0;  // the flak meant; 0 any
@@ -39,7 +44,7 @@ public:
     bool OnStateChange(int oldState, int newState) override;
 
     bool IsReady() const { return !IsTurning(); }
-    void SetActive(bool on) { SetState(on ? 1 : 4); }
+    void SetActive(bool on) { SetState(on ? eFlakState::Ready : eFlakState::Off); }
     bool IsTurning() const { return m_Yaw.IsRunning() || m_Pitch.IsRunning(); }
     void SetYaw(float angle, bool immediate);
     float GetYaw() const { return m_Yaw.current; }

@@ -31,55 +31,60 @@ int cGate::KindIndex(uint32_t type) {
 
 uint32_t cGate::KindType(int index) { return index >= 0 && index < kKinds ? kKindTypes[index] : e_TypeRobot; }
 
-void cGate::SetState(int state) { cBrick::SetState(state == 2 ? 6 : state); }
+void cGate::SetState(int state) {
+    // Hits that would destroy the gate break it.
+    const bool destroy = state == static_cast<int>(eGateState::Destroyed);
+    cBrick::SetState(destroy ? static_cast<int>(eGateState::Broken) : state);
+}
 
 bool cGate::OnStateChange(int oldState, int newState) {
-    if (newState == 2) return false;
-    if (newState == 5 || newState == 4) m_DoorClock = kOpenTime;
-    if (oldState == 6 && newState != 6 && m_Animation.HasNode("base"))
+    const auto from = static_cast<eGateState>(oldState), to = static_cast<eGateState>(newState);
+    if (to == eGateState::Destroyed) return false;
+    if (to == eGateState::Opening || to == eGateState::Closing) m_DoorClock = kOpenTime;
+    if (from == eGateState::Broken && to != eGateState::Broken && m_Animation.HasNode("base"))
         m_Animation.Play("base", vok::cFrameCounter::e_LoopForward, true);
     if (m_Animation.HasNode("open")) {
-        if (newState == 5) m_Animation.Play("open", vok::cFrameCounter::e_Forward, true);
-        if (newState == 4 || newState == 6) m_Animation.Play("open", vok::cFrameCounter::e_Backward, true);
+        if (to == eGateState::Opening) m_Animation.Play("open", vok::cFrameCounter::e_Forward, true);
+        if (to == eGateState::Closing || to == eGateState::Broken)
+            m_Animation.Play("open", vok::cFrameCounter::e_Backward, true);
     }
-    if (newState == 6) {
+    if (to == eGateState::Broken) {
         m_SmokeClock = 0;
         m_DoorClock = kOpenTime;
         if (m_Animation.HasNode("base")) m_Animation.Stop("base");
         BreakRobotsInside();
     }
-    (void)oldState;
     return cBrick::OnStateChange(oldState, newState);
 }
 
 void cGate::BreakRobotsInside() {
     if (!m_Owner) return;
     for (cObject* o : *m_Owner)
-        if (o->IsType(e_FamilyGateRobot) && o->GetState() == 0 &&
+        if (o->IsType(e_FamilyGateRobot) && o->IsIn(eRobotState::Emerging) &&
             static_cast<cGateRobot*>(o)->GetGate() == GetHandle())
-            o->SetState(2);
+            o->SetState(eRobotState::Dying);
 }
 
 void cGate::Tick() {
     cBrick::Tick();
-    switch (GetState()) {
-        case 1:
+    switch (GetStateAs<eGateState>()) {
+        case eGateState::Closed:
             if (m_Pending < 1) Release();
-            if (m_Pending >= 1) SetState(5);
+            if (m_Pending >= 1) SetState(eGateState::Opening);
             break;
-        case 5:
-            if (!IsDoorMoving()) SetState(3);
+        case eGateState::Opening:
+            if (!IsDoorMoving()) SetState(eGateState::Open);
             break;
-        case 3:
+        case eGateState::Open:
             if (!(m_Pending > 0 && HasRobotNear(kNear))) {
-                SetState(4);
+                SetState(eGateState::Closing);
                 m_Pending = 0;
             }
             break;
-        case 4:
-            if (!IsDoorMoving()) SetState(1);
+        case eGateState::Closing:
+            if (!IsDoorMoving()) SetState(eGateState::Closed);
             break;
-        case 6:
+        case eGateState::Broken:
             // Smoke rises from a broken gate (the sparks come with the
             // effects).
             m_SmokeClock += kTickTime;
@@ -134,7 +139,7 @@ void cGate::OnCollide(cObject* other) {
 
 void cGate::SetDamage(float d) {
     cBrick::SetDamage(d);
-    if (!IsUsable() && GetStrength() > GetDamage()) SetState(1);
+    if (!IsUsable() && GetStrength() > GetDamage()) SetState(eGateState::Closed);
 }
 
 void cGate::RaiseCountdowns(float x, uint32_t type) {

@@ -3,10 +3,10 @@
 // kamikaze}" in seconds, 0 = never). A closed gate asks the level for the
 // first kind whose countdown has run out, opens while the new robot rises
 // out of it and closes again; robots walking home open it to sink back in.
-// A gate is never destroyed: hits that would destroy it break it (state 6),
+// A gate is never destroyed: hits that would destroy it break it (Broken),
 // and a broken gate releases nothing until a repairer mends it.
 //
-// States: 1 closed, 5 opening, 3 open, 4 closing, 6 broken.
+// States (eGateState): Closed, Opening, Open, Closing, Broken.
 #pragma once
 
 #include <string>
@@ -14,6 +14,17 @@
 
 #include "engine/render/animations.h"
 #include "game/objects/brick.h"
+
+enum class eGateState : int {
+    Created = -1,
+    Started = 0,
+    Closed = 1,
+    Destroyed = 2,  // asked for by hits; the gate turns it into Broken
+    Open = 3,
+    Closing = 4,
+    Opening = 5,
+    Broken = 6,
+};
 
 class cGate : public cBrick {
 public:
@@ -26,6 +37,7 @@ public:
 
     uint32_t GetType() const override { return e_TypeGate; }
     void SetState(int state) override;
+    using cBrick::SetState;
     bool OnStateChange(int oldState, int newState) override;
     void Tick() override;
     void Update(float dt) override;
@@ -43,7 +55,7 @@ public:
     // that is larger. Kinds the gate has no period for are left alone.
     void RaiseCountdowns(float x, uint32_t type);
     void ParsePeriods(const std::string& text);
-    bool IsUsable() const { return GetState() != 6; }
+    bool IsUsable() const { return !IsIn(eGateState::Broken); }
     bool IsDoorMoving() const;
     const std::vector<int>* GetSurfaceFrames() const override;
     const vok::cAnimations& GetAnimation() const { return m_Animation; }

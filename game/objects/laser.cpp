@@ -71,15 +71,15 @@ cLaser::cLaser(cWorld* level, tHandle owner)
       m_Animation(vok::CopyAnimations("laser")),
       m_HasFireClip(m_Animation.HasNode(kFireClip)) {
     new vok::cSphere("laser", &m_Body, 0.5f);
-    SetCollisionGroup(e_GroupMover);
+    SetCollisionGroup(eCollisionGroup::Mover);
 }
 
 void cLaser::Tick() {
     cObject::Tick();
-    if (GetState() == 0) SetState(1);
+    if (IsIn(eObjectState::Started)) SetState(eObjectState::Live);
     if (m_FireClock > 0) m_FireClock = std::fmax(0.f, m_FireClock - kTickTime);
     m_Animation.Update(kTickTime);
-    if (GetState() == 2) {
+    if (IsIn(eObjectState::Ended)) {
         if (m_Owner) m_Owner->OnObjectDestroyed(this);
         Remove();
     }

@@ -11,7 +11,7 @@ cObject::cObject(cWorld* owner) : m_Owner(owner) {
 cObject::~cObject() {
     if (!m_Owner) return;
     m_Owner->GetObjectList().Remove(m_Handle);
-    cObject::SetCollisionGroup(e_GroupNone);
+    cObject::SetCollisionGroup(eCollisionGroup::None);
 }
 
 vok::cBound* cObject::GetBound(unsigned) const { return vok::GetDefaultBound(); }
@@ -19,7 +19,7 @@ vok::cBound* cObject::GetBound(unsigned) const { return vok::GetDefaultBound(); 
 int cObject::GetBoundTransform(unsigned) const { return 0; }
 
 void cObject::Tick() {
-    if (m_State == -1) SetState(0);
+    if (IsIn(eObjectState::Created)) SetState(eObjectState::Started);
 }
 
 void cObject::Update(float) {}
@@ -97,7 +97,7 @@ void cObject::Remove() {
 
 bool cObject::FromString(const std::string&) { return true; }
 
-void cObject::SetCollisionGroup(int group) {
+void cObject::SetCollisionGroup(eCollisionGroup group) {
     if (!m_Owner || group == m_Group) return;
     m_Owner->LeaveCollisionGroup(m_Group, m_Handle);
     m_Owner->JoinCollisionGroup(group, m_Handle);

@@ -8,8 +8,9 @@
 // interface the level implements.
 //
 // Life of an object: made by its level with level.Spawn<T>(args)
-// (registered, owned by the level's list, state -1) -> the first Tick moves
-// it to state 0 -> class states through SetState -> Remove() queues it ->
+// (registered, owned by the level's list, eObjectState::Created) -> the
+// first Tick moves it to Started -> class states through SetState ->
+// Remove() queues it ->
 // deleted at the level's next flush (or by the level's Clear). Objects in
 // the mover group look for contacts each frame; obstacles are only hit.
 // Motion made with Move is swept in the contact tests; a SetPosition outside
@@ -18,6 +19,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "engine/base/vmath.h"
 
@@ -78,7 +80,13 @@ enum eObjectFamily : uint32_t {
     e_FamilyShell = 0x04000000,
 };
 
-enum eCollisionGroup { e_GroupNone = 0, e_GroupMover = 1, e_GroupObstacle = 2 };
+enum class eCollisionGroup : int { None = 0, Mover = 1, Obstacle = 2 };
+
+// The states every object shares. A class names its own states in an enum
+// class over the same numbers (eBallState, eBrickState, ...), keeping
+// Created and Started, and Live and Ended where it has them; its further
+// states count on from 3. Code that sees only a cObject asks these.
+enum class eObjectState : int { Created = -1, Started = 0, Live = 1, Ended = 2 };
 
 class cObject {
 public:
@@ -136,6 +144,20 @@ public:
     virtual bool OnStateChange(int oldState, int newState);
     virtual void SetState(int state);
     virtual int GetState() const { return m_State; }
+    // The same with a class's named states:
+    //   ball->SetState(eBallState::Held);  if (ball->IsIn(eBallState::Flying))
+    template <class tState, class = std::enable_if_t<std::is_enum<tState>::value>>
+    void SetState(tState state) {
+        SetState(static_cast<int>(state));
+    }
+    template <class tState>
+    bool IsIn(tState state) const {
+        return GetState() == static_cast<int>(state);
+    }
+    template <class tState>
+    tState GetStateAs() const {
+        return static_cast<tState>(GetState());
+    }
 
     // Queues the object for deletion at the level's next flush.
     virtual void Remove();
@@ -143,8 +165,8 @@ public:
     virtual std::string ToString() const { return ""; }
     virtual bool FromString(const std::string& line);
 
-    virtual void SetCollisionGroup(int group);
-    virtual int GetCollisionGroup() const { return m_Group; }
+    virtual void SetCollisionGroup(eCollisionGroup group);
+    virtual eCollisionGroup GetCollisionGroup() const { return m_Group; }
 
     virtual void SetPosition(const vec3& p) { SetPosition(p.x, p.y, p.z); }
     // Places the object; outside Move this is a teleport (no sweep).
@@ -165,7 +187,7 @@ protected:
     tHandle m_Handle = 0;
     mat4 m_World;
     mat4 m_Previous;
-    int m_State = -1;
-    int m_Group = e_GroupNone;
+    int m_State = static_cast<int>(eObjectState::Created);
+    eCollisionGroup m_Group = eCollisionGroup::None;
     bool m_Teleport = true;
 };

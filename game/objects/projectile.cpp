@@ -16,7 +16,7 @@ constexpr float kHomingStep = 0.06f;
 int g_ExplosionTurn = 0;
 
 bool Hittable(cObject* o) {
-    return o->GetState() != 2 &&
+    return !o->IsIn(eObjectState::Ended) &&
            (o->IsType(e_FamilyBrick) || o->IsType(e_FamilyRobot) || o->GetType() == e_TypeBat);
 }
 
@@ -43,7 +43,7 @@ cExplosion* MakeExplosion(cWorld* level, const vec3& p, float radius) {
 }
 
 void cExplosion::Tick() {
-    if (GetState() == 2) {
+    if (IsIn(eObjectState::Ended)) {
         static const char* sounds[3] = {"explosion0", "explosion1", "explosion2"};
         if (m_Owner) {
             m_Owner->PlaySound(sounds[g_ExplosionTurn]);
@@ -53,13 +53,13 @@ void cExplosion::Tick() {
         Remove();
         return;
     }
-    if (GetState() == 1) {
+    if (IsIn(eObjectState::Live)) {
         Blast();
-        SetState(2);
+        SetState(eObjectState::Ended);
         return;
     }
     cObject::Tick();
-    if (GetState() == 0) SetState(1);
+    if (IsIn(eObjectState::Started)) SetState(eObjectState::Live);
 }
 
 void cExplosion::Blast() {
@@ -100,17 +100,17 @@ cShell::cShell(cWorld* level, tHandle owner) : cShellBase(level, owner) { Create
 
 void cShell::Tick() {
     cObject::Tick();
-    if (GetState() == 0) {
-        SetState(1);
+    if (IsIn(eObjectState::Started)) {
+        SetState(eObjectState::Live);
         if (m_Owner) m_Owner->PlaySound("s300");
     }
-    if (GetState() == 1) {
+    if (IsIn(eObjectState::Live)) {
         if (HasPath())
             SetFlightDirection(Normalize(PathTangent(m_Elapsed)));
         else if (m_Elapsed >= kHomingStep)
             Home();
     }
-    if (GetState() == 2) {
+    if (IsIn(eObjectState::Ended)) {
         if (m_Owner) MakeExplosion(m_Owner, GetPosition(), 1.5f * m_Radius);
         EndSelf();
     }
@@ -118,13 +118,13 @@ void cShell::Tick() {
 
 void cShell::Home() {
     if (!m_Owner || !m_Owner->IsObject(m_Target)) {
-        SetState(2);
+        SetState(eObjectState::Ended);
         return;
     }
     cObject* target = m_Owner->GetObject(m_Target);
     const vec3 v = target->GetPosition() - GetPosition();
     if (v.Length() < 3) {
-        SetState(2);
+        SetState(eObjectState::Ended);
         target->OnCollide(this);
         return;
     }
@@ -134,7 +134,7 @@ void cShell::Home() {
 }
 
 void cShell::Update(float dt) {
-    if (GetState() == 1) {
+    if (IsIn(eObjectState::Live)) {
         m_Elapsed += dt;
         if (HasPath()) {
             if (m_Elapsed > GetPathTime()) {
@@ -142,7 +142,7 @@ void cShell::Update(float dt) {
                 if (m_Target)
                     m_Elapsed = 0;
                 else
-                    SetState(2);
+                    SetState(eObjectState::Ended);
             } else {
                 SetPosition(PathPoint(m_Elapsed));
             }
@@ -231,20 +231,20 @@ void cShell::SetFlightDirection(const vec3& v) {
 cBomb::cBomb(cWorld* level, tHandle owner) : cShellBase(level, owner) {
     SetBase("bomb");
     CreateTrail();
-    SetCollisionGroup(e_GroupMover);
+    SetCollisionGroup(eCollisionGroup::Mover);
 }
 
 void cBomb::Tick() {
     cObject::Tick();
-    if (GetState() == 0) {
+    if (IsIn(eObjectState::Started)) {
         if (m_Owner) m_Owner->PlaySound("bomb");
-        SetState(1);
+        SetState(eObjectState::Live);
     }
-    if (GetState() == 2) EndSelf();
+    if (IsIn(eObjectState::Ended)) EndSelf();
 }
 
 void cBomb::Update(float dt) {
-    if (GetState() != 1) return;
+    if (!IsIn(eObjectState::Live)) return;
     Move(vec3(0, -1, 0) * (m_FallSpeed * dt));
     m_FallSpeed += 10 * dt;
     m_ContactTimer += dt;
@@ -252,7 +252,7 @@ void cBomb::Update(float dt) {
         m_Tested = false;
         m_ContactTimer = 0;
     }
-    if (m_Owner && GetPosition().y < m_Owner->GetDeathLine()) SetState(2);
+    if (m_Owner && GetPosition().y < m_Owner->GetDeathLine()) SetState(eObjectState::Ended);
 }
 
 bool cBomb::CanCollide(cObject* other) {
@@ -274,10 +274,10 @@ bool cBomb::TestCollision(float* distance, int* myBound, int* otherBound, cObjec
 }
 
 void cBomb::OnCollide(cObject* other) {
-    if (GetState() == 2) return;
+    if (IsIn(eObjectState::Ended)) return;
     const vec3 p = GetPosition();
     if (m_Owner) MakeExplosion(m_Owner, {p.x, p.y, 0}, GetFirstBoundHeight());
-    if (other->GetType() == e_TypeBat) SetState(2);
+    if (other->GetType() == e_TypeBat) SetState(eObjectState::Ended);
 }
 
 // ---- cMeteor ----
@@ -291,18 +291,18 @@ cMeteor::cMeteor(cWorld* level) : cShellBase(level, 0) {
 
 void cMeteor::Tick() {
     cObject::Tick();
-    if (GetState() == 0) SetState(1);
-    if (GetState() == 2) EndSelf();
+    if (IsIn(eObjectState::Started)) SetState(eObjectState::Live);
+    if (IsIn(eObjectState::Ended)) EndSelf();
 }
 
 void cMeteor::Update(float dt) {
-    if (GetState() != 1) return;
+    if (!IsIn(eObjectState::Live)) return;
     Move(m_Direction * (kSpeed * dt));
     m_Spin += 0.08f;
-    if (!m_Tested && GetPosition().z <= 0 && GetCollisionGroup() == e_GroupNone)
-        SetCollisionGroup(e_GroupMover);
-    if (m_Tested && GetCollisionGroup() != e_GroupNone) SetCollisionGroup(e_GroupNone);
-    if (GetPosition().z <= kFloor) SetState(2);
+    if (!m_Tested && GetPosition().z <= 0 && GetCollisionGroup() == eCollisionGroup::None)
+        SetCollisionGroup(eCollisionGroup::Mover);
+    if (m_Tested && GetCollisionGroup() != eCollisionGroup::None) SetCollisionGroup(eCollisionGroup::None);
+    if (GetPosition().z <= kFloor) SetState(eObjectState::Ended);
 }
 
 bool cMeteor::CanCollide(cObject* other) {
@@ -320,9 +320,9 @@ bool cMeteor::TestCollision(float* distance, int* myBound, int* otherBound, cObj
 }
 
 void cMeteor::OnCollide(cObject*) {
-    if (GetState() == 2) return;
+    if (IsIn(eObjectState::Ended)) return;
     if (m_Owner) MakeExplosion(m_Owner, GetPosition(), GetFirstBoundHeight());
-    SetState(2);
+    SetState(eObjectState::Ended);
 }
 
 // ---- cCannonBall ----
@@ -331,13 +331,13 @@ cCannonBall::cCannonBall(cWorld* level) : cShellBase(level, 0) { SetBase("core")
 
 void cCannonBall::Tick() {
     cObject::Tick();
-    if (GetState() == 0) {
+    if (IsIn(eObjectState::Started)) {
         m_Start = GetPosition();
         m_Target.z = m_Start.z;
         if (m_Owner) m_Owner->PlaySound("cannon");
-        SetState(1);
+        SetState(eObjectState::Live);
     }
-    if (GetState() == 2) {
+    if (IsIn(eObjectState::Ended)) {
         const vec3 p = GetPosition();
         if (m_Owner) MakeExplosion(m_Owner, {p.x, p.y, 0}, m_Owner->GetBalance().fRadiusCannon);
         EndSelf();
@@ -345,10 +345,10 @@ void cCannonBall::Tick() {
 }
 
 void cCannonBall::Update(float dt) {
-    if (GetState() != 1) return;
+    if (!IsIn(eObjectState::Live)) return;
     m_Time += dt;
     if (m_Target.z > GetPosition().z) {
-        SetState(2);
+        SetState(eObjectState::Ended);
         return;
     }
     const float h = Distance(m_Target, m_Start) / 2;
@@ -359,6 +359,6 @@ void cCannonBall::Update(float dt) {
         p.z = m_Start.z + kHeight - kHeight * s * s;
         SetPosition(p);
     } else {
-        SetState(2);
+        SetState(eObjectState::Ended);
     }
 }

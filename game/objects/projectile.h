@@ -12,9 +12,10 @@
 //                it crosses the play plane.
 //   cCannonBall  the bat's cannon: a 2 s arc 15 units high onto its target.
 //
-// Every projectile ends in state 2; its next Tick reports it to the level
-// and removes it (shells and cannon balls explode first). Bodies come from
-// the body manager by the base name, or stand-ins of the game's sizes.
+// Every projectile ends in eObjectState::Ended; its next Tick reports it to
+// the level and removes it (shells and cannon balls explode first). Bodies
+// come from the body manager by the base name, or stand-ins of the game's
+// sizes.
 #pragma once
 
 #include <string>
@@ -62,7 +63,7 @@ public:
     const std::string& GetMaterialName() const { return m_Material; }
 
 protected:
-    // The common end in state 2: report and remove.
+    // The common end (eObjectState::Ended): report and remove.
     void EndSelf();
     // The y size of the first bound (the blast radius of bombs and meteors).
     float GetFirstBoundHeight() const;

@@ -39,7 +39,7 @@ cRobot::cRobot(cWorld* level) : cObject(level) {
     m_Heading.rate = 1.5f;
     m_Walk.rate = 1.3f;
     m_Push.rate = 60;
-    SetCollisionGroup(e_GroupMover);
+    SetCollisionGroup(eCollisionGroup::Mover);
 }
 
 void cRobot::SetBase(const std::string& baseName, const std::string& bodyName) {
@@ -81,14 +81,14 @@ void cRobot::Tick() {
     cObject::Tick();
     if (!m_Frozen) m_BodyAnimation.Update(kTickTime);
     m_Breaker.Update(kTickTime);
-    const int state = GetState();
-    if (state == 2) {
+    const auto state = GetStateAs<eRobotState>();
+    if (state == eRobotState::Dying) {
         if (!m_Breaker.IsPieceActive(-1) && !m_Reported && m_Owner) {
             m_Reported = true;
             m_Owner->OnObjectDestroyed(this);
             Remove();
         }
-    } else if (state == 1 && !m_Frozen && !IsTurning() && !m_Walk.IsRunning()) {
+    } else if (state == eRobotState::Active && !m_Frozen && !IsTurning() && !m_Walk.IsRunning()) {
         // Free walkers turn back at the heights they must keep between.
         const float y = GetPosition().y;
         const vec3 d = GetDirection();
@@ -106,13 +106,13 @@ void cRobot::TurnWorld() {
 void cRobot::Update(float dt) {
     if (!m_Frozen && m_Heading.Advance(dt) != vok::eTweenStep::Idle) TurnWorld();
     UpdatePush(dt);
-    if (GetState() == 1) Walk(dt);
+    if (IsIn(eRobotState::Active)) Walk(dt);
     UpdateRenderMatrix(dt);
 }
 
 void cRobot::UpdateRenderMatrix(float dt) {
     m_Render = m_World;
-    if (!m_Frozen && GetState() == 1) {
+    if (!m_Frozen && IsIn(eRobotState::Active)) {
         m_Sway += m_SwaySign * 0.02f * GetSpeed() * dt;
         if (std::fabs(m_Sway) > kSwayLimit) {
             m_Sway = m_SwaySign * kSwayLimit;
@@ -181,7 +181,7 @@ void cRobot::BreakPart(int part) {
     m_Parts[part] = -1;
 }
 
-void cRobot::HitEffect(const vec3& point, int kind) {
+void cRobot::HitEffect(const vec3& point, eBreakMotion kind) {
     if (!m_Owner) return;
     std::unique_ptr<vok::cBreak::cPhysics> physics = m_Owner->CreateBreakPhysics(kind);
     if (auto* motion = dynamic_cast<cBreakPhysics*>(physics.get())) motion->SetOrigin(point);
@@ -190,8 +190,9 @@ void cRobot::HitEffect(const vec3& point, int kind) {
 }
 
 bool cRobot::CanCollide(cObject* other) {
-    const int state = GetState();
-    if (state == -1 || state == 0 || state == 2) return false;
+    const auto state = GetStateAs<eRobotState>();
+    if (state == eRobotState::Created || state == eRobotState::Emerging || state == eRobotState::Dying)
+        return false;
     const uint32_t type = other->GetType();
     if (type == e_TypeBall || type == e_TypeBullets || type == e_TypeLaser || type == e_TypeBomb) return true;
     if (type == e_TypeWall) return !IsTurning() && !m_Walk.IsRunning();
@@ -241,21 +242,22 @@ void cRobot::OnCollide(cObject* other) {
     } else if (type == e_TypeWall) {
         ReflectOffWall(other);
     } else if (type == e_TypeExplosion || type == e_TypeShell) {
-        SetState(2);
+        SetState(eRobotState::Dying);
     }
-    if (m_MaxDamage <= m_Damage) SetState(2);
+    if (m_MaxDamage <= m_Damage) SetState(eRobotState::Dying);
 }
 
 bool cRobot::OnStateChange(int, int newState) {
-    if (newState == 0) {
+    const auto to = static_cast<eRobotState>(newState);
+    if (to == eRobotState::Emerging) {
         m_Render = m_World;
-    } else if (newState == 1 && m_Walk.IsRunning()) {
+    } else if (to == eRobotState::Active && m_Walk.IsRunning()) {
         FaceDirection(Normalize(m_Walk.target - GetPosition()));
         MoveTo(m_Walk.target);
-    } else if (newState == 2 && m_BreakOnDeath) {
+    } else if (to == eRobotState::Dying && m_BreakOnDeath) {
         if (m_Owner) m_Owner->PlaySound("robot_death");
         for (int p = 0; p < e_PartCount; ++p) BreakPart(p);
-        HitEffect(GetRenderPosition() - vec3(0, 0, 3), -1);
+        HitEffect(GetRenderPosition() - vec3(0, 0, 3), eBreakMotion::Random);
         if (m_Owner) {
             auto* debris = new cMeshBreak({1, 1, 1}, m_Owner, "break01", m_BaseName);
             debris->SetPosition(GetRenderPosition());
@@ -296,7 +298,9 @@ void cGateRobot::OnCollide(cObject* other) {
 }
 
 bool cGateRobot::CanCollide(cObject* other) {
-    if (other->GetType() == e_TypeWall && (GetState() == 3 || (GetState() == 1 && m_Homing))) return false;
+    if (other->GetType() == e_TypeWall &&
+        (IsIn(eRobotState::EnteringGate) || (IsIn(eRobotState::Active) && m_Homing)))
+        return false;
     return cRobot::CanCollide(other);
 }
 
@@ -318,7 +322,7 @@ void cGateRobot::ReleaseGate() {
     if (IsGateUsable()) FindGate(m_Gate)->LowerPending();
 }
 
-bool cGateRobot::IsGateOpen() { return IsGateUsable() && FindGate(m_Gate)->GetState() == 3; }
+bool cGateRobot::IsGateOpen() { return IsGateUsable() && FindGate(m_Gate)->IsIn(eGateState::Open); }
 
 void cGateRobot::GoHome() {
     if (!IsGateUsable()) {
@@ -343,16 +347,16 @@ void cGateRobot::GoHome() {
 
 void cGateRobot::Tick() {
     cRobot::Tick();
-    const int state = GetState();
-    if (state == 0 && m_Emergence + GetPosition().z >= 10) {
-        SetState(1);
+    const auto state = GetStateAs<eRobotState>();
+    if (state == eRobotState::Emerging && m_Emergence + GetPosition().z >= 10) {
+        SetState(eRobotState::Active);
         ReleaseGate();
-    } else if (state == 1 && m_Homing && !m_Frozen && !IsGateUsable()) {
+    } else if (state == eRobotState::Active && m_Homing && !m_Frozen && !IsGateUsable()) {
         GoHome();
-    } else if (state == 3 && m_Emergence <= 0) {
+    } else if (state == eRobotState::EnteringGate && m_Emergence <= 0) {
         m_BreakOnDeath = false;
         m_Scored = false;
-        SetState(2);
+        SetState(eRobotState::Dying);
         ReleaseGate();
     }
     PlaceViewBody();
@@ -360,23 +364,23 @@ void cGateRobot::Tick() {
 
 void cGateRobot::Update(float dt) {
     cRobot::Update(dt);
-    const int state = GetState();
-    if (state == 0) {
+    const auto state = GetStateAs<eRobotState>();
+    if (state == eRobotState::Emerging) {
         if (!IsGateUsable())
-            SetState(2);
+            SetState(eRobotState::Dying);
         else if (IsGateOpen())
             m_Emergence += dt * GetSpeed();
-    } else if (state == 1 && m_Homing && !m_Frozen && !m_Walk.IsRunning()) {
+    } else if (state == eRobotState::Active && m_Homing && !m_Frozen && !m_Walk.IsRunning()) {
         if (IsGateUsable()) {
             m_Homing = false;
             HoldGate();
-            SetState(3);
+            SetState(eRobotState::EnteringGate);
         } else {
             GoHome();
         }
-    } else if (state == 3) {
+    } else if (state == eRobotState::EnteringGate) {
         if (!IsGateUsable())
-            SetState(2);
+            SetState(eRobotState::Dying);
         else if (IsGateOpen())
             m_Emergence -= dt * GetSpeed();
     }
@@ -386,7 +390,7 @@ void cGateRobot::Update(float dt) {
 bool cGateRobot::GetEye(vec3* eye) const { return m_Owner && m_Owner->GetCameraEye(eye); }
 
 void cGateRobot::PlaceViewBody() {
-    if (GetState() == 0) return;
+    if (IsIn(eRobotState::Emerging)) return;
     vec3 eye;
     if (!GetEye(&eye)) {
         // Without a camera the robot is hit where it stands in the field.
@@ -424,18 +428,20 @@ void cWalkingRobot::SetHeading(float angle) {
 
 void cWalkingRobot::Tick() {
     cGateRobot::Tick();
-    if (GetState() == 1 && !IsTurning() && !m_Meander.IsRunning())
+    if (IsIn(eRobotState::Active) && !IsTurning() && !m_Meander.IsRunning())
         m_Meander.SetTarget((Random(0, 1) - 0.5f) * vok::kPi);
 }
 
 void cWalkingRobot::Update(float dt) {
-    if (GetState() == 1 && !m_Frozen && !IsTurning() && m_Meander.Advance(dt) != vok::eTweenStep::Idle)
+    if (IsIn(eRobotState::Active) && !m_Frozen && !IsTurning() &&
+        m_Meander.Advance(dt) != vok::eTweenStep::Idle)
         TurnWorld();
     cGateRobot::Update(dt);
 }
 
 bool cWalkingRobot::OnStateChange(int oldState, int newState) {
-    if (newState == 1) {
+    const auto to = static_cast<eRobotState>(newState);
+    if (to == eRobotState::Active) {
         const vec3 p = GetPosition();
         FaceDirection(Normalize(vec3(0, m_Owner ? m_Owner->GetBottom() : 0.f, 0) - p));
     }
@@ -443,7 +449,7 @@ bool cWalkingRobot::OnStateChange(int oldState, int newState) {
 }
 
 void CountRobotKill(cWorld& level, cRobot* robot) {
-    const int state = level.GetState();
+    const eLevelState state = level.GetState();
     if (!robot || !robot->IsScored() || state == e_LevelLostLife || state == e_LevelFinish) return;
     level.RaiseGateCountdowns(0, robot->GetType());
     ++level.GetCounts().robotsDestroyed;
@@ -456,9 +462,9 @@ void CountRobotKill(cWorld& level, cRobot* robot) {
 
 void TurnRobotsIntoBonuses(cWorld& level) {
     for (cObject* o : level) {
-        if (!o->IsType(e_FamilyRobot) || o->GetState() == 2) continue;
+        if (!o->IsType(e_FamilyRobot) || o->IsIn(eRobotState::Dying)) continue;
         level.AddBonus(e_BonusScore, o->GetPosition(), {0, -1, 0}, -1);
         static_cast<cRobot*>(o)->SetScored(false);
-        o->SetState(2);
+        o->SetState(eRobotState::Dying);
     }
 }

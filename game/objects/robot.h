@@ -10,8 +10,9 @@
 //   cWalkingRobot   wanders: its heading meanders within +-pi/2
 //
 // The kinds (guard, kamikaze, provider, repairer) are in robotkinds.h, the
-// gate in gate.h. States: -1 created, 0 started / emerging, 1 active,
-// 2 dying, 3 entering the gate, 4 the kind's action.
+// gate in gate.h. States (eRobotState): Created, Emerging (started, rising
+// out of its gate), Active, Dying, EnteringGate, Acting (the kind's
+// action).
 //
 // A robot killed by the player is "scored": the level counts it for the
 // player. Robots that leave quietly (home through a gate, out at the bottom
@@ -25,6 +26,17 @@
 #include "engine/physics/break.h"
 #include "engine/render/animations.h"
 #include "game/objects/object.h"
+
+enum class eRobotState : int {
+    Created = -1,
+    Emerging = 0,
+    Active = 1,
+    Dying = 2,
+    EnteringGate = 3,
+    Acting = 4
+};
+
+enum class eBreakMotion : int;
 
 class cRobot : public cObject {
 public:
@@ -74,7 +86,7 @@ public:
     virtual float GetMaxY() const { return 3.4028235e38f; }
     virtual void BreakPart(int part);
     virtual void SetBreakOnDeath(bool on) { m_BreakOnDeath = on; }
-    virtual void HitEffect(const vec3& point, int kind);
+    virtual void HitEffect(const vec3& point, eBreakMotion kind);
     virtual void SetScored(bool on) { m_Scored = on; }
     virtual bool IsScored() const { return m_Scored; }
 

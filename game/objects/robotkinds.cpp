@@ -2,10 +2,11 @@
 
 #include <vector>
 
+#include "engine/base/tick.h"
+#include "game/effects/breakphysics.h"
 #include "game/objects/bonus.h"
 #include "game/objects/brick.h"
 #include "game/objects/world.h"
-#include "engine/base/tick.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ void BreakCarrierParts(cRobot& robot, cObject* other) {
         robot.BreakPart(cRobot::e_PartRightHand);
         robot.BreakPart(cRobot::e_PartLeftLeg);
     }
-    robot.HitEffect(HitPoint(robot, other), 0);
+    robot.HitEffect(HitPoint(robot, other), eBreakMotion::Radial);
 }
 
 // Guard.
@@ -43,23 +44,24 @@ void BreakCarrierParts(cRobot& robot, cObject* other) {
 cGuard::cGuard(cWorld* level) : cWalkingRobot(level) { SetBase("rob01", "rob01"); }
 
 bool cGuard::OnStateChange(int oldState, int newState) {
-    if (newState == 0 && m_Owner) {
+    const auto from = static_cast<eRobotState>(oldState), to = static_cast<eRobotState>(newState);
+    if (to == eRobotState::Emerging && m_Owner) {
         SetSpeed(m_Owner->GetBalance().fSpeedGuard);
         SetMaxDamage(4);
     }
-    if (newState == 4) m_Heading.rate = 3.2f;
-    if (oldState == 4) m_Heading.rate = 1.5f;
+    if (to == eRobotState::Acting) m_Heading.rate = 3.2f;
+    if (from == eRobotState::Acting) m_Heading.rate = 1.5f;
     return cWalkingRobot::OnStateChange(oldState, newState);
 }
 
 void cGuard::Tick() {
     cWalkingRobot::Tick();
     if (m_Frozen || !m_Owner) return;
-    if (GetState() == 1) {
+    if (IsIn(eRobotState::Active)) {
         TickActive();
-    } else if (GetState() == 4 && !IsTurning() && !IsShaking()) {
+    } else if (IsIn(eRobotState::Acting) && !IsTurning() && !IsShaking()) {
         if (m_Owner->IsObject(m_Target)) ShootAt(m_Owner->GetObject(m_Target)->GetPosition());
-        SetState(1);
+        SetState(eRobotState::Active);
         m_Target = 0;
     }
 }
@@ -78,7 +80,7 @@ void cGuard::TickActive() {
         if (m_ShotClock >= b.fTimeEvilGuardDelta) {
             m_Target = m_Owner->GetBatHandle();
             FaceObject(m_Target);
-            SetState(4);
+            SetState(eRobotState::Acting);
             m_ShotClock = 0;
         }
     }
@@ -86,23 +88,23 @@ void cGuard::TickActive() {
 
 void cGuard::OnCollide(cObject* other) {
     cWalkingRobot::OnCollide(other);
-    if (GetState() == 2) return;
+    if (IsIn(eRobotState::Dying)) return;
     if (other->GetType() == e_TypeBall) {
         m_Target = other->GetHandle();
         FaceObject(m_Target);
-        SetState(4);
+        SetState(eRobotState::Acting);
     }
     if (!IsHitByShot(other)) return;
     static const int kLost[4] = {e_PartLeftHand, e_PartRightLeg, e_PartRightHand, e_PartLeftLeg};
     const int damage = static_cast<int>(GetDamage());
     if (damage >= 1 && damage <= 4) BreakPart(kLost[damage - 1]);
-    HitEffect(HitPoint(*this, other), 0);
+    HitEffect(HitPoint(*this, other), eBreakMotion::Radial);
 }
 
 void cGuard::ShootAt(const vec3& p) {
     if (!m_Owner) return;
     std::vector<vec3> path;
-    if (m_Owner->MakeLightningPath(&path, GetRenderPosition(), p, -1))
+    if (m_Owner->MakeLightningPath(&path, GetRenderPosition(), p, ePathShape::Random))
         m_Owner->AddShell("s300", path, GetHandle());
 }
 
@@ -116,10 +118,11 @@ float cKamikaze::GetMinY() const {
 }
 
 bool cKamikaze::OnStateChange(int oldState, int newState) {
-    if (newState == 0 && m_Owner) {
+    const auto to = static_cast<eRobotState>(newState);
+    if (to == eRobotState::Emerging && m_Owner) {
         SetSpeed(m_Owner->GetBalance().fSpeedKamikaze);
         SetMaxDamage(2);
-    } else if (newState == 4 && m_Owner) {
+    } else if (to == eRobotState::Acting && m_Owner) {
         m_AttackClock = 0;
         FaceDirection({0, -1, 0});
         SetSpeed(m_Owner->GetBalance().fSpeedKamikazeFall);
@@ -132,10 +135,10 @@ bool cKamikaze::OnStateChange(int oldState, int newState) {
 void cKamikaze::Update(float dt) {
     cWalkingRobot::Update(dt);
     if (m_Frozen || !m_Owner) return;
-    if (GetState() == 1) {
+    if (IsIn(eRobotState::Active)) {
         m_AttackClock += dt;
-        if (m_AttackClock > m_Owner->GetBalance().fTimeKamikaze) SetState(4);
-    } else if (GetState() == 4) {
+        if (m_AttackClock > m_Owner->GetBalance().fTimeKamikaze) SetState(eRobotState::Acting);
+    } else if (IsIn(eRobotState::Acting)) {
         const bool diving = m_AttackClock > 2.0f;
         m_AttackClock += dt;
         if (m_AttackClock > 2.0f && !IsTurning()) {
@@ -147,32 +150,32 @@ void cKamikaze::Update(float dt) {
 
 void cKamikaze::Tick() {
     cWalkingRobot::Tick();
-    if (GetState() == 4 && m_Owner && GetPosition().y < m_Owner->GetDeathLine()) {
+    if (IsIn(eRobotState::Acting) && m_Owner && GetPosition().y < m_Owner->GetDeathLine()) {
         m_Scored = false;
-        SetState(2);
+        SetState(eRobotState::Dying);
     }
 }
 
 bool cKamikaze::CanCollide(cObject* other) {
-    if (other->GetType() == e_TypeBat && GetState() == 4) return true;
+    if (other->GetType() == e_TypeBat && IsIn(eRobotState::Acting)) return true;
     return cWalkingRobot::CanCollide(other);
 }
 
 void cKamikaze::OnCollide(cObject* other) {
     cWalkingRobot::OnCollide(other);
-    if (GetState() == 2) return;
+    if (IsIn(eRobotState::Dying)) return;
     const uint32_t type = other->GetType();
-    if (IsHitByShot(other) && GetState() == 1) {
-        SetState(4);
-    } else if (type == e_TypeWall && GetState() == 4) {
+    if (IsHitByShot(other) && IsIn(eRobotState::Active)) {
+        SetState(eRobotState::Acting);
+    } else if (type == e_TypeWall && IsIn(eRobotState::Acting)) {
         m_Scored = false;
-        SetState(2);
+        SetState(eRobotState::Dying);
     } else if (type == e_TypeBat) {
-        SetState(2);
+        SetState(eRobotState::Dying);
     }
     if (IsHitByShot(other) && static_cast<int>(GetDamage()) == 1) {
         BreakPart(e_PartHead);
-        HitEffect(HitPoint(*this, other), 0);
+        HitEffect(HitPoint(*this, other), eBreakMotion::Radial);
     }
 }
 
@@ -199,18 +202,19 @@ void cProvider::PlaceCargo() {
 }
 
 bool cProvider::OnStateChange(int oldState, int newState) {
-    if (newState == 0 && m_Owner) {
+    const auto from = static_cast<eRobotState>(oldState), to = static_cast<eRobotState>(newState);
+    if (to == eRobotState::Emerging && m_Owner) {
         SetSpeed(m_Owner->GetBalance().fSpeedProvider);
         SetMaxDamage(3);
     }
     const bool cargo = m_Owner && m_Owner->IsObject(m_Cargo);
-    if (newState == 2 && cargo) m_Owner->GetObject(m_Cargo)->SetState(2);
-    if (newState == 4 && cargo) {
+    if (to == eRobotState::Dying && cargo) m_Owner->GetObject(m_Cargo)->SetState(eBrickState::Destroyed);
+    if (to == eRobotState::Acting && cargo) {
         m_CargoMotion.Reset(m_Owner->GetObject(m_Cargo)->GetPosition());
         m_CargoMotion.SetTarget(m_Walk.current);
     }
     const bool accepted = cGateRobot::OnStateChange(oldState, newState);
-    if (oldState == 4 && newState != 2) {
+    if (from == eRobotState::Acting && to != eRobotState::Dying) {
         m_Cargo = 0;
         GoHome();
     }
@@ -219,32 +223,33 @@ bool cProvider::OnStateChange(int oldState, int newState) {
 
 void cProvider::Tick() {
     cGateRobot::Tick();
-    if (!m_Frozen && GetState() == 1 && m_Cargo && !m_Homing && !m_Walk.IsRunning()) SetState(4);
+    if (!m_Frozen && IsIn(eRobotState::Active) && m_Cargo && !m_Homing && !m_Walk.IsRunning())
+        SetState(eRobotState::Acting);
 }
 
 void cProvider::Update(float dt) {
     cGateRobot::Update(dt);
     if (m_Frozen || !m_Owner) return;
-    const int state = GetState();
-    if (state == 0 || state == 1) {
+    const auto state = GetStateAs<eRobotState>();
+    if (state == eRobotState::Emerging || state == eRobotState::Active) {
         PlaceCargo();
         if (m_Cargo && !m_Owner->IsObject(m_Cargo)) {
             m_Cargo = 0;
             GoHome();
         }
-    } else if (state == 4) {
+    } else if (state == eRobotState::Acting) {
         const bool gone = !m_Owner->IsObject(m_Cargo);
         if (!gone) {
             m_CargoMotion.Advance(dt);
             m_Owner->GetObject(m_Cargo)->SetPosition(m_CargoMotion.current);
         }
-        if (gone || !m_CargoMotion.IsRunning()) SetState(1);
+        if (gone || !m_CargoMotion.IsRunning()) SetState(eRobotState::Active);
     }
 }
 
 void cProvider::OnCollide(cObject* other) {
     cGateRobot::OnCollide(other);
-    if (GetState() != 2) BreakCarrierParts(*this, other);
+    if (!IsIn(eRobotState::Dying)) BreakCarrierParts(*this, other);
 }
 
 // Repairer.
@@ -256,7 +261,8 @@ bool cRepairer::ChooseTarget() {
     const tHandle old = m_Target;
     m_Target = 0;
     cObject* o = m_Owner->GetObject(old);
-    if (o->IsType(e_FamilyBrick) && o->GetState() != 2 && static_cast<cBrick*>(o)->GetDamage() > 0)
+    if (o->IsType(e_FamilyBrick) && !o->IsIn(eBrickState::Destroyed) &&
+        static_cast<cBrick*>(o)->GetDamage() > 0)
         m_Target = old;
     else
         m_Target = m_Owner->PickRandomBrick();
@@ -275,13 +281,14 @@ void cRepairer::ResetAt(const vec3& p) {
 }
 
 bool cRepairer::OnStateChange(int oldState, int newState) {
-    if (newState == 0 && m_Owner) {
+    const auto from = static_cast<eRobotState>(oldState), to = static_cast<eRobotState>(newState);
+    if (to == eRobotState::Emerging && m_Owner) {
         SetSpeed(m_Owner->GetBalance().fSpeedRepairer);
         SetMaxDamage(3);
-    } else if (newState == 1 && (oldState == 0 || oldState == 4)) {
+    } else if (to == eRobotState::Active && (from == eRobotState::Emerging || from == eRobotState::Acting)) {
         m_Homing = false;
         if (!ChooseTarget()) GoHome();
-    } else if (newState == 4 && m_Owner) {
+    } else if (to == eRobotState::Acting && m_Owner) {
         m_Owner->PlaySound(g_RepairTurn ? "repair1" : "repair0");
         g_RepairTurn = !g_RepairTurn;
         m_RepairClock = 0;
@@ -292,16 +299,16 @@ bool cRepairer::OnStateChange(int oldState, int newState) {
 void cRepairer::Tick() {
     cGateRobot::Tick();
     if (m_Frozen || !m_Owner) return;
-    if (GetState() == 1 && m_Target && !m_Homing && !m_Walk.IsRunning())
-        SetState(4);
-    else if (GetState() == 4 && !IsPushed())
+    if (IsIn(eRobotState::Active) && m_Target && !m_Homing && !m_Walk.IsRunning())
+        SetState(eRobotState::Acting);
+    else if (IsIn(eRobotState::Acting) && !IsPushed())
         TickRepair();
 }
 
 void cRepairer::TickRepair() {
     cObject* o = m_Owner->GetObject(m_Target);
     if (!o->IsType(e_FamilyBrick)) {
-        SetState(1);
+        SetState(eRobotState::Active);
         return;
     }
     m_RepairClock += kTickTime;
@@ -309,10 +316,10 @@ void cRepairer::TickRepair() {
     m_RepairClock = 0;
     auto* brick = static_cast<cBrick*>(o);
     brick->Repair(1);
-    if (brick->GetDamage() <= 0) SetState(1);
+    if (brick->GetDamage() <= 0) SetState(eRobotState::Active);
 }
 
 void cRepairer::OnCollide(cObject* other) {
     cGateRobot::OnCollide(other);
-    if (GetState() != 2) BreakCarrierParts(*this, other);
+    if (!IsIn(eRobotState::Dying)) BreakCarrierParts(*this, other);
 }

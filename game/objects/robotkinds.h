@@ -9,7 +9,7 @@
 //   cRepairer  walks to damaged bricks (gates first) and repairs them
 //
 // Each kind sets its speed and hit points from the balance when it starts
-// (state 0); its action is state 4.
+// (eRobotState::Emerging); its action is eRobotState::Acting.
 #pragma once
 
 #include "game/objects/robot.h"

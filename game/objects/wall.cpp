@@ -16,7 +16,7 @@ float Cross2(const vec3& a, const vec3& b) { return a.x * b.y - a.y * b.x; }
 }  // namespace
 
 cWall::cWall(cWorld* level, const std::vector<vec3>& points) : cObject(level), m_Points(points) {
-    SetCollisionGroup(e_GroupObstacle);
+    SetCollisionGroup(eCollisionGroup::Obstacle);
     UpdateBounds();
 }
 

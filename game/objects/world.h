@@ -28,6 +28,7 @@
 #include "game/rules/player.h"
 
 class cBat;
+enum class eBreakMotion : int;
 
 enum eLevelState {
     e_LevelNone = -1,
@@ -37,6 +38,11 @@ enum eLevelState {
     e_LevelFinish = 3
 };
 enum eLevelResult { e_ResultNone = 0, e_ResultAborted = 1, e_ResultWon = 2, e_ResultLost = 3 };
+// The game mode a level plays: the bare level, the standard mode (cImpact)
+// or the scroller, whose capsules fall faster and leave bricks downwards.
+enum class eGameType : int { Level = 0, Standard = 1, Scroller = 2 };
+// The shapes of the flight paths MakeLightningPath makes.
+enum class ePathShape : int { Random = -1, Arc = 0, Zigzag = 1 };
 
 // What the level counts for the statistics screen; the game resets it when
 // a level starts.
@@ -85,17 +91,17 @@ public:
     cObject* First(uint32_t type);
     virtual bool IsQueued(tHandle handle) const = 0;
     virtual void ScheduleRemove(tHandle handle) = 0;
-    virtual void JoinCollisionGroup(int group, tHandle handle) = 0;
-    virtual void LeaveCollisionGroup(int group, tHandle handle) = 0;
+    virtual void JoinCollisionGroup(eCollisionGroup group, tHandle handle) = 0;
+    virtual void LeaveCollisionGroup(eCollisionGroup group, tHandle handle) = 0;
     // Objects report their death here; false for the null object.
     virtual bool OnObjectDestroyed(cObject* object) = 0;
     // Has a collision group, strength not 0, and is neither a gate nor a flak.
     virtual bool CountsForCompletion(cObject* object) = 0;
 
     // ---- The field ----
-    virtual int GetGameType() const = 0;
-    virtual int GetState() const = 0;
-    virtual void SetState(int state) = 0;
+    virtual eGameType GetGameType() const = 0;
+    virtual eLevelState GetState() const = 0;
+    virtual void SetState(eLevelState state) = 0;
     virtual float GetBottom() const = 0;
     // Balls, capsules and bombs are lost below this line.
     virtual float GetDeathLine() const = 0;
@@ -124,7 +130,7 @@ public:
     virtual void IncRobotKills() = 0;
     // Applies a caught bonus; false when the kind is not handled.
     virtual bool OnBonus(int kind) = 0;
-    // Ends a timed bonus; kind 0 ends all of them.
+    // Ends a timed bonus; e_BonusAll ends all of them.
     virtual bool OnBonusEnd(int kind) = 0;
     virtual bool IsBonusRunning(int kind) const = 0;
     // Tells the bat to hold the ball unless the fire button is held.
@@ -150,8 +156,9 @@ public:
     virtual tHandle AddBonus(int kind, const vec3& p, const vec3& dir, float speed) = 0;
     virtual tHandle AddShell(const std::string& baseName, const std::vector<vec3>& path, tHandle shooter = 0) = 0;
     virtual tHandle AddRobot(const std::string& parameter) = 0;
-    virtual bool MakeLightningPath(std::vector<vec3>* points, const vec3& from, const vec3& to, int variant) = 0;
-    virtual std::unique_ptr<vok::cBreak::cPhysics> CreateBreakPhysics(int kind) = 0;
+    virtual bool MakeLightningPath(std::vector<vec3>* points, const vec3& from, const vec3& to,
+                                   ePathShape shape) = 0;
+    virtual std::unique_ptr<vok::cBreak::cPhysics> CreateBreakPhysics(eBreakMotion kind) = 0;
 };
 
 template <class T>

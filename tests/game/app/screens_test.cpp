@@ -63,14 +63,14 @@ public:
     std::string GetWidgetName() const override { return "impact"; }
     void Start(const cLevelRecord&, const sLevelEntry& entry) override { starts.push_back(entry.index); }
     std::string GetMusic() const override { return ""; }
-    int GetResult() const override { return result; }
+    eLevelResult GetResult() const override { return result; }
     sLevelCounts GetCounts() const override { return sLevelCounts(); }
     void Stop() override {}
     void Clear() override {}
-    void Finish(int r) override { result = r; }
+    void Finish(eLevelResult r) override { result = r; }
     void SetAutoplay(bool) override {}
     std::vector<int> starts;
-    int result = 0;
+    eLevelResult result = e_ResultNone;
 };
 
 // The game with its screens written down instead of shown (as if each had

@@ -55,6 +55,9 @@ TEST(ShellResources, BrickSetsFillGapsAndKeepVariantsApart) {
     EXPECT_EQ(sets.e["brick"], 3);
     EXPECT_EQ(sets.numbered["stone"], (std::vector<int>{5}));
     EXPECT_EQ(sets.numbered.count("missing"), 0u);
+    // The level's damage mesh count: the filled gaps count, the variant not.
+    EXPECT_EQ(CountBrickMeshes(sets, "brick"), 4);
+    EXPECT_EQ(CountBrickMeshes(sets, "missing"), 0);
 }
 
 TEST(ShellResources, BatsAndBackgroundsByName) {
@@ -115,14 +118,14 @@ public:
         m_Entries.push_back(entry);
         m_StartScores.push_back(m_Player()->m_Score);
         m_Counts = sLevelCounts();
-        m_Result = 0;
+        m_Result = e_ResultNone;
     }
     std::string GetMusic() const override { return "music002"; }
-    int GetResult() const override { return m_Result; }
+    eLevelResult GetResult() const override { return m_Result; }
     sLevelCounts GetCounts() const override { return m_Counts; }
     void Stop() override { ++m_Stops; }
     void Clear() override {}
-    void Finish(int result) override {
+    void Finish(eLevelResult result) override {
         m_Result = result;
         m_End();
     }
@@ -134,7 +137,7 @@ public:
     std::vector<sLevelEntry> m_Entries;
     std::vector<int> m_StartScores;
     sLevelCounts m_Counts;
-    int m_Result = 0;
+    eLevelResult m_Result = e_ResultNone;
     int m_Stops = 0;
 };
 
@@ -186,7 +189,7 @@ TEST_F(ShellFlow, WonLevelStartsTheNextOneWithTheScoreCarried) {
     m_Slot->m_Player()->m_Score = 120;
     m_Slot->m_Counts.bricksDestroyed = 7;
     m_Slot->m_Counts.robotsDestroyed = 2;
-    m_Slot->Finish(2);
+    m_Slot->Finish(e_ResultWon);
     EXPECT_FALSE(game->IsLevelRunning());
     EXPECT_EQ(m_Slot->m_Stops, 1);
     EXPECT_EQ(game->GetStatistics().bricks, 7);
@@ -201,10 +204,10 @@ TEST_F(ShellFlow, WonLevelStartsTheNextOneWithTheScoreCarried) {
 
 TEST_F(ShellFlow, LastLevelWonAndGameOverEnterTheHighscores) {
     struct sCase {
-        int result;
+        eLevelResult result;
         bool lastLevel;
     };
-    for (const sCase c : {sCase{2, true}, sCase{3, false}}) {
+    for (const sCase c : {sCase{e_ResultWon, true}, sCase{e_ResultLost, false}}) {
         auto game = MakeGame();
         const int last = static_cast<int>(game->Themes().GetTheme("aurora").levels.size()) - 1;
         ASSERT_EQ(game->StartLevel("aurora", c.lastLevel ? last : 0), 0);
@@ -219,7 +222,8 @@ TEST_F(ShellFlow, LastLevelWonAndGameOverEnterTheHighscores) {
 }
 
 TEST_F(ShellFlow, GivenLevelEndsTheProgramWithItsResult) {
-    for (int result : {1, 2, 3}) {
+    // The exit code is the result's number.
+    for (eLevelResult result : {e_ResultAborted, e_ResultWon, e_ResultLost}) {
         sKolbaxOptions options;
         options.levelGiven = true;
         options.theme = "aurora";
@@ -227,7 +231,7 @@ TEST_F(ShellFlow, GivenLevelEndsTheProgramWithItsResult) {
         ASSERT_EQ(game->StartLevel("aurora", 0), 0);
         m_Slot->Finish(result);
         EXPECT_TRUE(game->HasExited());
-        EXPECT_EQ(game->GetExitCode(), result);
+        EXPECT_EQ(game->GetExitCode(), static_cast<int>(result));
         game->Tick(vok::kTickTime);
         EXPECT_EQ(m_Slot->m_Entries.size(), 1u);
     }
@@ -241,7 +245,7 @@ TEST_F(ShellFlow, LevelTimeLimitAbortsTheLevel) {
     for (int i = 0; i < 14; ++i) game->Tick(vok::kTickTime);
     EXPECT_TRUE(game->IsLevelRunning());
     game->Tick(vok::kTickTime);
-    EXPECT_EQ(m_Slot->m_Result, 1);
+    EXPECT_EQ(m_Slot->m_Result, e_ResultAborted);
     EXPECT_FALSE(game->IsLevelRunning());
 }
 

@@ -119,12 +119,12 @@ TEST_F(BallTest, AttachedBallWaitsOnTheBatAndLaunchesOnFire) {
     L().SetState(e_LevelStart);
     ASSERT_EQ(L().GetBallCount(), 1);
     auto* ball = static_cast<cBall*>(L().First(e_TypeBall));
-    EXPECT_EQ(ball->GetState(), 3);
+    EXPECT_EQ(ball->GetStateAs<eBallState>(), eBallState::Held);
     EXPECT_TRUE(Bat()->IsHolding(ball->GetHandle()));
     EXPECT_NEAR(ball->GetPosition().x, 3, 1e-4f);
     EXPECT_NEAR(ball->GetPosition().y, Bat()->GetBaseTop() + ball->GetRadius(), 1e-4f);
     Step();
-    EXPECT_EQ(Bat()->GetState(), 1);
+    EXPECT_EQ(Bat()->GetStateAs<eBatState>(), eBatState::Life);
     EXPECT_EQ(L().GetState(), e_LevelPlaying);
     // The held ball rides along with the bat and never leaves the field.
     Input(vok::e_InputMouseMove, vok::PackMouseMove(-1000, 0));
@@ -133,7 +133,7 @@ TEST_F(BallTest, AttachedBallWaitsOnTheBatAndLaunchesOnFire) {
     Input(vok::e_InputMouseMove, vok::PackMouseMove(100, 0));
     const vec3 aim = Bat()->GetBounceDirection(ball->GetPosition());
     Input(vok::e_InputButtonDown, 0);
-    EXPECT_EQ(ball->GetState(), 1);
+    EXPECT_EQ(ball->GetStateAs<eBallState>(), eBallState::Flying);
     EXPECT_FALSE(Bat()->IsHolding(ball->GetHandle()));
     ExpectNear(ball->GetDirection(), aim);
     const float y = ball->GetPosition().y;
@@ -229,16 +229,17 @@ TEST_F(BallTest, LostBelowTheDeathLineAndWatchdogReturnsStrays) {
     cBall* ball = FlyingBall({30, L().GetDeathLine() + 0.5f, 0}, {0, -1, 0});
     const cObject::tHandle h = ball->GetHandle();
     L().Update(kDt);
-    EXPECT_EQ(ball->GetState(), 1);  // still above the line when this step began
+    EXPECT_EQ(ball->GetStateAs<eBallState>(),
+              eBallState::Flying);  // still above the line when this step began
     L().Update(kDt);
-    EXPECT_EQ(ball->GetState(), 2);
+    EXPECT_EQ(ball->GetStateAs<eBallState>(), eBallState::Lost);
     L().Tick();
     EXPECT_FALSE(L().IsObject(h));
     // A ball that got outside the wall is back on the bat within 5 seconds.
     cBall* stray = FlyingBall({60, 20, 0}, {0.3f, 1, 0});
     stray->SetSpeed(0);
     Step(30 * 5 + 1);
-    EXPECT_EQ(stray->GetState(), 3);
+    EXPECT_EQ(stray->GetStateAs<eBallState>(), eBallState::Held);
     EXPECT_TRUE(Bat()->IsHolding(stray->GetHandle()));
 }
 

@@ -57,7 +57,7 @@ TEST_F(BonusOwnerTest, APlainLevelAppliesOnlyItsOwnRows) {
         EXPECT_EQ(L().OnBonus(row.kind), acts);
     }
     // Ending everything leaves no timer of either home running.
-    L().OnBonusEnd(0);
+    L().OnBonusEnd(e_BonusAll);
     for (const sBonusRow& row : GetBonusRows()) {
         SCOPED_TRACE(row.kind);
         EXPECT_EQ(L().GetBonusEffects().GetTimer(row.kind, row.timer), 0);

@@ -72,7 +72,7 @@ public:
         ball->SetPosition(p);
         ball->SetDirection(Normalize(d));
         ball->SetSpeed(speed);
-        ball->SetState(1);
+        ball->SetState(eBallState::Flying);
         return ball;
     }
     // One frame of the game loop at 30 Hz: input, tick, update.

@@ -86,7 +86,7 @@ struct Handover : ::testing::Test {
 };
 
 TEST_F(Handover, RequestFromAnotherProcessReloadsTheThemeAndStartsTheLevel) {
-    EXPECT_EQ(InChild([&] { return SendStartLevel("meadow", 1, socketPath); }), 0);
+    EXPECT_EQ(InChild([&] { return static_cast<int>(SendStartLevel("meadow", 1, socketPath)); }), 0);
     const std::string log = Frame();
     EXPECT_EQ(started, (Started{{"meadow", 1}}));
     EXPECT_TRUE(Contains(log, "Theme 'meadow' successfuly changed. Levels count: 2")) << log;
@@ -114,25 +114,25 @@ TEST_F(Handover, BadThemesAndIndicesAreRefusedWithAWarning) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.theme);
-        ASSERT_EQ(SendStartLevel(c.theme, c.index, socketPath), 0);
+        ASSERT_EQ(SendStartLevel(c.theme, c.index, socketPath), eHandoverResult::HandedOver);
         const std::string log = Frame();
         EXPECT_TRUE(Contains(log, "[warning] OnStartLevel: ")) << log;
         EXPECT_TRUE(Contains(log, c.warning)) << log;
         EXPECT_TRUE(started.empty());
     }
-    ASSERT_EQ(SendStartLevel("meadow", 0, socketPath), 0);
+    ASSERT_EQ(SendStartLevel("meadow", 0, socketPath), eHandoverResult::HandedOver);
     Frame();
     EXPECT_EQ(started, (Started{{"meadow", 0}}));
 }
 
 TEST_F(Handover, RequestsWaitForTheEndOfLoading) {
     handover.SetLoadingFinished(false);
-    ASSERT_EQ(SendStartLevel("meadow", 0, socketPath), 0);
+    ASSERT_EQ(SendStartLevel("meadow", 0, socketPath), eHandoverResult::HandedOver);
     EXPECT_TRUE(Contains(Frame(), "ignored until loading has finished"));
     EXPECT_TRUE(started.empty());
 
     handover.SetLoadingFinished(true);
-    ASSERT_EQ(SendStartLevel("meadow", 1, socketPath), 0);
+    ASSERT_EQ(SendStartLevel("meadow", 1, socketPath), eHandoverResult::HandedOver);
     Frame();
     EXPECT_EQ(started, (Started{{"meadow", 1}}));
 }
@@ -167,7 +167,7 @@ TEST_F(Handover, AStalledPeerHoldsUpNobody) {
     ASSERT_EQ(connect(idle, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     ASSERT_EQ(send(idle, "KX", 2, 0), 2);  // half a tag, then silence
     Frame();
-    ASSERT_EQ(SendStartLevel("meadow", 1, socketPath), 0);
+    ASSERT_EQ(SendStartLevel("meadow", 1, socketPath), eHandoverResult::HandedOver);
     Frame();
     EXPECT_EQ(started, (Started{{"meadow", 1}}));
     close(idle);
@@ -184,7 +184,7 @@ TEST_F(Handover, SocketFileIsPrivateAndNotStolen) {
     testing::internal::CaptureStderr();
     EXPECT_FALSE(second.Open(socketPath));
     testing::internal::GetCapturedStderr();
-    ASSERT_EQ(SendStartLevel("meadow", 1, socketPath), 0);
+    ASSERT_EQ(SendStartLevel("meadow", 1, socketPath), eHandoverResult::HandedOver);
     Frame();
     EXPECT_EQ(started.size(), 1u);
 
@@ -226,7 +226,7 @@ TEST_F(Handover, PeersOfAnotherUserAreRefused) {
     chmod(open.GetPath().c_str(), 0666);
     const int rc = InChild([&] {
         if (setgid(65534) != 0 || setuid(65534) != 0) return 9;
-        return SendStartLevel("meadow", 1, open.GetPath());
+        return static_cast<int>(SendStartLevel("meadow", 1, open.GetPath()));
     });
     EXPECT_EQ(rc, 0);
     testing::internal::CaptureStderr();
@@ -240,9 +240,9 @@ TEST_F(Handover, PeersOfAnotherUserAreRefused) {
 
 TEST(HandoverClient, ExitCodes) {
     testing::internal::CaptureStderr();
-    EXPECT_EQ(SendStartLevel("meadow", 0, "/tmp/no-such-folder-for-kolbax2/x.sock"), 1);
-    EXPECT_EQ(SendStartLevel("", 0, "/tmp/x.sock"), 2);
-    EXPECT_EQ(SendStartLevel(std::string(511, 'a'), 0, "/tmp/x.sock"), 2);
+    EXPECT_EQ(SendStartLevel("meadow", 0, "/tmp/no-such-folder-for-kolbax2/x.sock"), eHandoverResult::NoGame);
+    EXPECT_EQ(SendStartLevel("", 0, "/tmp/x.sock"), eHandoverResult::BadRequest);
+    EXPECT_EQ(SendStartLevel(std::string(511, 'a'), 0, "/tmp/x.sock"), eHandoverResult::BadRequest);
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(Contains(log, "No running game")) << log;
 }

@@ -16,8 +16,8 @@ TEST(ImpactPlaysThrough, AutoplayFinishesEveryFixtureLevelWithGatesAndGroups) {
         sSimulationResult result;
         std::string error;
         ASSERT_TRUE(RunSimulation(sim, &result, &error)) << error;
-        EXPECT_EQ(result.state, -1) << level;
-        EXPECT_TRUE(result.result == 2 || result.result == 3) << level;
+        EXPECT_EQ(result.state, e_LevelNone) << level;
+        EXPECT_TRUE(result.result == e_ResultWon || result.result == e_ResultLost) << level;
         EXPECT_LT(result.ticks, sim.ticks) << level;
     }
 }

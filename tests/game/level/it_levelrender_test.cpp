@@ -85,7 +85,7 @@ TEST_F(LevelRenderTest, HiddenAndDestroyedBricksAreNotDrawnAndDamageChangesTheLo
         StartLevel(level, "back01");
         for (cObject* o : m_Level->Objects(e_TypeBrick)) {
             auto* b = static_cast<cBrick*>(o);
-            if (b->GetStrength() >= 2 && b->GetCollisionGroup() != e_GroupNone) {
+            if (b->GetStrength() >= 2 && b->GetCollisionGroup() != eCollisionGroup::None) {
                 block = b;
                 break;
             }
@@ -125,9 +125,9 @@ TEST_F(LevelRenderTest, GateDoorsOpenForTheirRobotsAndClose) {
         ASSERT_TRUE(frames);
         const int door = *std::max_element(frames->begin(), frames->end());
         if (door > widest) widest = door;
-        if (opened < 0 && gate->GetState() == 3) opened = tick;
-        if (opened >= 0 && gate->GetState() == 1) closedAgain = tick;
-        if (gate->GetState() == 3 && door == 14 && opened == tick) {
+        if (opened < 0 && gate->IsIn(eGateState::Open)) opened = tick;
+        if (opened >= 0 && gate->IsIn(eGateState::Closed)) closedAgain = tick;
+        if (gate->IsIn(eGateState::Open) && door == 14 && opened == tick) {
             const sShot open = DrawFrame();
             if (const char* dir = std::getenv("VOK_SHOT_DIR"))
                 WritePng(std::string(dir) + "/gate_open.png", open);
@@ -155,7 +155,7 @@ TEST_F(LevelRenderTest, DestroyedBricksShatterIntoDebris) {
         if (static_cast<cBrick*>(o)->GetStrength() > 0) brick = static_cast<cBrick*>(o);
     ASSERT_TRUE(brick);
     const vec3 at = brick->GetPosition();
-    brick->SetState(2);
+    brick->SetState(eBrickState::Destroyed);
     m_Level->Tick();
     for (int i = 0; i < 4; ++i) m_Level->Tick();
     // The same frame with and without the debris (moved far away).
@@ -260,7 +260,8 @@ TEST_F(LevelRenderTest, RobotsFromTheGatesAreDrawnOnTheField) {
         m_Level->Update(vok::kTickTime);
         robots.clear();
         for (cObject* o : *m_Level)
-            if (o->IsType(e_TypeRobot) && o->GetState() == 1) robots.push_back(static_cast<const cRobot*>(o));
+            if (o->IsType(e_TypeRobot) && o->IsIn(eRobotState::Active))
+                robots.push_back(static_cast<const cRobot*>(o));
     }
     ASSERT_GE(robots.size(), 2u) << "the gates released no walking robots";
     // They walk with their legs: the "base" clip of their mesh plays.
@@ -277,7 +278,7 @@ TEST_F(LevelRenderTest, RobotsFromTheGatesAreDrawnOnTheField) {
     std::vector<sPoint> at;
     for (const cRobot* r : robots) at.push_back(Project(r->GetPosition()));
     for (cObject* o : *m_Level)
-        if (o->IsType(e_TypeRobot)) o->SetState(2);
+        if (o->IsType(e_TypeRobot)) o->SetState(eRobotState::Dying);
     const sShot without = DrawFrame();
     for (size_t i = 0; i < at.size(); ++i) {
         ASSERT_GE(at[i].x, 0);

@@ -19,7 +19,7 @@ cLevelRecord OneBrickLevel() {
 // Drops every ball in play below the death line.
 void DropBalls(cLevel& level) {
     for (cObject* o : level.Objects(e_TypeBall))
-        if (o->GetState() == 1) o->SetPosition(0, level.GetDeathLine() - 1, 0);
+        if (o->IsIn(eBallState::Flying)) o->SetPosition(0, level.GetDeathLine() - 1, 0);
 }
 
 TEST_F(LevelTest, RecordBuildsWallBatBricksAndABallOnTheBat) {
@@ -47,7 +47,7 @@ TEST_F(LevelTest, LostBallTakesALifeAndTheBatGlidesBackToStartAgain) {
     EXPECT_EQ(L().GetState(), e_LevelLostLife);
     EXPECT_EQ(L().GetLives(), 2);
     EXPECT_TRUE(m_Host.Played("life_dec"));
-    EXPECT_EQ(Bat()->GetState(), 2);
+    EXPECT_EQ(Bat()->GetStateAs<eBatState>(), eBatState::Death);
     int frames = 0;
     while (L().GetState() == e_LevelLostLife && frames++ < 300) Step();
     EXPECT_LT(std::fabs(Bat()->GetPosition().x), 1.f);
@@ -64,7 +64,7 @@ TEST_F(LevelTest, TwoBallsInPlayLoseALifeOnlyWithTheSecond) {
     Input(vok::e_InputButtonDown, 0);
     auto* extra = static_cast<cBall*>(L().GetObject(L().AddBall("")));
     extra->SetPosition(20, 0, 0);
-    extra->SetState(1);
+    extra->SetState(eBallState::Flying);
     EXPECT_EQ(L().GetBallCount(), 2);
     extra->SetPosition(20, L().GetDeathLine() - 1, 0);
     Step(2);
@@ -87,7 +87,7 @@ TEST_F(LevelTest, LastLifeLostEndsTheLevelLostAfterTheCrash) {
     while (L().GetState() != e_LevelFinish && frames++ < 300) Step();
     EXPECT_EQ(L().GetResult(), e_ResultLost);
     EXPECT_EQ(L().GetLives(), 0);
-    EXPECT_EQ(Bat()->GetState(), 4);
+    EXPECT_EQ(Bat()->GetStateAs<eBatState>(), eBatState::Crashing);
     EXPECT_TRUE(m_Host.Played("level_fail"));
     while (L().GetState() != e_LevelNone && frames++ < 600) Step();
     EXPECT_EQ(m_Host.m_Ends, std::vector<int>{e_ResultLost});
@@ -100,7 +100,7 @@ TEST_F(LevelTest, LastCountingBrickWinsAndTheBatFliesAway) {
     cBrick* brick = static_cast<cBrick*>(L().First(e_TypeBrick));
     const int score = L().GetScore();
     brick->Damage(1);
-    EXPECT_EQ(brick->GetState(), 2);
+    EXPECT_EQ(brick->GetStateAs<eBrickState>(), eBrickState::Destroyed);
     EXPECT_EQ(brick->GetBoundCount(), 0u);
     Step();
     EXPECT_EQ(L().GetScore(), score + L().GetBalance().nScoreBrick);
@@ -140,11 +140,11 @@ TEST_F(LevelTest, BallsBreakBricksByStrengthAndSteelOnlyRings) {
     FlyingBall({-20, 20, 0}, {0, 1, 0});
     Step(10);
     EXPECT_FLOAT_EQ(two->GetDamage(), 1);
-    EXPECT_EQ(two->GetState(), 1);
+    EXPECT_EQ(two->GetStateAs<eBrickState>(), eBrickState::Standing);
     EXPECT_TRUE(m_Host.Played("ball_brick"));
     FlyingBall({20, 20, 0}, {0, 1, 0});
     Step(10);
-    EXPECT_EQ(steel->GetState(), 1);
+    EXPECT_EQ(steel->GetStateAs<eBrickState>(), eBrickState::Standing);
     EXPECT_TRUE(m_Host.Played("ball_brick_lock"));
     // A power ball goes straight through and breaks whatever it meets.
     const cObject::tHandle twoHandle = two->GetHandle();

@@ -30,8 +30,8 @@ public:
     }
     cGuard* StandingGuard() {
         cGuard* guard = nullptr;
-        const bool up =
-            PlayUntil([&] { return (guard = Find<cGuard>(e_TypeGuard)) && guard->GetState() == 1; }, 5);
+        const bool up = PlayUntil(
+            [&] { return (guard = Find<cGuard>(e_TypeGuard)) && guard->IsIn(eRobotState::Active); }, 5);
         return up ? guard : nullptr;
     }
 };
@@ -67,7 +67,7 @@ TEST_F(RobotBonusTest, GuardShellsAndFinishCapsulesAreObjectsOfTheLevel) {
     }
     ASSERT_EQ(capsules.size(), robots.size());
     for (size_t i = 0; i < robots.size(); ++i) EXPECT_NEAR(Distance(capsules[i], robots[i]), 0, 1e-4f) << i;
-    EXPECT_EQ(guard->GetState(), 2);
+    EXPECT_EQ(guard->GetStateAs<eRobotState>(), eRobotState::Dying);
     Step(60);
     EXPECT_EQ(L().GetRobotKills(), robotKills);  // not a kill of the player
 }
@@ -95,9 +95,10 @@ TEST_F(RobotBonusTest, HomingMissilesSendAFlakShellAtEveryRobotAndHoldTheGatesBa
     L().AddBrick("30,0,0,brick,glaze,0,0,1,12");
     cGuard* guard = StandingGuard();
     ASSERT_TRUE(guard);
-    const float before = gate->GetCountdowns()[2];
+    const float before = gate->GetCountdowns()[cGate::KindIndex(e_TypeGuard)];
     ASSERT_TRUE(L().OnBonus(e_BonusDestroyRobots));
-    EXPECT_NEAR(gate->GetCountdowns()[2], before + L().GetBalance().fTimeDestroyRobots, 1e-3f);
+    EXPECT_NEAR(gate->GetCountdowns()[cGate::KindIndex(e_TypeGuard)],
+                before + L().GetBalance().fTimeDestroyRobots, 1e-3f);
     auto* shell = static_cast<cShell*>(nullptr);
     ASSERT_TRUE(PlayUntil([&] { return (shell = Find<cShell>(e_TypeShell)) != nullptr; }, 3));
     EXPECT_EQ(shell->GetTarget(), guard->GetHandle());

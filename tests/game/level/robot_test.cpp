@@ -67,22 +67,23 @@ TEST_F(RobotTest, GateReleasesOnlyItsKindsAtItsPeriodsAndHoldsBackAfterALostLife
     Start();
     // The first guard comes once the countdown of 2 s has run out.
     EXPECT_FALSE(PlayUntil([&] { return gate->GetPending() > 0; }, 1.9f));
-    ASSERT_TRUE(PlayUntil([&] { return gate->GetState() == 3; }, 1.0f));
+    ASSERT_TRUE(PlayUntil([&] { return gate->IsIn(eGateState::Open); }, 1.0f));
     cGuard* guard = Find<cGuard>(e_TypeGuard);
     ASSERT_TRUE(guard);
     EXPECT_EQ(guard->GetGate(), gate->GetHandle());
     EXPECT_EQ(L().CountObjects(e_FamilyRobot), 1);
     // It rises out of the open gate, stands up and the gate closes.
-    ASSERT_TRUE(PlayUntil([&] { return guard->GetState() == 1; }, 3));
+    ASSERT_TRUE(PlayUntil([&] { return guard->IsIn(eRobotState::Active); }, 3));
     EXPECT_GE(guard->GetEmergence(), 10);
     EXPECT_EQ(gate->GetPending(), 0);
-    ASSERT_TRUE(PlayUntil([&] { return gate->GetState() == 1; }, 2));
+    ASSERT_TRUE(PlayUntil([&] { return gate->IsIn(eGateState::Closed); }, 2));
     // The next guard no sooner than period + 3 s after the first.
-    EXPECT_NEAR(gate->GetCountdowns()[2], 5 - 2.5f, 1.0f);
+    EXPECT_NEAR(gate->GetCountdowns()[cGate::KindIndex(e_TypeGuard)], 5 - 2.5f, 1.0f);
     // A lost life holds every kind back fTimeDestroyRobots more seconds.
-    const float before = gate->GetCountdowns()[2];
+    const float before = gate->GetCountdowns()[cGate::KindIndex(e_TypeGuard)];
     L().SetState(e_LevelLostLife);
-    EXPECT_NEAR(gate->GetCountdowns()[2], before + L().GetBalance().fTimeDestroyRobots, 1e-3f);
+    EXPECT_NEAR(gate->GetCountdowns()[cGate::KindIndex(e_TypeGuard)],
+                before + L().GetBalance().fTimeDestroyRobots, 1e-3f);
 }
 
 // A gate robot walks risen above the field; with a camera, balls meet it on
@@ -94,7 +95,8 @@ TEST_F(RobotTest, WithASceneCameraBallsHitGateRobotsWhereTheyAreSeen) {
     cGate* gate = AddGate(0, 40, "0,0,1,0");
     Start();
     cGuard* guard = nullptr;
-    ASSERT_TRUE(PlayUntil([&] { return (guard = Find<cGuard>(e_TypeGuard)) && guard->GetState() == 1; }, 5));
+    ASSERT_TRUE(PlayUntil(
+        [&] { return (guard = Find<cGuard>(e_TypeGuard)) && guard->IsIn(eRobotState::Active); }, 5));
     guard->SetFrozen(true);
     Step();
     // Where the camera sees the robot's drawn centre on the field plane.
@@ -132,11 +134,11 @@ TEST_F(RobotTest, GateBreaksInsteadOfDyingAndShortPeriodListsAreSafe) {
     const int bricks = L().GetBrickCount();
     gate->Damage(1);
     Step();
-    EXPECT_EQ(gate->GetState(), 6);
+    EXPECT_EQ(gate->GetStateAs<eGateState>(), eGateState::Broken);
     EXPECT_TRUE(L().IsObject(gate->GetHandle()));
     EXPECT_EQ(L().GetBrickCount(), bricks);  // gates never count
     gate->Repair(1);
-    EXPECT_EQ(gate->GetState(), 1);
+    EXPECT_EQ(gate->GetStateAs<eGateState>(), eGateState::Closed);
     EXPECT_EQ(L().AddRobot("robot"), 0u);
     EXPECT_EQ(cGate::KindIndex(e_TypeKamikaze), 3);
     EXPECT_EQ(cGate::KindType(7), static_cast<uint32_t>(e_TypeRobot));
@@ -147,7 +149,8 @@ TEST_F(RobotTest, GuardLosesItsPartsInOrderShootsBackDiesAndCounts) {
     cGate* gate = AddGate(0, 40, "0,0,1,0");
     Start();
     cGuard* guard = nullptr;
-    ASSERT_TRUE(PlayUntil([&] { return (guard = Find<cGuard>(e_TypeGuard)) && guard->GetState() == 1; }, 5));
+    ASSERT_TRUE(PlayUntil(
+        [&] { return (guard = Find<cGuard>(e_TypeGuard)) && guard->IsIn(eRobotState::Active); }, 5));
     const int lost[4] = {cRobot::e_PartLeftHand, cRobot::e_PartRightLeg, cRobot::e_PartRightHand,
                          cRobot::e_PartLeftLeg};
     const cObject::tHandle h = guard->GetHandle();
@@ -155,7 +158,7 @@ TEST_F(RobotTest, GuardLosesItsPartsInOrderShootsBackDiesAndCounts) {
     guard->SetFrozen(true);
     cBall* ball = FlyingBall(guard->GetPosition() - vec3(0, 8, 0), {0, 1, 0});
     ASSERT_TRUE(PlayUntil([&] { return guard->GetDamage() > 0; }, 2));
-    EXPECT_EQ(guard->GetState(), 4);  // turns to shoot back
+    EXPECT_EQ(guard->GetStateAs<eRobotState>(), eRobotState::Acting);  // turns to shoot back
     // The ball waits out of the way for the hits made by hand.
     ball->SetSpeed(0);
     ball->SetPosition({-35, 60, 0});
@@ -166,12 +169,13 @@ TEST_F(RobotTest, GuardLosesItsPartsInOrderShootsBackDiesAndCounts) {
         EXPECT_FALSE(guard->HasPart(lost[hit])) << hit;
         for (int later = hit + 1; later < 4; ++later) EXPECT_TRUE(guard->HasPart(lost[later])) << hit;
         if (hit < 3) {
-            ASSERT_TRUE(PlayUntil([&] { return L().IsObject(h) && guard->GetState() == 1; }, 4)) << hit;
+            ASSERT_TRUE(PlayUntil([&] { return L().IsObject(h) && guard->IsIn(eRobotState::Active); }, 4))
+                << hit;
         }
     }
     EXPECT_EQ(R().m_Shells.size(), 3u);
     EXPECT_EQ(R().m_Shells[0], "s300");
-    EXPECT_EQ(guard->GetState(), 2);
+    EXPECT_EQ(guard->GetStateAs<eRobotState>(), eRobotState::Dying);
     EXPECT_TRUE(guard->HasPart(cRobot::e_PartHead) == false);  // every part flies off at death
     // The parts fly for a second, with the robot's debris beside them.
     EXPECT_TRUE(guard->IsBreaking());
@@ -183,7 +187,7 @@ TEST_F(RobotTest, GuardLosesItsPartsInOrderShootsBackDiesAndCounts) {
     ASSERT_TRUE(debris);
     EXPECT_EQ(debris->GetMeshName(), "break01");
     EXPECT_EQ(debris->GetMaterialName(), "rob01");
-    const float countdown = gate->GetCountdowns()[2];
+    const float countdown = gate->GetCountdowns()[cGate::KindIndex(e_TypeGuard)];
     EXPECT_FALSE(PlayUntil([&] { return !L().IsObject(h); }, 0.9f));
     EXPECT_TRUE(PlayUntil([&] { return !L().IsObject(h); }, 0.3f));
     EXPECT_EQ(Find<cMeshBreak>(e_TypeMeshBreak), nullptr);
@@ -192,7 +196,7 @@ TEST_F(RobotTest, GuardLosesItsPartsInOrderShootsBackDiesAndCounts) {
     EXPECT_EQ(L().GetRobotKills(), 1);
     EXPECT_TRUE(m_Host.Played("robot_death"));
     // The gate holds guards back a full period again.
-    EXPECT_NEAR(gate->GetCountdowns()[2], 1, 0.05f);
+    EXPECT_NEAR(gate->GetCountdowns()[cGate::KindIndex(e_TypeGuard)], 1, 0.05f);
     (void)countdown;
 }
 
@@ -201,10 +205,11 @@ TEST_F(RobotTest, KamikazeDivesWhenHitAndLeavingAtTheBottomIsNotCounted) {
     AddGate(20, 50, "0,0,0,1");
     Start();
     cKamikaze* k = nullptr;
-    ASSERT_TRUE(PlayUntil([&] { return (k = Find<cKamikaze>(e_TypeKamikaze)) && k->GetState() == 1; }, 5));
+    ASSERT_TRUE(
+        PlayUntil([&] { return (k = Find<cKamikaze>(e_TypeKamikaze)) && k->IsIn(eRobotState::Active); }, 5));
     k->SetFrozen(true);
     FlyingBall(k->GetPosition() - vec3(0, 8, 0), {0, 1, 0});
-    ASSERT_TRUE(PlayUntil([&] { return k->GetState() == 4; }, 2));
+    ASSERT_TRUE(PlayUntil([&] { return k->IsIn(eRobotState::Acting); }, 2));
     EXPECT_TRUE(m_Host.Played("kamikaze_start"));
     k->SetFrozen(false);
     for (cObject* o : L())

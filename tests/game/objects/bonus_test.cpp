@@ -177,7 +177,7 @@ TEST_F(BonusTest, TimedKindsRunForTheirScaledTimeAndRestartOnASecondCatch) {
             EXPECT_TRUE(ball->IsCrazy());
         }
         if (c.kind == 35) {
-            EXPECT_EQ(flak->GetState(), 4);
+            EXPECT_EQ(flak->GetStateAs<eFlakState>(), eFlakState::Off);
         }
         Step(30);
         EXPECT_LT(L().GetBonusValue(c.kind), expect);
@@ -208,7 +208,7 @@ TEST_F(BonusTest, TimedKindsRunForTheirScaledTimeAndRestartOnASecondCatch) {
             EXPECT_TRUE(!Alive(brick->GetHandle()) || brick->IsVisible());
         }
         if (c.kind == 35) {
-            EXPECT_EQ(flak->GetState(), 1);
+            EXPECT_EQ(flak->GetStateAs<eFlakState>(), eFlakState::Ready);
         }
     }
 }
@@ -255,9 +255,10 @@ TEST_F(BonusTest, LostLifeAndClearEndEveryBonus) {
 
 TEST_F(BonusTest, FlamethrowerAndNonBonusesDoNothingAndWarn) {
     Play();
-    for (int kind : {17, 12, 28, 34, 99}) EXPECT_FALSE(L().OnBonus(kind)) << kind;
-    EXPECT_FALSE(L().OnBonusEnd(17));
-    EXPECT_TRUE(L().OnBonusEnd(0));
+    // The numbers a level file may give that name no bonus stay numbers.
+    for (int kind : {int(e_BonusFlamer), 12, 28, 34, 99}) EXPECT_FALSE(L().OnBonus(kind)) << kind;
+    EXPECT_FALSE(L().OnBonusEnd(e_BonusFlamer));
+    EXPECT_TRUE(L().OnBonusEnd(e_BonusAll));
 }
 
 TEST_F(BonusTest, BombardmentDropsBombsFromTheTopOfTheField) {

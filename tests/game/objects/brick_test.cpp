@@ -45,7 +45,7 @@ TEST_F(BrickTest, HitsDamageByKindOfHitter) {
         EXPECT_EQ(brick->GetState(), c.expectState);
         EXPECT_FLOAT_EQ(brick->GetDamage(), c.expectDamage);
         hitter->Remove();
-        if (brick->GetState() != 2) brick->Remove();
+        if (!brick->IsIn(eBrickState::Destroyed)) brick->Remove();
         Step();
     }
 }
@@ -92,11 +92,11 @@ TEST_F(BrickTest, DestroyedBrickDropsItsPrizeScoresAndSoundsInTurn) {
 
 TEST_F(BrickTest, PrizeCapsuleInAScrollerHeadsDown) {
     struct cScroll : cImpact {
-        int GetGameType() const override { return 2; }
+        eGameType GetGameType() const override { return eGameType::Scroller; }
     } scroll;
     scroll.SetHost(&m_Host);
     auto* brick = static_cast<cBrick*>(scroll.GetObject(scroll.AddBrick("0,0,0,brick,glaze,0,10,1,0")));
-    brick->SetState(2);
+    brick->SetState(eBrickState::Destroyed);
     ASSERT_EQ(scroll.CountObjects(e_TypeBonus), 1);
     EXPECT_LT(static_cast<cBonus*>(scroll.First(e_TypeBonus))->GetDirection().y, 0);
 }
@@ -125,20 +125,20 @@ TEST_F(BrickTest, LockBricksOpenOnlyWithTheKeyAndNeverUpsetTheCount) {
     const int count = L().GetBrickCount();
     cBall* ball = FlyingBall({-10, 10, 0}, {0, 1, 0});
     lock->OnCollide(ball);
-    EXPECT_EQ(lock->GetState(), 1);
+    EXPECT_EQ(lock->GetStateAs<eBrickState>(), eBrickState::Standing);
     EXPECT_FLOAT_EQ(lock->GetStrength(), 0);
     key->OnCollide(ball);  // destroyed: every lock opens, whatever its link id
     EXPECT_FALSE(lock->IsLocked());
     EXPECT_FALSE(other->IsLocked());
     lock->OnCollide(ball);
-    EXPECT_EQ(lock->GetState(), 2);
+    EXPECT_EQ(lock->GetStateAs<eBrickState>(), eBrickState::Destroyed);
     Step();
     // The key counted; the locks entered the count locked and left it so.
     EXPECT_EQ(L().GetBrickCount(), count - 1);
     // An explosion destroys a lock brick even while it is locked.
     auto* locked = static_cast<cLockBrick*>(Kind(0, 0, 1, 1, 0, 2));
     locked->OnCollide(new cExplosion(&L(), 1));
-    EXPECT_EQ(locked->GetState(), 2);
+    EXPECT_EQ(locked->GetStateAs<eBrickState>(), eBrickState::Destroyed);
 }
 
 TEST_F(BrickTest, LinkIdMustBeThereInBraces) {
@@ -159,14 +159,14 @@ TEST_F(BrickTest, ExplosiveBricksBlastTheirNeighboursInAChain) {
     const cObject::tHandle plainHandle = plain->GetHandle();
     cBrick* far = Kind(30, 20, 0);
     Step();
-    first->SetState(2);
+    first->SetState(eBrickState::Destroyed);
     // 0.2 s later the first blast, a tick after that it hits the second.
     int frames = 0;
-    EXPECT_TRUE(StepUntil([&] { return ++frames, second->GetState() == 2; }, 30));
+    EXPECT_TRUE(StepUntil([&] { return ++frames, second->IsIn(eBrickState::Destroyed); }, 30));
     EXPECT_GE(frames, 7);
-    EXPECT_EQ(plain->GetState(), 1);
+    EXPECT_EQ(plain->GetStateAs<eBrickState>(), eBrickState::Standing);
     EXPECT_TRUE(StepUntil([&] { return !Alive(plainHandle); }, 30));
-    EXPECT_EQ(far->GetState(), 1);
+    EXPECT_EQ(far->GetStateAs<eBrickState>(), eBrickState::Standing);
     EXPECT_GE(Played("explosion0") + Played("explosion1") + Played("explosion2"), 2);
 }
 
@@ -177,7 +177,7 @@ TEST_F(BrickTest, BombBrickDropsABombAndBallBrickAFreeBall) {
     Step();
     const int before = L().GetBallCount();
     cBall* ball = FlyingBall({10, 20, 0}, {1, 1, 0});
-    bomb->SetState(2);
+    bomb->SetState(eBrickState::Destroyed);
     balls->OnCollide(ball);
     ASSERT_EQ(Count(e_TypeBomb), 1);
     EXPECT_EQ(L().First(e_TypeBomb)->GetPosition(), vec3(-10, 30, 0));
@@ -189,7 +189,7 @@ TEST_F(BrickTest, BombBrickDropsABombAndBallBrickAFreeBall) {
     ASSERT_NE(made, nullptr);
     EXPECT_NEAR(made->GetDirection().x, made->GetDirection().y, 1e-5);
     Step();
-    EXPECT_EQ(made->GetState(), 1);
+    EXPECT_EQ(made->GetStateAs<eBallState>(), eBallState::Flying);
 }
 
 TEST_F(BrickTest, BallFactoryMakesABallPerHitAfterItsCoolDown) {
@@ -205,7 +205,7 @@ TEST_F(BrickTest, BallFactoryMakesABallPerHitAfterItsCoolDown) {
     Step(31);
     factory->OnCollide(ball);
     EXPECT_EQ(Count(e_TypeBall), balls + 2);
-    EXPECT_EQ(factory->GetState(), 1);  // strength 0: never destroyed
+    EXPECT_EQ(factory->GetStateAs<eBrickState>(), eBrickState::Standing);  // strength 0: never destroyed
 }
 
 TEST_F(BrickTest, OneWayBrickLetsBallsThroughFromBehindOnly) {
@@ -214,10 +214,10 @@ TEST_F(BrickTest, OneWayBrickLetsBallsThroughFromBehindOnly) {
     Step();
     EXPECT_FLOAT_EQ(gate->GetStrength(), 0);
     cBall* ball = FlyingBall({0, 10, 0}, {0, 1, 0});
-    EXPECT_TRUE(StepUntil([&] { return ball->GetPosition().y > 24 && ball->GetState() == 1; }, 60));
+    EXPECT_TRUE(StepUntil([&] { return ball->GetPosition().y > 24 && ball->IsIn(eBallState::Flying); }, 60));
     EXPECT_GT(ball->GetDirection().y, 0.9f);
     EXPECT_TRUE(Played("gate") >= 2);
-    EXPECT_TRUE(StepUntil([&] { return gate->GetState() == 1; }, 10));
+    EXPECT_TRUE(StepUntil([&] { return gate->IsIn(eOneWayState::Standing); }, 10));
     // From the front it is a wall.
     cBall* front = FlyingBall({0, 30, 0}, {0, -1, 0});
     Step(10);
@@ -225,7 +225,7 @@ TEST_F(BrickTest, OneWayBrickLetsBallsThroughFromBehindOnly) {
     EXPECT_GT(front->GetPosition().y, 21);
     // Explosions and shells destroy it.
     gate->OnCollide(new cExplosion(&L(), 1));
-    EXPECT_EQ(gate->GetState(), 2);
+    EXPECT_EQ(gate->GetStateAs<eOneWayState>(), eOneWayState::Destroyed);
 }
 
 TEST_F(BrickTest, MagnetBendsBallsAndRefusesToDie) {
@@ -243,7 +243,7 @@ TEST_F(BrickTest, MagnetBendsBallsAndRefusesToDie) {
     Step();
     EXPECT_FLOAT_EQ(far->GetDirection().x, 0);
     magnet->OnCollide(new cExplosion(&L(), 1));
-    EXPECT_EQ(magnet->GetState(), 1);
+    EXPECT_EQ(magnet->GetStateAs<eBrickState>(), eBrickState::Standing);
     EXPECT_FALSE(L().CountsForCompletion(magnet));
 }
 
@@ -254,19 +254,19 @@ TEST_F(BrickTest, TransmitterSendsTheBallToItsReceiver) {
     cBrick* rx = Kind(20, 20, 11, 1, 0, 4);
     Step();
     cBall* ball = FlyingBall({-20, 10, 0}, {0, 1, 0});
-    EXPECT_TRUE(StepUntil([&] { return ball->GetState() == 3; }, 30));
-    EXPECT_EQ(tx->GetState(), 3);
+    EXPECT_TRUE(StepUntil([&] { return ball->IsIn(eBallState::Held); }, 30));
+    EXPECT_EQ(tx->GetStateAs<eLinkState>(), eLinkState::Holding);
     const vec3 nudged = ball->GetDirection();
     Step(25);
-    EXPECT_EQ(ball->GetState(), 3);
-    EXPECT_TRUE(StepUntil([&] { return rx->GetState() == 3; }, 10));
+    EXPECT_EQ(ball->GetStateAs<eBallState>(), eBallState::Held);
+    EXPECT_TRUE(StepUntil([&] { return rx->IsIn(eLinkState::Holding); }, 10));
     EXPECT_EQ(ball->GetPosition(), rx->GetPosition());
-    EXPECT_EQ(wrong->GetState(), 1);
-    EXPECT_TRUE(StepUntil([&] { return ball->GetState() == 1; }, 12));
+    EXPECT_EQ(wrong->GetStateAs<eLinkState>(), eLinkState::Standing);
+    EXPECT_TRUE(StepUntil([&] { return ball->IsIn(eBallState::Flying); }, 12));
     EXPECT_EQ(ball->GetDirection(), nudged);
     EXPECT_GE(Played("teleport"), 2);
     tx->OnCollide(new cExplosion(&L(), 1));
-    EXPECT_NE(tx->GetState(), 2);
+    EXPECT_NE(tx->GetStateAs<eLinkState>(), eLinkState::Destroyed);
 }
 
 TEST_F(BrickTest, TransmitterWithoutReceiverKeepsTheBall) {
@@ -275,7 +275,7 @@ TEST_F(BrickTest, TransmitterWithoutReceiverKeepsTheBall) {
     Step();
     cBall* ball = FlyingBall({-20, 10, 0}, {0, 1, 0});
     Step(90);
-    EXPECT_EQ(ball->GetState(), 3);
+    EXPECT_EQ(ball->GetStateAs<eBallState>(), eBallState::Held);
 }
 
 TEST_F(BrickTest, JumpRisesAndSinksBack) {
@@ -306,16 +306,16 @@ TEST_F(BrickTest, FlakIsNeverDestroyedAndFiresQueuedShellsAtItsTarget) {
     Step();
     EXPECT_FALSE(L().CountsForCompletion(flak));
     flak->OnCollide(new cExplosion(&L(), 1));
-    EXPECT_NE(flak->GetState(), 2);
+    EXPECT_NE(flak->GetStateAs<eFlakState>(), eFlakState::Destroyed);
     L().CommandFlak(target->GetHandle(), true);
     EXPECT_EQ(CountFlakCommands(), 1u);
-    EXPECT_TRUE(StepUntil([&] { return flak->GetState() == 3; }, 5));
+    EXPECT_TRUE(StepUntil([&] { return flak->IsIn(eFlakState::Firing); }, 5));
     EXPECT_EQ(CountFlakCommands(), 0u);
     EXPECT_TRUE(StepUntil([&] { return Count(e_TypeShell) > 0; }, 200));
     EXPECT_TRUE(StepUntil([&] { return !Alive(targetHandle); }, 300));
     // Switched off, it takes no commands; switched on again, it does.
     flak->SetActive(false);
-    EXPECT_EQ(flak->GetState(), 4);
+    EXPECT_EQ(flak->GetStateAs<eFlakState>(), eFlakState::Off);
     EXPECT_EQ(Played("breakage"), 1);
     L().CommandFlak(Kind(0, 40, 0)->GetHandle(), false);
     Step(5);

@@ -13,7 +13,7 @@ namespace {
 class ContactTest : public ProbeLevel {
 protected:
     cProbe* Brick(const vec3& at, const vec3& size = {6, 3, 3}) {
-        return (new cProbe(&L(), e_TypeBrick))->Box(size)->At(at)->Group(e_GroupObstacle);
+        return (new cProbe(&L(), e_TypeBrick))->Box(size)->At(at)->Group(eCollisionGroup::Obstacle);
     }
 };
 
@@ -21,7 +21,7 @@ TEST_F(ContactTest, OneContactPerMoverWithTheNearestObstacle) {
     // The far brick is listed first; the mover sweeps through both.
     cProbe* far = Brick({0, 20, 0});
     cProbe* near = Brick({0, 10, 0});
-    auto* ball = (new cProbe(&L(), e_TypeBall))->Sphere(1)->Group(e_GroupMover);
+    auto* ball = (new cProbe(&L(), e_TypeBall))->Sphere(1)->Group(eCollisionGroup::Mover);
     ball->Move({0, 30, 0});
     L().DetectCollisions();
     EXPECT_EQ(ball->m_Hits, std::vector<cObject::tHandle>{near->GetHandle()});
@@ -34,15 +34,15 @@ TEST_F(ContactTest, OneContactPerMoverWithTheNearestObstacle) {
 }
 
 TEST_F(ContactTest, TwoMoversMeetOnTheEarlierOnesTurn) {
-    auto* a = (new cProbe(&L()))->Sphere(1)->At({0, 0, 0})->Group(e_GroupMover);
-    auto* b = (new cProbe(&L()))->Sphere(1)->At({1.5f, 0, 0})->Group(e_GroupMover);
+    auto* a = (new cProbe(&L()))->Sphere(1)->At({0, 0, 0})->Group(eCollisionGroup::Mover);
+    auto* b = (new cProbe(&L()))->Sphere(1)->At({1.5f, 0, 0})->Group(eCollisionGroup::Mover);
     L().DetectCollisions();
     EXPECT_EQ(a->m_Hits, std::vector<cObject::tHandle>{b->GetHandle()});
     EXPECT_EQ(b->m_Hits, std::vector<cObject::tHandle>{a->GetHandle()});  // as the hit party only
     // A mover can still be hit by several others in one pass.
-    auto* c = (new cProbe(&L()))->Sphere(1)->At({-1.5f, 0, 0})->Group(e_GroupMover);
-    a->SetCollisionGroup(e_GroupNone);
-    a->SetCollisionGroup(e_GroupMover);  // now listed last
+    auto* c = (new cProbe(&L()))->Sphere(1)->At({-1.5f, 0, 0})->Group(eCollisionGroup::Mover);
+    a->SetCollisionGroup(eCollisionGroup::None);
+    a->SetCollisionGroup(eCollisionGroup::Mover);  // now listed last
     L().DetectCollisions();
     EXPECT_EQ(a->m_Hits.size(), 3u);
     EXPECT_EQ(b->m_Hits.size(), 2u);
@@ -56,7 +56,7 @@ TEST_F(ContactTest, ObjectsWithoutBoundsOrUnwillingAreSkipped) {
     };
     Brick({0, 0, 0})->m_Solid = false;
     auto* shy = new cShy(&L());
-    shy->Sphere(1)->Group(e_GroupMover);
+    shy->Sphere(1)->Group(eCollisionGroup::Mover);
     cProbe* brick = Brick({0, 1, 0});
     L().DetectCollisions();
     EXPECT_TRUE(shy->m_Hits.empty());
@@ -70,7 +70,7 @@ TEST_F(ContactTest, RemovedDuringUpdateStillCollidesThatFrame) {
     };
     int deaths = 0;
     auto* brick = new cDoomed(&L(), &deaths);
-    brick->Box({6, 3, 3})->At({0, 2, 0})->Group(e_GroupObstacle);
+    brick->Box({6, 3, 3})->At({0, 2, 0})->Group(eCollisionGroup::Obstacle);
     auto* ball = new cFlyer(&L(), {0, 1, 0}, 30);
     EXPECT_EQ(L().CountObjects(e_FamilyBrick), 1);
     L().Update(1 / 30.f);
@@ -87,14 +87,14 @@ TEST_F(ContactTest, ObjectsMadeOrRemovedByAContactJoinTheSamePass) {
         void OnCollide(cObject* other) override {
             cProbe::OnCollide(other);
             if (m_Child) return;
-            m_Child = (new cProbe(GetLevel()))->Sphere(1)->At({50, 0, 0})->Group(e_GroupMover);
-            other->SetCollisionGroup(e_GroupNone);  // the mover leaves during its own turn
+            m_Child = (new cProbe(GetLevel()))->Sphere(1)->At({50, 0, 0})->Group(eCollisionGroup::Mover);
+            other->SetCollisionGroup(eCollisionGroup::None);  // the mover leaves during its own turn
         }
         cProbe* m_Child = nullptr;
     };
     auto* spawner = new cSpawner(&L(), e_TypeBrick);
-    spawner->Box({4, 4, 4})->Group(e_GroupObstacle);
-    auto* ball = (new cProbe(&L()))->Sphere(1)->Group(e_GroupMover);
+    spawner->Box({4, 4, 4})->Group(eCollisionGroup::Obstacle);
+    auto* ball = (new cProbe(&L()))->Sphere(1)->Group(eCollisionGroup::Mover);
     cProbe* target = Brick({50, 1, 0});
     L().DetectCollisions();
     EXPECT_EQ(ball->m_Hits.size(), 1u);
@@ -114,17 +114,17 @@ TEST_F(ContactTest, AMoverInAReusedSlotGetsItsTurn) {
             cProbe::OnCollide(other);
             if (m_Child || !m_Victim) return;
             delete m_Victim;
-            m_Child = (new cProbe(GetLevel()))->Sphere(1)->At({50, 0, 0})->Group(e_GroupMover);
+            m_Child = (new cProbe(GetLevel()))->Sphere(1)->At({50, 0, 0})->Group(eCollisionGroup::Mover);
         }
         cProbe* m_Victim = nullptr;
         cProbe* m_Child = nullptr;
     };
-    auto* early = (new cProbe(&L()))->Sphere(1)->At({-50, 0, 0})->Group(e_GroupMover);
+    auto* early = (new cProbe(&L()))->Sphere(1)->At({-50, 0, 0})->Group(eCollisionGroup::Mover);
     const cObject::tHandle earlyHandle = early->GetHandle();
     auto* swapper = new cSwapper(&L(), e_TypeBrick);
-    swapper->Box({4, 4, 4})->Group(e_GroupObstacle);
+    swapper->Box({4, 4, 4})->Group(eCollisionGroup::Obstacle);
     swapper->m_Victim = early;  // moves first, meets nothing, then goes
-    auto* ball = (new cProbe(&L()))->Sphere(1)->Group(e_GroupMover);
+    auto* ball = (new cProbe(&L()))->Sphere(1)->Group(eCollisionGroup::Mover);
     cProbe* target = Brick({50, 1, 0});
     L().DetectCollisions();
     EXPECT_EQ(ball->m_Hits, std::vector<cObject::tHandle>{swapper->GetHandle()});
@@ -162,7 +162,7 @@ TEST_F(ContactTest, FastBallsNeverPassThroughThinBricksOrWalls) {
                 const vec3 centre(0, 30, 0);
                 const mat4 M = mat4::RotationZ(t.turn) * mat4::Translate(centre);
                 auto* target = new cProbe(&L(), e_TypeWall);
-                target->Box(t.size)->Group(e_GroupObstacle);
+                target->Box(t.size)->Group(eCollisionGroup::Obstacle);
                 target->SetPosition(centre);
                 const float a = angle * vok::kPi / 180;
                 const vec3 dir(std::cos(a), std::sin(a), 0);
@@ -218,7 +218,7 @@ TEST_F(ContactTest, BroadPhaseChangesNoContact) {
     };
     auto run = [](bool broad) {
         cLevel level;
-        level.SetState(1);
+        level.SetState(e_LevelPlaying);
         uint32_t seed = 2024;
         auto rnd = [&seed](float lo, float hi) {
             seed = seed * 69069 + 1;
@@ -233,7 +233,7 @@ TEST_F(ContactTest, BroadPhaseChangesNoContact) {
                 o->Sphere(rnd(0.5f, 3));
             else
                 o->Box({rnd(2, 4), rnd(1, 2), 3})->Box({1, 1, 1}, mat4::Translate({0, 2, 0}));
-            o->At({rnd(-45, 45), rnd(-25, 70), 0})->Group(e_GroupObstacle);
+            o->At({rnd(-45, 45), rnd(-25, 70), 0})->Group(eCollisionGroup::Obstacle);
         }
         std::vector<cFlyer*> flyers;
         for (int i = 0; i < 80; ++i) {
@@ -269,14 +269,14 @@ TEST_F(ContactTest, ThePassRunsOnItsOwnOverAnyObjectList) {
     EXPECT_TRUE(ball->m_Hits.empty());
 
     cContactPass pass(L().GetObjectList());
-    pass.Join(e_GroupObstacle, brick->GetHandle());
-    pass.Join(e_GroupMover, ball->GetHandle());
-    pass.Join(e_GroupNone, brick->GetHandle());  // ignored
+    pass.Join(eCollisionGroup::Obstacle, brick->GetHandle());
+    pass.Join(eCollisionGroup::Mover, ball->GetHandle());
+    pass.Join(eCollisionGroup::None, brick->GetHandle());  // ignored
     pass.Run();
     EXPECT_EQ(ball->m_Hits, std::vector<cObject::tHandle>{brick->GetHandle()});
     EXPECT_EQ(brick->m_Hits, std::vector<cObject::tHandle>{ball->GetHandle()});
     // Once the ball leaves, the pass no longer offers it a contact.
-    pass.Leave(e_GroupMover, ball->GetHandle());
+    pass.Leave(eCollisionGroup::Mover, ball->GetHandle());
     ball->Move({0, -30, 0});
     pass.Run();
     EXPECT_EQ(ball->m_Hits.size(), 1u);

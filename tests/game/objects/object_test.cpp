@@ -120,17 +120,17 @@ TEST_F(ObjectTest, StateStartsAtFirstTickAndStepsFollowListOrder) {
     std::vector<int> log;
     auto* first = new cStepper(&L(), &log, 1);
     new cStepper(&L(), &log, 2);
-    EXPECT_EQ(first->GetState(), -1);
+    EXPECT_TRUE(first->IsIn(eObjectState::Created));
     L().Tick();
-    EXPECT_EQ(first->GetState(), 0);
+    EXPECT_TRUE(first->IsIn(eObjectState::Started));
     EXPECT_EQ(log, (std::vector<int>{1, 2, 3}));
     log.clear();
-    L().SetState(3);  // finishing: balls are not updated
+    L().SetState(e_LevelFinish);  // balls are not updated
     auto* ball = new cFlyer(&L(), {0, 1, 0}, 10);
     L().Update(0.1f);
     EXPECT_EQ(log, (std::vector<int>{-1, -2, -3}));
     EXPECT_EQ(ball->GetPosition(), vec3());
-    L().SetState(-1);  // no level running: nothing steps
+    L().SetState(e_LevelNone);  // no level running: nothing steps
     log.clear();
     L().Tick();
     L().Update(0.1f);
@@ -172,17 +172,17 @@ TEST_F(ObjectTest, TryMoveStaysInsideTheField) {
 }
 
 TEST_F(ObjectTest, CollisionGroupsFollowTheObject) {
-    auto* ball = (new cProbe(&L()))->Sphere(1)->Group(e_GroupMover);
-    auto* brick = (new cProbe(&L()))->Box({4, 2, 2})->At({0, 1.5f, 0})->Group(e_GroupObstacle);
+    auto* ball = (new cProbe(&L()))->Sphere(1)->Group(eCollisionGroup::Mover);
+    auto* brick = (new cProbe(&L()))->Box({4, 2, 2})->At({0, 1.5f, 0})->Group(eCollisionGroup::Obstacle);
     L().DetectCollisions();
     ASSERT_EQ(ball->m_Hits.size(), 1u);
     EXPECT_EQ(brick->m_Hits, std::vector<cObject::tHandle>{ball->GetHandle()});
     // Out of the group: no contact.
-    brick->SetCollisionGroup(e_GroupNone);
+    brick->SetCollisionGroup(eCollisionGroup::None);
     L().DetectCollisions();
     EXPECT_EQ(ball->m_Hits.size(), 1u);
-    brick->SetCollisionGroup(e_GroupObstacle);
-    brick->SetCollisionGroup(e_GroupObstacle);  // joining twice lists it once
+    brick->SetCollisionGroup(eCollisionGroup::Obstacle);
+    brick->SetCollisionGroup(eCollisionGroup::Obstacle);  // joining twice lists it once
     L().DetectCollisions();
     EXPECT_EQ(ball->m_Hits.size(), 2u);
     EXPECT_EQ(brick->m_Hits.size(), 2u);

@@ -36,7 +36,7 @@ public:
         SetPosition(p);
         return this;
     }
-    cProbe* Group(int g) {
+    cProbe* Group(eCollisionGroup g) {
         SetCollisionGroup(g);
         return this;
     }
@@ -57,7 +57,7 @@ public:
     cFlyer(cWorld* level, const vec3& dir, float speed, float radius = 1)
         : cProbe(level, e_TypeBall), m_Dir(dir), m_Speed(speed) {
         Sphere(radius);
-        SetCollisionGroup(e_GroupMover);
+        SetCollisionGroup(eCollisionGroup::Mover);
     }
     void Update(float dt) override { Move(m_Dir * (m_Speed * dt)); }
     void OnCollide(cObject* other) override {
@@ -95,7 +95,7 @@ protected:
     void SetUp() override {
         vok::CreateBodyManager();
         m_Level = std::make_unique<cLevel>();
-        m_Level->SetState(1);
+        m_Level->SetState(e_LevelPlaying);
     }
     void TearDown() override {
         m_Level.reset();

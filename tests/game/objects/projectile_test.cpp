@@ -13,10 +13,10 @@ TEST_F(ProjectileTest, ExplosionHurtsOnItsSecondTickAndSoundsOnItsThird) {
     Step();
     MakeExplosion(&L(), {0, 22, 0}, 2);
     L().Tick();
-    EXPECT_EQ(near->GetState(), 1);
+    EXPECT_EQ(near->GetStateAs<eBrickState>(), eBrickState::Standing);
     L().Tick();
-    EXPECT_EQ(near->GetState(), 2);
-    EXPECT_EQ(far->GetState(), 1);
+    EXPECT_EQ(near->GetStateAs<eBrickState>(), eBrickState::Destroyed);
+    EXPECT_EQ(far->GetStateAs<eBrickState>(), eBrickState::Standing);
     const size_t sounds = m_Host.m_Sounds.size();
     L().Tick();
     EXPECT_EQ(Count(e_TypeExplosion), 0);
@@ -32,7 +32,7 @@ TEST_F(ProjectileTest, CannonBallLandsAfterTwoSecondsFromAnArcFifteenHigh) {
     float top = 0;
     int frames = 0;
     while (Alive(h) && frames < 100) {
-        if (L().GetObject(h)->GetState() == 1) top = std::max(top, ball->GetPosition().z);
+        if (L().GetObject(h)->IsIn(eObjectState::Live)) top = std::max(top, ball->GetPosition().z);
         Step();
         ++frames;
     }
@@ -134,14 +134,14 @@ TEST_F(ProjectileTest, FlakQueueDropsCommandsBeyondItsSize) {
 
 TEST_F(ProjectileTest, LightningPathsArcOrZigzag) {
     std::vector<vec3> arc, zig;
-    EXPECT_TRUE(L().MakeLightningPath(&arc, {0, 0, 0}, {10, 0, 0}, 0));
+    EXPECT_TRUE(L().MakeLightningPath(&arc, {0, 0, 0}, {10, 0, 0}, ePathShape::Arc));
     ASSERT_EQ(arc.size(), 3u);
     EXPECT_EQ(arc[1], vec3(5, 0, 3));
-    EXPECT_TRUE(L().MakeLightningPath(&zig, {0, 0, 0}, {120, 0, 0}, 1));
+    EXPECT_TRUE(L().MakeLightningPath(&zig, {0, 0, 0}, {120, 0, 0}, ePathShape::Zigzag));
     EXPECT_EQ(zig.size(), 15u);  // three segments of five points
     EXPECT_EQ(zig.back(), vec3(120, 0, 0));
-    EXPECT_FALSE(L().MakeLightningPath(&zig, {}, {}, 2));
-    EXPECT_FALSE(L().MakeLightningPath(nullptr, {}, {}, 0));
+    EXPECT_FALSE(L().MakeLightningPath(&zig, {}, {}, static_cast<ePathShape>(2)));
+    EXPECT_FALSE(L().MakeLightningPath(nullptr, {}, {}, ePathShape::Arc));
 }
 
 // Every brick kind and every prize in fixture levels, played by the

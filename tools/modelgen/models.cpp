@@ -136,6 +136,54 @@ void MakeBall(Output& out) {
     out.Body("model/ball/ball", {BoundSphere("ball", {}, 1)});
 }
 
+void AddBatWeapons(Model& bat) {
+    for (int level = 1; level <= 5; ++level) {
+        Part gun = Named(Part{}, "gun0" + std::to_string(level));
+        for (float side : {-1.0f, 1.0f}) {
+            Part barrel = Cylinder("b", 1.0f + 0.25f * level, 0.22f + 0.03f * level, 8);
+            barrel.Turn(2, kPi / 2);
+            barrel.Move({side * (3.4f + 0.1f * level), 1.1f + 0.12f * level, 0});
+            barrel.MapInto(Cell(4, 4));
+            gun.Append(barrel);
+        }
+        Part laser = BevelBox("laser0" + std::to_string(level),
+                              {0.35f + 0.1f * level, 0.3f + 0.05f * level, 0.35f}, 0.12f);
+        laser.Move({0, 1.1f + 0.05f * level, 0});
+        laser.MapInto(Cell(4, 5));
+        bat.parts.push_back(gun);
+        bat.parts.push_back(laser);
+    }
+    Part cannon = Cylinder("cannon", 1.6f, 0.45f, 12);
+    cannon.Turn(2, kPi / 2);
+    cannon.Move({-1.6f, 1.4f, 0});
+    cannon.MapInto(Cell(4, 6));
+    bat.parts.push_back(cannon);
+}
+
+// The preview stage: the bat at the origin seen from the front and above.
+void SetBatStage(Model& bat) {
+    bat.cameras = {{"camera", {-6, -18, 9}, {0, 0, 0}, 0}};
+    bat.lights = {{"key", {-20, -30, 30}, {1, 0.95f, 0.9f}, 200},
+                  {"rim", {25, 20, 15}, {0.4f, 0.6f, 1}, 200}};
+}
+
+// Effect parts, drawn with the animated glow sheet (u: left cyan, right pink).
+// Every bat plays alike: the same bounds as the first one.
+void WriteBatEffectsAndBody(Output& out, const std::string& name, const Part& flame) {
+    Model fx;
+    fx.material = fx.texture = name + "_";
+    Part magnet = BevelBox("magnet", {5.2f, 0.5f, 1.1f}, 0.3f);
+    magnet.Move({0, 1.3f, 0});
+    magnet.MapInto({0, 0, 0.5f, 1});
+    Part attractor = BevelBox("attractor", {5.6f, 1.6f, 0.3f}, 0.2f);
+    attractor.Move({0, 2.4f, 0});
+    attractor.MapInto({0.5f, 0, 1, 1});
+    fx.parts = {flame, magnet, attractor};
+    out.Model3ds("model/bat/" + name + "_", fx);
+    out.Body("model/bat/" + name,
+             {BoundBox("bat", {0, -0.6f, 0}, {10, 3.2f, 2}), BoundBox("base", {}, {10, 1.8f, 1.8f})});
+}
+
 void MakeBat(Output& out) {
     // Texture cells (4 x 4): 0 hull, 1 trim, 2 engine, 3 vents, 4 guns,
     // 5 laser, 6 cannon, 7 magnet, 8 attractor.
@@ -159,36 +207,10 @@ void MakeBat(Output& out) {
         base.Append(vent);
     }
     bat.parts = {hull, base};
-    for (int level = 1; level <= 5; ++level) {
-        Part gun = Named(Part{}, "gun0" + std::to_string(level));
-        for (float side : {-1.0f, 1.0f}) {
-            Part barrel = Cylinder("b", 1.0f + 0.25f * level, 0.22f + 0.03f * level, 8);
-            barrel.Turn(2, kPi / 2);
-            barrel.Move({side * (3.4f + 0.1f * level), 1.1f + 0.12f * level, 0});
-            barrel.MapInto(Cell(4, 4));
-            gun.Append(barrel);
-        }
-        Part laser = BevelBox("laser0" + std::to_string(level),
-                              {0.35f + 0.1f * level, 0.3f + 0.05f * level, 0.35f}, 0.12f);
-        laser.Move({0, 1.1f + 0.05f * level, 0});
-        laser.MapInto(Cell(4, 5));
-        bat.parts.push_back(gun);
-        bat.parts.push_back(laser);
-    }
-    Part cannon = Cylinder("cannon", 1.6f, 0.45f, 12);
-    cannon.Turn(2, kPi / 2);
-    cannon.Move({-1.6f, 1.4f, 0});
-    cannon.MapInto(Cell(4, 6));
-    bat.parts.push_back(cannon);
-    // The preview stage: the bat at the origin seen from the front and above.
-    bat.cameras = {{"camera", {-6, -18, 9}, {0, 0, 0}, 0}};
-    bat.lights = {{"key", {-20, -30, 30}, {1, 0.95f, 0.9f}, 200},
-                  {"rim", {25, 20, 15}, {0.4f, 0.6f, 1}, 200}};
+    AddBatWeapons(bat);
+    SetBatStage(bat);
     out.Model3ds("model/bat/bat01", bat);
 
-    // Effect parts, drawn with the animated glow sheet (u: left cyan, right pink).
-    Model fx;
-    fx.material = fx.texture = "bat01_";
     Part flame = Named(Part{}, "base");
     for (float x : {-2.4f, 0.0f, 2.4f}) {
         Part jet = Lathe("j", {{0, 0.5f}, {1.2f, 0.3f}, {2.2f, 0}}, 10);
@@ -197,17 +219,7 @@ void MakeBat(Output& out) {
         jet.MapInto({0, 0, 0.5f, 1});
         flame.Append(jet);
     }
-    Part magnet = BevelBox("magnet", {5.2f, 0.5f, 1.1f}, 0.3f);
-    magnet.Move({0, 1.3f, 0});
-    magnet.MapInto({0, 0, 0.5f, 1});
-    Part attractor = BevelBox("attractor", {5.6f, 1.6f, 0.3f}, 0.2f);
-    attractor.Move({0, 2.4f, 0});
-    attractor.MapInto({0.5f, 0, 1, 1});
-    fx.parts = {flame, magnet, attractor};
-    out.Model3ds("model/bat/bat01_", fx);
-
-    out.Body("model/bat/bat01",
-             {BoundBox("bat", {0, -0.6f, 0}, {10, 3.2f, 2}), BoundBox("base", {}, {10, 1.8f, 1.8f})});
+    WriteBatEffectsAndBody(out, "bat01", flame);
 
     // The reflector bonus's barrier is loaded for its body only: the game takes
     // the box bound "reflector", stretches it in x between the barrier's two

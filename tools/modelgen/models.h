@@ -34,6 +34,11 @@ Part Cylinder(const std::string& name, float length, float radius, int sides);
 // angles at the given frames, written as the relative steps the keyframer
 // expects.
 void Swing(Part& p, V3 pivot, V3 axis, const std::vector<std::pair<int, float>>& keys);
+// The parts every bat shares: the weapon mounts (guns, lasers, cannon),
+// the preview camera and lights, and the effect model with the body.
+void AddBatWeapons(Model& bat);
+void SetBatStage(Model& bat);
+void WriteBatEffectsAndBody(Output& out, const std::string& name, const Part& flame);
 // One clip of a model script: the node and the surfaces (or bounds) it moves,
 // each with the frame its keys start at.
 std::string Clip(const std::string& name, int frames, const std::vector<std::pair<std::string, int>>& parts,

@@ -23,6 +23,7 @@
 #include "engine/render/render.h"
 #include "support/gl_probe.h"
 #include "support/guiprobe.h"
+#include "support/sdlevents.h"
 #include "support/shot.h"
 #include "support/tempdir.h"
 
@@ -104,45 +105,14 @@ struct GuiEngine : ::testing::Test {
     }
     SDL_Window* Window() { return game->GetWindow().Handle(); }
     void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1); }
-    void Button(bool down) {
-        SDL_Event e{};
-        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        e.button.windowID = SDL_GetWindowID(Window());
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        Push(e);
-    }
-    void Key(bool down, SDL_Scancode code) {
-        SDL_Event e{};
-        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.windowID = SDL_GetWindowID(Window());
-        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.key.keysym.scancode = code;
-        e.key.keysym.sym = SDL_GetKeyFromScancode(code);
-        Push(e);
-    }
-    void Text(const char* text) {
-        SDL_Event e{};
-        e.type = SDL_TEXTINPUT;
-        e.text.windowID = SDL_GetWindowID(Window());
-        SDL_strlcpy(e.text.text, text, sizeof e.text.text);
-        Push(e);
-    }
+    void Button(bool down) { Push(ButtonEvent(Window(), down)); }
+    void Key(bool down, SDL_Scancode code) { Push(KeyEvent(Window(), down, code)); }
+    void Text(const char* text) { Push(TextEvent(Window(), text)); }
     // The system cursor moves to the client point, and the mouse reports the
     // motion (one input event per axis).
     void MoveTo(int x, int y, bool report = true) {
-        int fromX = 0, fromY = 0;
-        SDL_GetMouseState(&fromX, &fromY);
-        SDL_WarpMouseInWindow(Window(), x, y);
-        if (!report) return;
-        SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.windowID = SDL_GetWindowID(Window());
-        e.motion.x = x;
-        e.motion.y = y;
-        e.motion.xrel = x - fromX;
-        e.motion.yrel = y - fromY;
-        Push(e);
+        const SDL_Event e = MoveEvent(Window(), x, y);
+        if (report) Push(e);
     }
 
     // Reads the frame back before every swap into `shot`.

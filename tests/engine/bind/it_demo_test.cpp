@@ -78,13 +78,7 @@ struct DemoWindow : GuiEngine {
         Button(true);
         Button(false);
     }
-    void Wheel(int dy) {
-        SDL_Event e{};
-        e.type = SDL_MOUSEWHEEL;
-        e.wheel.windowID = SDL_GetWindowID(Window());
-        e.wheel.y = dy;
-        Push(e);
-    }
+    void Wheel(int notches) { Push(testsupport::WheelEvent(Window(), notches)); }
     void Shoot(const char* file) {
         KeepShots();
         Play(std::vector<std::function<void()>>(6, [] {}));

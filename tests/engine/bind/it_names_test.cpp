@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "support/gl_probe.h"
+#include "support/sdlevents.h"
 #include "engine/core/widget.h"
 #include "engine/core/window.h"
 #include "engine/gui/gui.h"
@@ -76,22 +77,9 @@ protected:
         };
         ASSERT_EQ(m_Game->Run(), 0);
     }
-    void Key(bool down, SDL_Scancode code) {
-        SDL_Event e{};
-        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.windowID = SDL_GetWindowID(m_Game->GetWindow().Handle());
-        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.key.keysym.scancode = code;
-        e.key.keysym.sym = SDL_GetKeyFromScancode(code);
-        ASSERT_EQ(SDL_PushEvent(&e), 1);
-    }
-    void Text(const char* text) {
-        SDL_Event e{};
-        e.type = SDL_TEXTINPUT;
-        e.text.windowID = SDL_GetWindowID(m_Game->GetWindow().Handle());
-        SDL_strlcpy(e.text.text, text, sizeof e.text.text);
-        ASSERT_EQ(SDL_PushEvent(&e), 1);
-    }
+    void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1); }
+    void Key(bool down, SDL_Scancode code) { Push(testsupport::KeyEvent(m_Game->GetWindow().Handle(), down, code)); }
+    void Text(const char* text) { Push(testsupport::TextEvent(m_Game->GetWindow().Handle(), text)); }
     void Grave() {
         Key(true, SDL_SCANCODE_GRAVE);
         Text("`");

@@ -35,6 +35,7 @@
 #include "game/app/kolbax.h"
 #include "game/app/screen_base.h"
 #include "support/gl_probe.h"
+#include "support/sdlevents.h"
 #include "support/shot.h"
 #include "support/tempdir.h"
 
@@ -135,15 +136,7 @@ protected:
 
     void Push(SDL_Event e) { SDL_PushEvent(&e); }
     void Key(SDL_Scancode code) {
-        for (const bool down : {true, false}) {
-            SDL_Event e{};
-            e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-            e.key.windowID = SDL_GetWindowID(Window());
-            e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-            e.key.keysym.scancode = code;
-            e.key.keysym.sym = SDL_GetKeyFromScancode(code);
-            Push(e);
-        }
+        for (const bool down : {true, false}) Push(testsupport::KeyEvent(Window(), down, code));
     }
     // Moves the mouse over the centre of a control (virtual units) and
     // presses and releases the left button there.
@@ -162,30 +155,11 @@ protected:
                 }
         ASSERT_GE(right, left) << control << " answers to no point";
         const int x = (left + right) / 2, y = 600 - (bottom + top) / 2;
-        int fromX = 0, fromY = 0;
-        SDL_GetMouseState(&fromX, &fromY);
-        SDL_WarpMouseInWindow(Window(), x, y);
-        SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.windowID = SDL_GetWindowID(Window());
-        e.motion.x = x;
-        e.motion.y = y;
-        e.motion.xrel = x - fromX;
-        e.motion.yrel = y - fromY;
-        Push(e);
+        Push(testsupport::MoveEvent(Window(), x, y));
         // The press and the release each in a frame of their own, as a hand
         // gives them.
         for (const bool down : {true, false})
-            m_Pending.push_back([this, down, x, y] {
-                SDL_Event b{};
-                b.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-                b.button.windowID = SDL_GetWindowID(Window());
-                b.button.button = SDL_BUTTON_LEFT;
-                b.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-                b.button.x = x;
-                b.button.y = y;
-                Push(b);
-            });
+            m_Pending.push_back([this, down, x, y] { Push(testsupport::ButtonEvent(Window(), down, x, y)); });
     }
     void Save(const char* file) {
         if (const char* dir = std::getenv("VOK_SHOT_DIR"))

@@ -59,6 +59,71 @@ function Style.Button(w, name, x, y, width, text)
   return b
 end
 
+-- A slider on the skin: the track from (x, y), 16 high, the thumb 24 square.
+function Style.Slider(w, name, x, y, width)
+  local s = cSliderSysCtrl(w, name)
+  s:SetTexture("gui_slider", 0)
+  s:SetTexture("gui_slider_thumb", cCtrl.e_sldImage)
+  s:SetUVPos(0, 8 / 32)
+  s:SetUVSize(1, 16 / 32)
+  s:SetUVSize(8 / 128, 8 / 32, cCtrl.e_frmBorder)
+  s:SetPos(x, y)
+  s:SetSize(width, 16)
+  s:SetSize(8, 8, cCtrl.e_frmBorder)
+  s:SetSize(24, 24, cCtrl.e_sldImage)
+  return s
+end
+
+-- A check box 28 high with its caption in letters of `cell` units.
+function Style.CheckBox(w, name, x, y, width, cell, text)
+  local c = cCheckBoxSysCtrl(w, name)
+  c:SetTexture("gui_checkbox", cCtrl.e_cbNormal + cCtrl.e_cbPush)
+  c:SetTexture("gui_font0", cCtrl.e_cbFont)
+  c:SetUVSize(56 / 128, 56 / 64, cCtrl.e_cbNormal + cCtrl.e_cbPush)
+  c:SetUVPos(4 / 128, 4 / 64, cCtrl.e_cbNormal)
+  c:SetUVPos(68 / 128, 4 / 64, cCtrl.e_cbPush)
+  c:SetFontPrt("gui")
+  c:SetSizePrt(cell, cell, 0)
+  c:SetPos(x, y)
+  c:SetSize(width, 28)
+  c:SetText(text)
+  return c
+end
+
+-- A list of text rows `row` units high, letters of `cell` units, the
+-- selected row framed.
+function Style.List(w, name, x, y, width, height, cell, row)
+  local l = cListSysCtrl(w, name)
+  l:SetTexture("gui_font0", cCtrl.e_lstItems)
+  l:SetTexture("gui_selection", cCtrl.e_lstSelection)
+  l:SetUVSize(8 / 128, 8 / 32, cCtrl.e_frmBorder)
+  l:SetColor(0.85, 0.9, 1, cCtrl.e_lstNormal)
+  l:SetColor(1, 0.85, 0.2, cCtrl.e_lstHighlight)
+  l:SetSizePrt(cell, cell, 0)
+  l:SetFontPrt("gui")
+  l:SetPos(x, y)
+  l:SetSize(width, height)
+  l:SetSize(0, row, cCtrl.e_lstItems)
+  l:SetSize(8, 8, cCtrl.e_lstSelection + cCtrl.e_frmBorder)
+  l:SetAlign(cAlign.Left + cAlign.Middle)
+  return l
+end
+
+-- An edit field with its text in letters of `cell` units.
+function Style.Edit(w, name, x, y, width, height, cell, text)
+  local e = cEditSysCtrl(w, name)
+  e:SetTexture("gui_edit", 0)
+  e:SetTexture("gui_font0", cCtrl.e_edtFont)
+  e:SetUVSize(8 / 128, 8 / 32, cCtrl.e_frmBorder)
+  e:SetPos(x, y)
+  e:SetSize(width, height)
+  e:SetSize(10, 8, cCtrl.e_frmBorder)
+  e:SetFontPrt("gui")
+  e:SetSizePrt(cell, cell, 0)
+  e:SetText(text or "")
+  return e
+end
+
 function Style.Image(w, name, texture, x, y, width, height)
   local i = cImageCtrl(w, name)
   i:SetTexture(texture)

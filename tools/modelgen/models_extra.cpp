@@ -84,6 +84,18 @@ Part Plinth(const std::string& name) {
     return plate;
 }
 
+// The glow layer of a teleport brick: one plate, moved by the brick's
+// "action" clip.
+void ActionGlow(Output& out, const std::string& dir, const std::string& name, const Part& glow,
+                const std::string& note) {
+    Model fx;
+    fx.material = name;
+    fx.parts = {glow};
+    out.Model3ds(dir + name, fx);
+    out.Script(dir + name, "-- generated: " + note + "\nlocal set = cAnimations(\"" + name + "\", false)\n" +
+                               Clip("action", 30, {{"glow", 0}}));
+}
+
 void Teleports(Output& out) {
     const std::string dir = "model/bricks/";
     const float spin = 2 * kPi / 3;
@@ -120,15 +132,9 @@ void Teleports(Output& out) {
                 Clip("action", 30, {{"dish", 0}, {"ring", 0}}));
         out.Body(dir + "transmitter", {BoundBox("transmitter", {}, kHalf * 2)});
 
-        Model fx;
-        fx.material = "transmitter_e";
         Part glow = GlowPlate("glow", 1.7f, 1.5f, 1.3f);
         Pulse(glow, {0, 0, 1.3f}, {{0, 1}, {15, 0.55f}, {30, 1}});
-        fx.parts = {glow};
-        out.Model3ds(dir + "transmitter_e", fx);
-        out.Script(dir + "transmitter_e",
-                   "-- generated: the glow is drawn in\nlocal set = cAnimations(\"transmitter_e\", false)\n" +
-                       Clip("action", 30, {{"glow", 0}}));
+        ActionGlow(out, dir, "transmitter_e", glow, "the glow is drawn in");
     }
     // The receiver: a dome with three prongs that turn as the ball comes out.
     {
@@ -162,15 +168,9 @@ void Teleports(Output& out) {
                        Clip("action", 30, {{"dome", 0}, {"prongs", 0}}));
         out.Body(dir + "receiver", {BoundBox("receiver", {}, kHalf * 2)});
 
-        Model fx;
-        fx.material = "receiver_e";
         Part glow = GlowPlate("glow", 1.5f, 1.5f, 1.4f);
         Pulse(glow, {0, 0, 1.4f}, {{0, 0.5f}, {10, 1.3f}, {30, 1}});
-        fx.parts = {glow};
-        out.Model3ds(dir + "receiver_e", fx);
-        out.Script(dir + "receiver_e",
-                   "-- generated: the glow bursts out\nlocal set = cAnimations(\"receiver_e\", false)\n" +
-                       Clip("action", 30, {{"glow", 0}}));
+        ActionGlow(out, dir, "receiver_e", glow, "the glow bursts out");
     }
 }
 

@@ -395,8 +395,8 @@ private:
 
 sThemeNames CheckTheme(const std::string& path, cReport& report) { return cThemeChecker(path, report).Run(); }
 
-void CheckReach(const std::string& path, const sThemeNames& theme, const std::map<std::string, sFootprint>& sets,
-                cReport& report) {
+void CheckReach(const std::string& path, const sThemeNames& theme,
+                const std::map<std::string, sFootprint>& sets, cReport& report) {
     for (const sLevelLayout& l : theme.layouts)
         for (int b : UnreachableBricks(l, sets)) {
             const sBrickPlace& p = l.bricks[size_t(b)];

@@ -294,7 +294,8 @@ private:
             m_Res.bodies.insert(name);
             m_Res.bounds.emplace(name, bounds.objects);
             if (bounds.points)
-                m_Res.footprints[name] = {(bounds.hi[0] - bounds.lo[0]) / 2, (bounds.hi[1] - bounds.lo[1]) / 2};
+                m_Res.footprints[name] = {(bounds.hi[0] - bounds.lo[0]) / 2,
+                                          (bounds.hi[1] - bounds.lo[1]) / 2};
         }
         if (mesh && name.rfind("bat", 0) == 0 && !(name.size() > 3 && name.find('_') == name.size() - 1))
             m_Res.bats.push_back(name);

@@ -11,8 +11,17 @@ constexpr float kBall = 1.0f;  // the ball's radius
 constexpr float kCell = 0.5f;  // grid step
 
 // The brick kinds by what they do to a ball (see the brick kinds' codes).
-enum eKind { kLock = 1, kKey = 2, kExplosive = 3, kOneWay = 5, kGate = 8, kMagnet = 9, kTransmitter = 10,
-             kReceiver = 11, kFlak = 12 };
+enum eKind {
+    kLock = 1,
+    kKey = 2,
+    kExplosive = 3,
+    kOneWay = 5,
+    kGate = 8,
+    kMagnet = 9,
+    kTransmitter = 10,
+    kReceiver = 11,
+    kFlak = 12
+};
 
 struct sBox {
     float x, y, c, s, hx, hy;  // centre, cos and sin of the rotation, half extents
@@ -123,8 +132,10 @@ private:
     template <class F>
     void EachNear(const sBox& box, float mx, float my, F visit) const {
         const float r = box.Radius() + std::max(mx, my);
-        const int i0 = std::max(0, int((box.x - r - m_X0) / kCell)), i1 = std::min(m_W - 1, int((box.x + r - m_X0) / kCell));
-        const int j0 = std::max(0, int((box.y - r - m_Y0) / kCell)), j1 = std::min(m_H - 1, int((box.y + r - m_Y0) / kCell));
+        const int i0 = std::max(0, int((box.x - r - m_X0) / kCell)),
+                  i1 = std::min(m_W - 1, int((box.x + r - m_X0) / kCell));
+        const int j0 = std::max(0, int((box.y - r - m_Y0) / kCell)),
+                  j1 = std::min(m_H - 1, int((box.y + r - m_Y0) / kCell));
         for (int j = j0; j <= j1; ++j)
             for (int i = i0; i <= i1; ++i)
                 if (box.Within(CellX(i), CellY(j), mx, my)) visit(Index(i, j), CellX(i), CellY(j));
@@ -134,7 +145,8 @@ private:
         std::vector<bool> blocked = m_Field;
         for (size_t c = 0; c < blocked.size(); ++c) blocked[c] = !blocked[c];
         for (size_t b = 0; b < m_Boxes.size(); ++b)
-            if (Blocks(b)) EachNear(m_Boxes[b], kBall, kBall, [&](size_t c, float, float) { blocked[c] = true; });
+            if (Blocks(b))
+                EachNear(m_Boxes[b], kBall, kBall, [&](size_t c, float, float) { blocked[c] = true; });
         m_Reached.assign(blocked.size(), false);
         std::deque<size_t> open;
         // A seed in a brick's reach is a ball touching that brick: marked,
@@ -171,7 +183,8 @@ private:
             const float radius = std::max(m_Boxes[b].hx, m_Boxes[b].hy) + 2;
             for (size_t o = 0; o < m_Boxes.size(); ++o) {
                 const sBrickPlace& q = m_Level.bricks[o];
-                if (m_Removed[o] || q.moving || q.kind == kMagnet || q.kind == kTransmitter || q.kind == kReceiver)
+                if (m_Removed[o] || q.moving || q.kind == kMagnet || q.kind == kTransmitter ||
+                    q.kind == kReceiver)
                     continue;
                 float lx, ly;
                 m_Boxes[o].Local(p.x, p.y, lx, ly);

@@ -33,7 +33,7 @@ struct sBrickPlace {
     std::string mesh;
     int kind = 0;
     float strength = 0;
-    int link = 0;     // lock, key, transmitter and receiver link id
+    int link = 0;         // lock, key, transmitter and receiver link id
     bool moving = false;  // member of a group
     bool counts = false;  // must be destroyed to win
 };

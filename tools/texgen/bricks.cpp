@@ -34,13 +34,13 @@ struct Skin {
 
 // The first theme's glazes and metal, then the foundry's metals (new skins
 // go at the end: each skin's noise seed is its place in this list).
-const Skin kSkins[] = {{"ruby", 0xe0283c, eFinish::Gloss},    {"amber", 0xff8a1a, eFinish::Gloss},
-                       {"citrine", 0xffd21f, eFinish::Gloss}, {"jade", 0x22cc66, eFinish::Gloss},
-                       {"azure", 0x2a8cff, eFinish::Gloss},   {"violet", 0xa24bff, eFinish::Gloss},
-                       {"pearl", 0xe4e8f0, eFinish::Gloss},   {"metal", 0x8a96a8, eFinish::Metal},
-                       {"copper", 0xd0703a, eFinish::Metal},  {"brass", 0xd8b048, eFinish::Metal},
-                       {"iron", 0x68768a, eFinish::Metal},    {"rust", 0xa0522a, eFinish::Rust},
-                       {"ember", 0xff6a18, eFinish::Hot},     {"cobalt", 0x3070d8, eFinish::Metal},
+const Skin kSkins[] = {{"ruby", 0xe0283c, eFinish::Gloss},     {"amber", 0xff8a1a, eFinish::Gloss},
+                       {"citrine", 0xffd21f, eFinish::Gloss},  {"jade", 0x22cc66, eFinish::Gloss},
+                       {"azure", 0x2a8cff, eFinish::Gloss},    {"violet", 0xa24bff, eFinish::Gloss},
+                       {"pearl", 0xe4e8f0, eFinish::Gloss},    {"metal", 0x8a96a8, eFinish::Metal},
+                       {"copper", 0xd0703a, eFinish::Metal},   {"brass", 0xd8b048, eFinish::Metal},
+                       {"iron", 0x68768a, eFinish::Metal},     {"rust", 0xa0522a, eFinish::Rust},
+                       {"ember", 0xff6a18, eFinish::Hot},      {"cobalt", 0x3070d8, eFinish::Metal},
                        {"seaglass", 0x7ee0d0, eFinish::Frost}, {"coral", 0xff6f61, eFinish::Polyp},
                        {"kelp", 0x3f8a3a, eFinish::Strand},    {"nacre", 0xf2ecf6, eFinish::Nacre},
                        {"abyss", 0x14306a, eFinish::Deep},     {"basalt", 0x3a4250, eFinish::Rock}};
@@ -71,7 +71,8 @@ Rgba ReefSurface(const Skin& s, Rgba c, int x, int y, uint32_t seed) {
         case eFinish::Nacre: {  // pastel bands that shift in hue
             const float n = tools::Fbm(u * 4, v * 4, 4, 4, seed, 4);
             const float band = u * 3.0f + v * 2.0f + n * 4.0f;
-            const Rgba tint{0.85f + 0.15f * std::sin(band * 6.28f), 0.85f + 0.15f * std::sin(band * 6.28f + 2.1f),
+            const Rgba tint{0.85f + 0.15f * std::sin(band * 6.28f),
+                            0.85f + 0.15f * std::sin(band * 6.28f + 2.1f),
                             0.9f + 0.1f * std::sin(band * 6.28f + 4.2f), 1};
             return Rgba{c.r * tint.r, c.g * tint.g, c.b * tint.b, 1};
         }
@@ -125,9 +126,9 @@ Image Face(const Skin& s, uint32_t seed) {
             img.Set(x, y, c);
         }
     // Gloss: a soft white lens across the upper half (dull on slag).
-    const float gloss = s.finish == eFinish::Hot || s.finish == eFinish::Rock   ? 0.1f
+    const float gloss = s.finish == eFinish::Hot || s.finish == eFinish::Rock      ? 0.1f
                         : s.finish == eFinish::Frost || s.finish == eFinish::Nacre ? 0.5f
-                                                                                    : 0.38f;
+                                                                                   : 0.38f;
     for (int y = kBevel; y < kH / 2; ++y)
         for (int x = kBevel; x < kW - kBevel; ++x) {
             const float dx = (x - kW / 2.0f) / (kW / 2.0f - kBevel), dy = (y - kH * 0.3f) / (kH * 0.22f);

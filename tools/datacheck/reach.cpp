@@ -16,7 +16,6 @@ enum eKind {
     kKey = 2,
     kExplosive = 3,
     kOneWay = 5,
-    kGate = 8,
     kMagnet = 9,
     kTransmitter = 10,
     kReceiver = 11,
@@ -57,6 +56,7 @@ public:
             m_Boxes.push_back({b.x, b.y, std::cos(a), std::sin(a), fp.halfX, fp.halfY});
         }
         m_Removed.assign(l.bricks.size(), false);
+        m_Sent.assign(l.bricks.size(), false);
         float x0 = 1e9f, x1 = -1e9f, y0 = l.bottom, y1 = l.bottom;
         for (const auto& [x, y] : l.wall) {
             x0 = std::min(x0, x), x1 = std::max(x1, x);
@@ -237,7 +237,7 @@ private:
     const sLevelLayout& m_Level;
     std::vector<sBox> m_Boxes;
     std::vector<bool> m_Removed, m_Field, m_Reached;
-    std::map<size_t, bool> m_Sent;  // receivers already fed
+    std::vector<bool> m_Sent;  // receivers already fed, by brick
     bool m_Unlocked = false;
     float m_X0 = 0, m_Y0 = 0;
     int m_W = 0, m_H = 0;

@@ -99,6 +99,7 @@ brickMeshes({
   "steel", "frame", "gate",
   "pipe", "pipe_1",
   "oneway", "transmitter", "transmitter_e", "receiver", "receiver_e", "flak", "flak_e",
+  "pebble", "pebble_1", "pebble_e",
 })
 brickSkins({ "pearl", "ruby", "amber", "citrine", "jade", "azure", "violet", "metal",
   "copper", "brass", "iron", "rust", "ember", "cobalt",

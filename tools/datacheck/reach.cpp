@@ -55,8 +55,10 @@ public:
             const float a = b.rotation * float(M_PI) / 180;
             m_Boxes.push_back({b.x, b.y, std::cos(a), std::sin(a), fp.halfX, fp.halfY});
         }
-        m_Removed.assign(l.bricks.size(), false);
         m_Sent.assign(l.bricks.size(), false);
+        // The game drops a brick whose centre lies outside the outline: it
+        // neither blocks nor counts.
+        for (const sBrickPlace& b : l.bricks) m_Removed.push_back(!Inside(b.x, b.y));
         float x0 = 1e9f, x1 = -1e9f, y0 = l.bottom, y1 = l.bottom;
         for (const auto& [x, y] : l.wall) {
             x0 = std::min(x0, x), x1 = std::max(x1, x);
@@ -91,15 +93,21 @@ private:
     float CellX(int i) const { return m_X0 + (i + 0.5f) * kCell; }
     float CellY(int j) const { return m_Y0 + (j + 0.5f) * kCell; }
 
-    // Inside the outline closed at the bottom line, one ball radius from the wall.
-    bool InField(float x, float y) const {
+    // Inside the outline closed from its last point back to its first.
+    bool Inside(float x, float y) const {
         const auto& w = m_Level.wall;
         bool inside = false;
         for (size_t a = 0, b = w.size() - 1; a < w.size(); b = a++)
             if ((w[a].second > y) != (w[b].second > y) &&
                 x < (w[b].first - w[a].first) * (y - w[a].second) / (w[b].second - w[a].second) + w[a].first)
                 inside = !inside;
-        if (!inside) return false;
+        return inside;
+    }
+
+    // Where the ball's centre may be: inside, one ball radius from the wall.
+    bool InField(float x, float y) const {
+        if (!Inside(x, y)) return false;
+        const auto& w = m_Level.wall;
         for (size_t a = 0; a + 1 < w.size(); ++a)
             if (SegmentDistance(x, y, w[a].first, w[a].second, w[a + 1].first, w[a + 1].second) < kBall)
                 return false;

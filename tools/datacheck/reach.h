@@ -10,7 +10,8 @@
 // a one-way brick touched from behind lets the ball out at its front; a
 // transmitter touched sends the ball to its receivers. Magnets and receivers
 // never block (balls fly through them). Bricks in moving groups neither
-// block nor are checked: their paths are not followed.
+// block nor are checked: their paths are not followed. A brick whose centre
+// lies outside the outline is dropped, as the game drops it.
 //
 // The level layout is filled by the theme checker; the footprints come from
 // the brick bodies when the whole data folder is checked, else every set

@@ -48,7 +48,7 @@ textures("texture/gui", {
 })
 
 -- Backgrounds: back00 is the overlay; the others take turns by level number.
-textures("texture/back", { "back00", "back01", "back02", "back03", "back04", "back05", "back06" })
+textures("texture/back", { "back00", "back01", "back02", "back03", "back04", "back05", "back06", "back07" })
 
 textures("texture/effect", {
   "effect_lpointer", "effect_lighting", "effect_yoyo", "effect_bosses", "effect_robots",
@@ -99,15 +99,18 @@ brickMeshes({
   "steel", "frame", "gate",
   "pipe", "pipe_1",
   "oneway", "transmitter", "transmitter_e", "receiver", "receiver_e", "flak", "flak_e",
+  "pebble", "pebble_1", "pebble_e",
 })
 brickSkins({ "pearl", "ruby", "amber", "citrine", "jade", "azure", "violet", "metal",
-  "copper", "brass", "iron", "rust", "ember", "cobalt" })
+  "copper", "brass", "iron", "rust", "ember", "cobalt",
+  "seaglass", "coral", "kelp", "nacre", "abyss", "basalt" })
 
 -- Level scenes (the menu scene comes with the menu models).
 cLoadScene(S .. "scene/field01.3ds")
 cLoadScene(S .. "scene/field02.3ds")
 cLoadScene(S .. "scene/field03.3ds")
 cLoadScene(S .. "scene/field04.3ds")
+cLoadScene(S .. "scene/field05.3ds")
 
 sounds({
   { "ball_bat", 4 }, { "ball_wall", 6 },

@@ -1,5 +1,6 @@
 #include "tools/datacheck/lvscheck.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -79,6 +80,7 @@ struct sLevel {
     std::vector<std::string> wall;
     std::vector<int> splinePoints;  // points per spline line; -1 when malformed
     std::vector<sGroupLines> groups;
+    sLevelLayout layout;
 };
 
 class cThemeChecker {
@@ -224,6 +226,7 @@ private:
             m_Level.scroller = value == "scroller";
         } else if (key == "bottom") {
             m_Level.hasBottom = true;
+            m_Level.layout.bottom = float(std::atof(value.c_str()));
             if (!IsFloat(value)) Error(m_Line, "bottom is no number");
         } else if (key == "scene") {
             const int i = std::atoi(value.c_str());
@@ -261,7 +264,17 @@ private:
         // Locked, one-way, gate, magnet, teleport and turret bricks never
         // count; neither does a brick given strength 0.
         static const std::set<int> kNeverCount = {1, 5, 8, 9, 10, 11, 12};
-        if (!kNeverCount.count(kind) && std::atof(p[7].c_str()) != 0) ++m_Level.counting;
+        sBrickPlace place;
+        place.x = float(std::atof(p[0].c_str()));
+        place.y = float(std::atof(p[1].c_str()));
+        place.rotation = float(std::atof(p[2].c_str()));
+        place.mesh = m_Names.meshes[mesh];
+        place.kind = kind;
+        place.strength = float(std::atof(p[7].c_str()));
+        place.link = p.size() > 9 ? std::atoi(p[9].c_str() + (p[9][0] == '{')) : 0;
+        place.counts = !kNeverCount.count(kind) && place.strength != 0;
+        if (place.counts) ++m_Level.counting;
+        m_Level.layout.bricks.push_back(place);
     }
 
     void KindExtras(const std::vector<std::string>& p) {
@@ -354,6 +367,17 @@ private:
         if (!wallOk) Error(at, "wall needs at least three points x,y");
         std::vector<int> owner(m_Level.bricks, -1);
         for (const sGroupLines& g : m_Level.groups) CheckGroup(g, owner);
+        if (wallOk && !m_Level.scroller) {
+            sLevelLayout& l = m_Level.layout;
+            l.name = m_Level.name;
+            l.line = at;
+            for (const std::string& p : m_Level.wall) {
+                const std::vector<std::string> c = Split(p, ',');
+                l.wall.emplace_back(float(std::atof(c[0].c_str())), float(std::atof(c[1].c_str())));
+            }
+            for (size_t i = 0; i < l.bricks.size(); ++i) l.bricks[i].moving = owner[i] >= 0;
+            m_Names.layouts.push_back(l);
+        }
         if (!m_Level.scroller && !m_Level.boss && m_Level.counting == 0)
             Error(at, "no brick counts for completion: the level is won at once");
     }
@@ -370,5 +394,18 @@ private:
 }  // namespace
 
 sThemeNames CheckTheme(const std::string& path, cReport& report) { return cThemeChecker(path, report).Run(); }
+
+void CheckReach(const std::string& path, const sThemeNames& theme,
+                const std::map<std::string, sFootprint>& sets, cReport& report) {
+    for (const sLevelLayout& l : theme.layouts)
+        for (int b : UnreachableBricks(l, sets)) {
+            const sBrickPlace& p = l.bricks[size_t(b)];
+            char at[64];
+            std::snprintf(at, sizeof at, "%.1f,%.1f", p.x, p.y);
+            report.Error(path + ":" + std::to_string(l.line),
+                         "level '" + l.name + "': no ball can reach brick " + std::to_string(b) + " (" +
+                             p.mesh + " at " + at + "), so the level cannot be won");
+        }
+}
 
 }  // namespace datacheck

@@ -49,6 +49,7 @@ struct sResources {
     std::set<std::string> meshMaterials;  // materials made by mesh items
     std::vector<std::string> bats;
     std::map<std::string, std::vector<std::string>> surfaces, bounds;  // per mesh / body name
+    std::map<std::string, sFootprint> footprints;                      // per body name
     std::map<std::string, std::string> scripts;                        // model script per mesh name
 };
 
@@ -292,6 +293,9 @@ private:
             if (!ReadModelNames(body.string(), bounds)) m_Report.Error(Rel(body), "not a readable body file");
             m_Res.bodies.insert(name);
             m_Res.bounds.emplace(name, bounds.objects);
+            if (bounds.points)
+                m_Res.footprints[name] = {(bounds.hi[0] - bounds.lo[0]) / 2,
+                                          (bounds.hi[1] - bounds.lo[1]) / 2};
         }
         if (mesh && name.rfind("bat", 0) == 0 && !(name.size() > 3 && name.find('_') == name.size() - 1))
             m_Res.bats.push_back(name);
@@ -384,6 +388,7 @@ private:
                 if (!m_Res.scenes.count(s))
                     m_Report.Missing("scene", "scene '" + s + "' (" + f.filename().string() + ")");
             KindParts(t, f.filename().string());
+            CheckReach(f.string(), t, m_Res.footprints, m_Report);
             fs::path pic;
             if (!FindPicture(fs::path(f).replace_extension(""), pic))
                 m_Report.Missing("texture", "theme picture theme/" + f.stem().string() + ".png");
@@ -500,7 +505,7 @@ int main(int argc, char** argv) {
             return Usage();
     }
     if (!theme.empty()) {
-        CheckTheme(theme, report);
+        CheckReach(theme, CheckTheme(theme, report), {}, report);
     } else {
         if (folder.empty() || !fs::is_directory(folder)) return Usage();
         cDataChecker(fs::canonical(folder), report, decode).Run();

@@ -1,6 +1,8 @@
 #include "tools/datacheck/model3ds.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -42,6 +44,28 @@ private:
         return true;
     }
 
+    float F32(size_t p) const {
+        const uint32_t u = U32(p);
+        float f;
+        std::memcpy(&f, &u, sizeof f);
+        return f;
+    }
+
+    // A vertex list: a count, then x, y, z per vertex; grows the box.
+    bool Points(size_t begin, size_t end, sModelNames& out) const {
+        if (end - begin < 2) return false;
+        const size_t n = U16(begin);
+        if (end - begin < 2 + n * 12) return false;
+        for (size_t v = 0; v < n; ++v)
+            for (int k = 0; k < 3; ++k) {
+                const float f = F32(begin + 2 + v * 12 + size_t(k) * 4);
+                out.lo[k] = out.points ? std::min(out.lo[k], f) : f;
+                out.hi[k] = out.points ? std::max(out.hi[k], f) : f;
+                if (k == 2) out.points = true;
+            }
+        return true;
+    }
+
     bool MapName(size_t begin, size_t end, std::string& name) const {
         return Each(begin, end,
                     [&](uint16_t id, size_t b, size_t e) { return id != kMapName || Name(b, e, name); });
@@ -64,9 +88,12 @@ private:
                     std::string name;
                     if (!Name(b, e, name)) return false;
                     bool mesh = false;
-                    const bool ok = Each(b, e, [&](uint16_t oid, size_t, size_t) {
-                        mesh = mesh || oid == kTriangles;
-                        return true;
+                    const bool ok = Each(b, e, [&](uint16_t oid, size_t ob, size_t oe) {
+                        if (oid != kTriangles) return true;
+                        mesh = true;
+                        return Each(ob, oe, [&](uint16_t tid, size_t tb, size_t te) {
+                            return tid != kPoints || Points(tb, te, out);
+                        });
                     });
                     if (mesh) out.objects.push_back(name);
                     return ok;

@@ -144,12 +144,10 @@ bool IsLater(const std::string& name) {
     static const std::set<std::string> k = {
         // Bosses and the menu background come with their models.
         "boss01", "boss02", "boss03", "boss04", "boss05", "gui00", "gui01", "gui02",
-        // The screen scripts come with the screens.
-        "conf/locale.lua", "conf/system.lua", "gui/game_loading.lua", "gui/game_messagebox.lua",
-        "gui/game_main.lua", "gui/game_profile_select.lua", "gui/game_options.lua", "gui/game_highscores.lua",
-        "gui/game_help.lua", "gui/game_profile_add.lua", "gui/game_statistics.lua", "gui/game_rpg.lua",
-        "gui/game_start1.lua", "gui/game_startn.lua", "gui/game_impact.lua", "gui/game_scroller.lua",
-        "gui/game_escape.lua"};
+        // The screen scripts not written yet come with their screens.
+        "gui/game_loading.lua", "gui/game_profile_select.lua", "gui/game_highscores.lua", "gui/game_help.lua",
+        "gui/game_profile_add.lua", "gui/game_statistics.lua", "gui/game_rpg.lua", "gui/game_start1.lua",
+        "gui/game_startn.lua", "gui/game_impact.lua", "gui/game_scroller.lua"};
     return k.count(name) > 0;
 }
 

@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
     modelgen::Output out(argv[1]);
     modelgen::MakeBricks(out);
     modelgen::MakeSpecialBricks(out);
+    modelgen::MakeReefBricks(out);
     modelgen::MakeBall(out);
     modelgen::MakeBat(out);
     modelgen::MakeMoreBats(out);

@@ -445,6 +445,14 @@ void MakeScenes(Output& out) {
          {1.0f, 0.78f, 0.52f},
          {1.0f, 0.35f, 0.08f},
          {0.25f, 0.45f, 0.8f}},
+        // The reef: green-blue water light from above, teal on the left,
+        // a warm coral glow from the right.
+        {"field05",
+         {4, -48, 148},
+         {0, 22, 0},
+         {0.75f, 0.95f, 1.0f},
+         {0.1f, 0.8f, 0.75f},
+         {1.0f, 0.45f, 0.4f}},
     };
     for (const Stage& s : stages) {
         Model m;

@@ -54,5 +54,6 @@ void MakeDebris(Output& out);
 void MakeShots(Output& out);
 void MakeRobots(Output& out);  // with their glow layers _rob01 .. _rob04
 void MakeScenes(Output& out);
+void MakeReefBricks(Output& out);  // pebble
 
 }  // namespace modelgen

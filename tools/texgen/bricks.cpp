@@ -20,7 +20,11 @@ const int kW = 128, kH = 64, kBevel = 10;
 
 // Gloss: candy-coloured glaze. Metal: brushed plate with rivets. Rust:
 // brushed plate eaten by rust patches. Hot: dark slag crust over glowing veins.
-enum class eFinish { Gloss, Metal, Rust, Hot };
+// The reef's finishes: Frost: sea glass worn milky, brighter at its heart.
+// Polyp: coral pitted with the cups of its polyps. Strand: kelp in wavy
+// lengthwise fibres. Nacre: mother of pearl shimmering in pastel bands.
+// Deep: dark water-blue with glowing specks. Rock: rough basalt, no gloss.
+enum class eFinish { Gloss, Metal, Rust, Hot, Frost, Polyp, Strand, Nacre, Deep, Rock };
 
 struct Skin {
     const char* name;
@@ -30,13 +34,64 @@ struct Skin {
 
 // The first theme's glazes and metal, then the foundry's metals (new skins
 // go at the end: each skin's noise seed is its place in this list).
-const Skin kSkins[] = {{"ruby", 0xe0283c, eFinish::Gloss},    {"amber", 0xff8a1a, eFinish::Gloss},
-                       {"citrine", 0xffd21f, eFinish::Gloss}, {"jade", 0x22cc66, eFinish::Gloss},
-                       {"azure", 0x2a8cff, eFinish::Gloss},   {"violet", 0xa24bff, eFinish::Gloss},
-                       {"pearl", 0xe4e8f0, eFinish::Gloss},   {"metal", 0x8a96a8, eFinish::Metal},
-                       {"copper", 0xd0703a, eFinish::Metal},  {"brass", 0xd8b048, eFinish::Metal},
-                       {"iron", 0x68768a, eFinish::Metal},    {"rust", 0xa0522a, eFinish::Rust},
-                       {"ember", 0xff6a18, eFinish::Hot},     {"cobalt", 0x3070d8, eFinish::Metal}};
+const Skin kSkins[] = {{"ruby", 0xe0283c, eFinish::Gloss},     {"amber", 0xff8a1a, eFinish::Gloss},
+                       {"citrine", 0xffd21f, eFinish::Gloss},  {"jade", 0x22cc66, eFinish::Gloss},
+                       {"azure", 0x2a8cff, eFinish::Gloss},    {"violet", 0xa24bff, eFinish::Gloss},
+                       {"pearl", 0xe4e8f0, eFinish::Gloss},    {"metal", 0x8a96a8, eFinish::Metal},
+                       {"copper", 0xd0703a, eFinish::Metal},   {"brass", 0xd8b048, eFinish::Metal},
+                       {"iron", 0x68768a, eFinish::Metal},     {"rust", 0xa0522a, eFinish::Rust},
+                       {"ember", 0xff6a18, eFinish::Hot},      {"cobalt", 0x3070d8, eFinish::Metal},
+                       {"seaglass", 0x7ee0d0, eFinish::Frost}, {"coral", 0xff6f61, eFinish::Polyp},
+                       {"kelp", 0x3f8a3a, eFinish::Strand},    {"nacre", 0xf2ecf6, eFinish::Nacre},
+                       {"abyss", 0x14306a, eFinish::Deep},     {"basalt", 0x3a4250, eFinish::Rock}};
+
+// The reef's surfaces over the base colour at (x, y); seed varies the pattern.
+Rgba ReefSurface(const Skin& s, Rgba c, int x, int y, uint32_t seed) {
+    const float u = float(x) / kW, v = float(y) / kH;
+    switch (s.finish) {
+        case eFinish::Frost: {  // milky, lit from inside, faint sanded grain
+            const float heart = std::max(0.0f, 1 - std::hypot(u - 0.5f, (v - 0.5f) * 0.6f) * 2.2f);
+            c = Mix(c, Hex(0xe8fff8), 0.25f + 0.35f * heart);
+            return Scale(c, 0.92f + 0.16f * tools::Hash01(x, y, seed));
+        }
+        case eFinish::Polyp: {  // cups on a 10 px lattice, rows offset
+            const int row = y / 10, ox = (row % 2) * 5;
+            const float dx = float((x + ox) % 10) - 4.5f, dy = float(y % 10) - 4.5f;
+            const float r = std::hypot(dx, dy);
+            if (r < 2.6f) return Scale(Mix(c, Hex(0x801830), 0.6f), 0.7f);
+            if (r < 3.6f) return Mix(c, Hex(0xffd0b0), 0.45f);
+            return Scale(c, 0.9f + 0.2f * tools::Fbm(u * 8, v * 8, 8, 8, seed, 3));
+        }
+        case eFinish::Strand: {  // fibres along the brick, waving slowly
+            const float wave = std::sin(u * 9.0f + std::sin(v * 7.0f) * 1.5f);
+            const float fibre = 0.5f + 0.5f * std::sin((v * 22.0f + wave * 0.6f) * 3.14159f);
+            c = Mix(Scale(c, 0.7f), Mix(c, Hex(0xb8d860), 0.35f), fibre);
+            return Scale(c, 0.9f + 0.2f * tools::Noise(x / 2.0f, y / 12.0f, 64, 5, seed));
+        }
+        case eFinish::Nacre: {  // pastel bands that shift in hue
+            const float n = tools::Fbm(u * 4, v * 4, 4, 4, seed, 4);
+            const float band = u * 3.0f + v * 2.0f + n * 4.0f;
+            const Rgba tint{0.85f + 0.15f * std::sin(band * 6.28f),
+                            0.85f + 0.15f * std::sin(band * 6.28f + 2.1f),
+                            0.9f + 0.1f * std::sin(band * 6.28f + 4.2f), 1};
+            return Rgba{c.r * tint.r, c.g * tint.g, c.b * tint.b, 1};
+        }
+        case eFinish::Deep: {  // dark water with a few glowing specks
+            c = Mix(c, Hex(0x0a1430), 0.5f * tools::Fbm(u * 4, v * 4, 4, 4, seed, 4));
+            const float h = tools::Hash01(x / 3, y / 3, seed + 9);
+            if (h > 0.975f) return Mix(c, Hex(0x60f0ff), 0.5f + 10 * (h - 0.975f));
+            return c;
+        }
+        case eFinish::Rock: {  // rough, pocked basalt
+            const float n = tools::Fbm(u * 8, v * 8, 8, 8, seed, 5);
+            c = Scale(c, 0.7f + 0.6f * n);
+            if (tools::Hash01(x / 2, y / 2, seed + 3) > 0.96f) c = Scale(c, 0.5f);
+            return c;
+        }
+        default:
+            return c;
+    }
+}
 
 Image Face(const Skin& s, uint32_t seed) {
     Image img(kW, kH);
@@ -54,6 +109,7 @@ Image Face(const Skin& s, uint32_t seed) {
                 if (n > 0.55f)
                     c = Mix(c, Scale(Hex(0x6a2a10), 0.8f + n * 0.4f), std::min(1.0f, (n - 0.55f) * 6));
             }
+            c = ReefSurface(s, c, x, y, seed);
             if (s.finish == eFinish::Hot) {  // glowing seams through the crust
                 const float n = tools::Fbm(x / 16.0f, y / 16.0f, 8, 4, seed + 70, 4);
                 const float vein = std::max(0.0f, 1 - std::fabs(n - 0.5f) / 0.12f);
@@ -70,7 +126,9 @@ Image Face(const Skin& s, uint32_t seed) {
             img.Set(x, y, c);
         }
     // Gloss: a soft white lens across the upper half (dull on slag).
-    const float gloss = s.finish == eFinish::Hot ? 0.1f : 0.38f;
+    const float gloss = s.finish == eFinish::Hot || s.finish == eFinish::Rock      ? 0.1f
+                        : s.finish == eFinish::Frost || s.finish == eFinish::Nacre ? 0.5f
+                                                                                   : 0.38f;
     for (int y = kBevel; y < kH / 2; ++y)
         for (int x = kBevel; x < kW - kBevel; ++x) {
             const float dx = (x - kW / 2.0f) / (kW / 2.0f - kBevel), dy = (y - kH * 0.3f) / (kH * 0.22f);

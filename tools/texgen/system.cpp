@@ -42,6 +42,37 @@ Image Backdrop(int size, uint32_t seed, const Rgba& a, const Rgba& b, float star
     return img;
 }
 
+// Deep water seen from below: teal murk, slanting shafts of light and
+// rising bubbles. Tiles in both directions (the shafts depend on x only).
+Image Underwater(int size, uint32_t seed) {
+    Image img(size, size);
+    const int period = 4;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float u = float(x) / size, v = float(y) / size;
+            const float murk = tools::Fbm(u * period, v * period, period, period, seed, 5);
+            float shaft = 0;
+            for (int k = 0; k < 3; ++k) {
+                const float s = std::sin((u * (3 + 2 * k) + 0.17f * k) * 2 * float(M_PI));
+                shaft += std::pow(std::max(0.0f, s), 12.0f) * (0.5f - 0.12f * k);
+            }
+            Rgba c = Mix(Hex(0x021226), Hex(0x0a4a5a), murk);
+            c.r += 0.10f * shaft;
+            c.g += 0.32f * shaft;
+            c.b += 0.34f * shaft;
+            img.Set(x, y, c);
+        }
+    tools::Random rnd(seed * 13 + 1);
+    for (int i = 0; i < 160; ++i) {
+        const float x = rnd.Range(0, size), y = rnd.Range(0, size), r = rnd.Range(1.0f, 4.5f);
+        for (int dy = -1; dy <= 1; ++dy) {
+            img.Ring(x, y + dy * size, r, 0.9f, Rgba{0.55f, 0.85f, 0.9f, 0.7f});
+            img.Disc(x - r * 0.35f, y + dy * size - r * 0.35f, r * 0.25f, Rgba{0.9f, 1, 1, 0.8f});
+        }
+    }
+    return img;
+}
+
 Image Console0() {
     Image img = Backdrop(256, 11, Hex(0x1a3a6a), Hex(0x3a1a5a), 0.5f);
     // A faint grid of panels: it scrolls under the console text.
@@ -161,6 +192,8 @@ void MakeBackgrounds(Output& out) {
         out.Jpeg(name, Backdrop(512, 100 + i, Hex(m.a), Hex(m.b), 0.7f), 90);
         ++i;
     }
+    // The reef's water; it takes its turn with the others.
+    out.Jpeg("texture/back/back07.jpg", Underwater(512, 131), 90);
     // The overlay: fine drifting dust (alpha tested, so each speck carries its
     // own brightness; far specks are dim and small).
     const int side = 512;

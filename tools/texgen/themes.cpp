@@ -156,11 +156,72 @@ Image Foundry() {
     return img;
 }
 
+// Under the sea: deep blue below, green-blue water above with shafts of
+// light from the surface, kelp on the sea floor, rising bubbles.
+void ReefSea(Image& img) {
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float v = float(y) / kSize, u = float(x) / kSize;
+            Rgba c = Mix(Hex(0x1a8a9a), Hex(0x04142e), std::pow(v, 0.8f));
+            const float shaft = std::pow(std::max(0.0f, std::sin((u * 3.2f + v * 0.6f) * 6.28f)), 10.0f);
+            c = Mix(c, Hex(0xb0fff0), shaft * 0.35f * (1 - v));
+            img.Set(x, y, c);
+        }
+    // Kelp fronds from the sea floor, swaying to the right as they rise.
+    const float fronds[][2] = {{10, 120}, {28, 150}, {226, 135}, {246, 110}};
+    for (const auto& f : fronds)
+        for (float t = 0; t < 1; t += 0.01f) {
+            const float y = kSize - t * (kSize - f[1]), x = f[0] + 8 * std::sin(t * 6 + f[0]);
+            img.Disc(x, y, 3.2f - 1.6f * t, Mix(Hex(0x1c4a20), Hex(0x4a9a3a), t));
+        }
+    tools::Random rnd(909);
+    for (int i = 0; i < 40; ++i) {
+        const float x = rnd.Range(0, kSize), y = rnd.Range(20, kSize - 10.0f), r = rnd.Range(1.2f, 3.6f);
+        img.Ring(x, y, r, 0.8f, Rgba{0.7f, 0.95f, 1, 0.8f});
+    }
+}
+
+Image Reef() {
+    Image img(kSize, kSize);
+    ReefSea(img);
+    // The first level: two wave crests of sea glass and pearl over a coral line.
+    const char* rows[] = {".sss.....sss.", "sNNNs...sNNNs", "NSSSNs.sNSSSN", "S...SNsNS...S",
+                          ".....SNS.....", "......S......", ".............", "CCCCCCCCCCCCC"};
+    const Image glass = BrickSkin("seaglass"), pearl = BrickSkin("nacre"), coral = BrickSkin("coral");
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 13; ++c) {
+            const char k = rows[r][c];
+            if (k == '.') continue;
+            const Image& skin = k == 'C' ? coral : k == 'N' ? pearl : glass;
+            if (k == 's') img.Glow(PixelX(-36 + 6 * c), PixelY(61 - 3 * r), 9, Hex(0x80fff0), 2);
+            Brick(img, skin, -36 + 6 * c, 61 - 3 * r, Rgba{1, 1, 1, 1});
+        }
+    // The basalt frame just outside the wall.
+    const Image basalt = BrickSkin("basalt");
+    for (int i = 0; i < 16; ++i) Brick(img, basalt, -45 + 6 * i, 71.5f, Rgba{0.9f, 0.9f, 0.9f, 1});
+    for (int i = 0; i < 33; ++i)
+        for (float side : {-1.0f, 1.0f})
+            img.FillRect(int(PixelX(side * 46.5f) - 3), int(PixelY(-28.5f + 3 * i) - 3), 6, 6,
+                         Scale(Hex(0x4a5466), 0.8f + 0.2f * (i % 2)));
+    // A ball rising with a trail of bubbles, the bat below.
+    const float bx = PixelX(10), by = PixelY(16);
+    for (int t = 1; t <= 10; ++t)
+        img.Ring(bx - t * 3.4f, by + t * 5.0f, 1.5f + t * 0.2f, 0.8f, Rgba{0.8f, 1, 1, 0.9f - t * 0.06f});
+    img.Glow(bx, by, 9, Rgba{0.5f, 1, 0.9f, 1}, 2.0f);
+    img.Disc(bx, by, 3.2f, Hex(0xf0fffc));
+    const float px = PixelX(-10), py = PixelY(-27);
+    img.Glow(px, py + 6, 22, Rgba{0.2f, 0.9f, 0.8f, 1}, 2.0f);
+    img.RoundRect(px - 22, py - 4, 44, 8, 4, Hex(0xe8f4f0));
+    img.RoundRect(px - 20, py - 2.5f, 40, 5, 2.5f, Hex(0x18a898));
+    return img;
+}
+
 }  // namespace
 
 void MakeThemes(Output& out) {
     out.Png("theme/aurora.png", Aurora(), tools::PngKind::Rgb);
     out.Png("theme/foundry.png", Foundry(), tools::PngKind::Rgb);
+    out.Png("theme/reef.png", Reef(), tools::PngKind::Rgb);
 }
 
 }  // namespace texgen

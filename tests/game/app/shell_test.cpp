@@ -216,8 +216,9 @@ TEST_F(ShellFlow, LastLevelWonAndGameOverEnterTheHighscores) {
         for (int i = 0; i < 3; ++i) game->Tick(vok::kTickTime);
         EXPECT_EQ(m_Slot->m_Entries.size(), 1u) << c.result;
         EXPECT_EQ(game->Highscores().GetCount(), 1u) << c.result;
-        EXPECT_TRUE(game->HasExited()) << c.result;  // back to the (missing) main menu
-        EXPECT_EQ(game->GetExitCode(), 0);
+        // Back in the menus (the highscores screen), and the game goes on.
+        EXPECT_EQ(game->GetGameState(), 1) << c.result;
+        EXPECT_FALSE(game->HasExited()) << c.result;
     }
 }
 

@@ -66,8 +66,8 @@ void cKolbax::RegisterScriptNames() {
     RegisterSplashScriptNames();
     BindGameControlScriptNames(script->GetState());
     using luabind::class_;
-    luabind::module(script->GetState())[class_<cDataManagerKX>("cDataManagerKX"),
-                                        luabind::def("luaDumpKX2", &DumpKX2)];
+    luabind::module(
+        script->GetState())[class_<cDataManagerKX>("cDataManagerKX"), luabind::def("luaDumpKX2", &DumpKX2)];
     luabind::module(
         script->GetState())[LocaleScriptClass(), class_<cKolbax>("cKolbax")
                                                      .def("gb", &Gb)

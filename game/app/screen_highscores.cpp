@@ -65,7 +65,8 @@ void cHighscoresWF::OnShow(vok::cWindow* window) {
         m_Online->SetCheck(false);
     }
     const vok::cCtrl* chosen = m_Personal->IsChecked() || !m_Online->IsChecked() ? m_Personal : m_Online;
-    window->GetManager()->PostMessage(window->GetID(), vok::e_ntfChecked, 1, static_cast<int>(chosen->GetID()));
+    window->GetManager()->PostMessage(window->GetID(), vok::e_ntfChecked, 1,
+                                      static_cast<int>(chosen->GetID()));
 }
 
 void cHighscoresWF::OnChecked(vok::cWindow* window, int id, bool checked) {

@@ -16,7 +16,9 @@ namespace {
 // The message box of a refused action: an error with one button.
 constexpr int kErrorBox = 0x100;
 
-void ShowError(const std::string& text) { g_Kolbax->MessageBox(text, vok::EngineLocale().Error, kErrorBox, ""); }
+void ShowError(const std::string& text) {
+    g_Kolbax->MessageBox(text, vok::EngineLocale().Error, kErrorBox, "");
+}
 
 }  // namespace
 
@@ -135,7 +137,8 @@ void cProfileSelectWF::FollowList() {
 int cProfileAddWF::Call(vok::cWindow* window, int message, int p1, int p2) {
     if (message == vok::e_wndAfterCreate) {
         bool found = FindCtrl<vok::cEditCtrl>(window, "name") != nullptr;
-        for (const char* box : kDifficultyBoxes) found = found && FindCtrl<vok::cCheckBoxSysCtrl>(window, box);
+        for (const char* box : kDifficultyBoxes)
+            found = found && FindCtrl<vok::cCheckBoxSysCtrl>(window, box);
         if (found)
             CheckDifficulty(window, 1);
         else
@@ -189,7 +192,8 @@ void cProfileAddWF::OnShow(vok::cWindow* window) {
 
 void cProfileAddWF::CheckDifficulty(vok::cWindow* window, int difficulty) {
     difficulty = std::clamp(difficulty, 0, 2);
-    for (int d = 0; d < 3; ++d) FindCtrl<vok::cCheckBoxSysCtrl>(window, kDifficultyBoxes[d])->SetCheck(d == difficulty);
+    for (int d = 0; d < 3; ++d)
+        FindCtrl<vok::cCheckBoxSysCtrl>(window, kDifficultyBoxes[d])->SetCheck(d == difficulty);
 }
 
 int cProfileAddWF::GetDifficulty(const vok::cWindow* window) const {

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "app_fixture.h"
 #include "engine/base/locale.h"
 #include "engine/base/paths.h"
 #include "engine/core/game.h"
@@ -33,7 +34,6 @@
 #include "engine/render/texture.h"
 #include "engine/script/script.h"
 #include "engine/sound/soundmanager.h"
-#include "app_fixture.h"
 #include "game/app/kolbax.h"
 #include "game/app/screen_base.h"
 #include "game/app/screen_help.h"
@@ -248,12 +248,23 @@ namespace fs = std::filesystem;
 
 class PlayerScreens : public MenuFlow {
 protected:
+    // The user's settings script asks about the player while the game
+    // starts, before any profile is loaded.
+    void SetUp() override {
+        apptest::WriteBytes(AppFolder() / "conf/settings.lua",
+                            "Early = { theGame:GetPlayerName(), theGame:GetScore(), theGame:GetLives(),\n"
+                            "  theGame:GetDifficulty(), theGame:gb().nScoreBrick }\n"
+                            "function LoadHardwareSettings() end\n"
+                            "function LoadSettings() end\n");
+        MenuFlow::SetUp();
+    }
     fs::path AppFolder() const { return fs::path(m_Temp.Path()) / "data/tavrel/kolbax2"; }
     // A profile folder as an earlier run left it.
     void WriteProfile(const char* folder, const std::string& name, int difficulty, int lastLevel) {
         using namespace apptest;
-        WriteBytes(AppFolder() / "profile" / folder / "player.dat",
-                   Str(name) + Int(difficulty) + Int(5) + Int(0) + Str("bat01") + Str("aurora") + Int(lastLevel));
+        WriteBytes(
+            AppFolder() / "profile" / folder / "player.dat",
+            Str(name) + Int(difficulty) + Int(5) + Int(0) + Str("bat01") + Str("aurora") + Int(lastLevel));
     }
     template <class T>
     T* Find(const char* window, const char* name) {
@@ -289,7 +300,8 @@ protected:
     std::vector<std::string> BoxLines() {
         std::vector<std::string> lines;
         for (int i = 0; i < 4; ++i)
-            if (std::string t = Text("messagebox", ("line" + std::to_string(i)).c_str()); !t.empty() && t != " ")
+            if (std::string t = Text("messagebox", ("line" + std::to_string(i)).c_str());
+                !t.empty() && t != " ")
                 lines.push_back(t);
         return lines;
     }
@@ -305,9 +317,22 @@ TEST_F(PlayerScreens, PlayersAreChosenDeletedAndCreated) {
     WriteProfile("plr003", "Cy", 1, -7);
     const cPlayer* upperBob = nullptr;
     const std::vector<sStep> steps = {
-        {"the main menu", [&] { return Settled("main"); }, [&] { ClickOn("main", "btProfile"); }},
+        {"the main menu", [&] { return Settled("main"); },
+         [&] {
+             // The early questions had neutral answers (the medium balance).
+             EXPECT_TRUE(GetScript()->RunString(
+                 "assert(Early[1] == '' and Early[2] == 0 and Early[3] == 0 and Early[4] == 1 and "
+                 "Early[5] == theGame:GetBalance(1).nScoreBrick)"));
+             ClickOn("main", "btProfile");
+         }},
         {"the players", [&] { return Settled("profile_select"); },
          [&] {
+             // A scroll position past the end from the slider leaves the
+             // list at its top.
+             cWindow* w = Gui().GetWindow("profile_select");
+             Gui().SendMessage(w->GetID(), e_ntfValueChanged, 50,
+                               static_cast<int>(w->FindControl("slProfile")));
+             EXPECT_EQ(Find<cListSysCtrl>("profile_select", "lstProfile")->GetFirstVisible(), 0);
              Save("players.png");
              EXPECT_EQ(Items("profile_select", "lstProfile"),
                        (std::vector<std::string>{"Bob (Hard)", "BOB (Easy)", "Cy (Medium)"}));
@@ -408,6 +433,23 @@ TEST_F(PlayerScreens, PlayersAreChosenDeletedAndCreated) {
         {"the main menu with the new player", [&] { return Settled("main") && Gone("profile_select"); },
          [&] {
              EXPECT_EQ(Text("main", "lbProfile"), "Player: %s%nAn");
+             ClickOn("main", "btHighscores");
+         }},
+        {"the empty highscores", [&] { return Settled("highscores") && Gone("main"); },
+         [&] {
+             Save("highscores_empty.png");
+             EXPECT_TRUE(Items("highscores", "lstName").empty());
+             EXPECT_TRUE(Shown("highscores", "lbEmpty"));
+             EXPECT_FALSE(Shown("highscores", "lbRank0"));
+             Key(SDL_SCANCODE_ESCAPE);
+         }},
+        {"the main menu with the debug window", [&] { return Settled("main") && Gone("highscores"); },
+         [&] { Gui().ShowWindow("dump"); }},
+        {"the debug window drawn", [&] { return Text("dump", "fps") != ""; },
+         [&] {
+             Save("dump.png");
+             EXPECT_NE(Text("dump", "poly").find(':'), std::string::npos);
+             Gui().HideWindow("dump");
              Key(SDL_SCANCODE_ESCAPE);
          }},
         {"the quit question", [&] { return Settled("messagebox"); }, [&] { Key(SDL_SCANCODE_RETURN); }},
@@ -433,7 +475,8 @@ TEST_F(PlayerScreens, HighscoresAndHelpPages) {
          [&] {
              // As if three games had ended; the last one comes second.
              cHighscoreTable& table = m_App->Highscores();
-             for (const auto& [name, score] : {std::pair<const char*, int>{"Ann", 900}, {"Bo", 300}, {"Cy", 500}}) {
+             for (const auto& [name, score] :
+                  {std::pair<const char*, int>{"Ann", 900}, {"Bo", 300}, {"Cy", 500}}) {
                  auto row = cHighscoreTable::CreateHighscoreNode();
                  row->m_Name = name;
                  row->m_Score = score;
@@ -510,22 +553,29 @@ TEST_F(PlayerScreens, HighscoresAndHelpPages) {
                        Key(SDL_SCANCODE_RIGHT);
                    }});
     for (int i = 1; i < count; ++i)
-        all.push_back({"the next help page",
-                       [&, i] { return HelpPage() == i && Settled(PageName(i).c_str()) && Gone(PageName(i - 1).c_str()); },
-                       [&, i] {
-                           EXPECT_EQ(Text("help", "lbPage"), std::to_string(i + 1) + " / " + std::to_string(count));
-                           EXPECT_TRUE(Shown("help", "btPrev"));
-                           EXPECT_EQ(Shown("help", "btNext"), i + 1 < count);
-                           Save(("help" + PageName(i).substr(9) + ".png").c_str());
-                           Key(SDL_SCANCODE_RIGHT);  // past the last page it stays
-                       }});
-    all.push_back({"back from the last page", [&] { return HelpPage() == count - 1 && Settled(PageName(count - 1).c_str()); },
+        all.push_back(
+            {"the next help page",
+             [&, i] {
+                 return HelpPage() == i && Settled(PageName(i).c_str()) && Gone(PageName(i - 1).c_str());
+             },
+             [&, i] {
+                 EXPECT_EQ(Text("help", "lbPage"), std::to_string(i + 1) + " / " + std::to_string(count));
+                 EXPECT_TRUE(Shown("help", "btPrev"));
+                 EXPECT_EQ(Shown("help", "btNext"), i + 1 < count);
+                 Save(("help" + PageName(i).substr(9) + ".png").c_str());
+                 Key(SDL_SCANCODE_RIGHT);  // past the last page it stays
+             }});
+    all.push_back({"back from the last page",
+                   [&] { return HelpPage() == count - 1 && Settled(PageName(count - 1).c_str()); },
                    [&] { Key(SDL_SCANCODE_LEFT); }});
-    all.push_back({"the page before the last", [&] { return HelpPage() == count - 2 && Settled(PageName(count - 2).c_str()); },
+    all.push_back({"the page before the last",
+                   [&] { return HelpPage() == count - 2 && Settled(PageName(count - 2).c_str()); },
                    [&] { Key(SDL_SCANCODE_ESCAPE); }});
-    all.push_back({"the main menu after the help", [&] { return Settled("main") && Gone("help") && Gone(PageName(count - 2).c_str()); },
+    all.push_back({"the main menu after the help",
+                   [&] { return Settled("main") && Gone("help") && Gone(PageName(count - 2).c_str()); },
                    [&] { Key(SDL_SCANCODE_ESCAPE); }});
-    all.push_back({"the quit question", [&] { return Settled("messagebox"); }, [&] { Key(SDL_SCANCODE_RETURN); }});
+    all.push_back(
+        {"the quit question", [&] { return Settled("messagebox"); }, [&] { Key(SDL_SCANCODE_RETURN); }});
     EXPECT_TRUE(Play(all)) << "done: " << m_Done.size() << " of " << all.size();
 }
 

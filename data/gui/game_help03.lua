@@ -14,8 +14,8 @@ function FillWindow(w)
     { "bonus_meteor", "METEOR SHOWER", "meteors rain on the bricks" },
     { "bonus_help", "FRIENDLY FIRE", "the cannons fire at the bricks" },
     { "bonus_flaks_off", "DISABLE CANNONS", "the cannons fall silent" },
-  }, 410, 72)
-  HelpPage.Text(w, "lbAmmo", 70, 96, 660, {
+  }, 412, 70)
+  HelpPage.Text(w, "lbAmmo", 70, 92, 660, {
     "Weapons last until their ammunition is spent.",
   }, 15, 24, Style.dim)
 end

@@ -14,8 +14,8 @@ function FillWindow(w)
     { "bonus_repair_bricks", "REPAIR", "cracked bricks mend themselves" },
     { "bonus_evil_guard", "DANGERBOTS", "the guards turn on your bat" },
     { "bonus_bombing", "BOMBARDMENT", "bombs fall from the top" },
-  }, 410, 72)
-  HelpPage.Text(w, "lbDodge", 70, 96, 660, {
+  }, 412, 70)
+  HelpPage.Text(w, "lbDodge", 70, 92, 660, {
     "A capsule you let fall does nothing at all.",
   }, 15, 24, Style.dim)
 end

@@ -101,6 +101,11 @@ public:
     bool SendHighscores();
     std::vector<std::string> GetOnlineHighscores();
     void AbortTransfer() {}
+    // The transfer is busy (sending or holding an answer), and it has
+    // ended (with an answer or a failure). Without a transfer it is never
+    // in use and always finished.
+    bool IsTransferInUse() const { return false; }
+    bool IsTransferFinished() const { return true; }
 
 private:
     std::vector<std::unique_ptr<cHighscoreNode>> m_Rows;

@@ -7,9 +7,8 @@
 // After loading the player is in the main menu; a level's end leads through
 // the screens that follow it (statistics, message boxes) to the next level
 // or back to the menu. Screens whose windows do not exist yet stand aside:
-// the statistics and upgrade screens close by themselves, the level choice
-// starts the player's last level, and without a main menu at all (no GUI)
-// the way back to it ends the program. Started
+// the statistics and upgrade screens close by themselves and the level
+// choice starts the player's last level. Started
 // with "--level THEME INDEX" the game plays that level only and ends with
 // the level's result as exit code (2 won, 3 lost, 1 aborted; 4 when the
 // level cannot be started or the option is malformed).
@@ -69,6 +68,8 @@ public:
     // The GUI is still busy with the window: the flow goes on after it.
     void ScreenClosed(const std::string& name) override;
     std::string GetText(int id) override;
+    // The locale's names of the difficulties.
+    std::string GetDifficultyText(int difficulty) const override;
 
     // cPlayerHost
     const std::vector<std::string>& GetBats() const override { return m_Bats; }

@@ -14,8 +14,12 @@
 #include "game/app/gamectrl_host.h"
 #include "game/app/kolbax.h"
 #include "game/app/locale_kx.h"
+#include "game/app/screen_dump.h"
+#include "game/app/screen_help.h"
+#include "game/app/screen_highscores.h"
 #include "game/app/screen_menus.h"
 #include "game/app/screen_options.h"
+#include "game/app/screen_profiles.h"
 
 namespace {
 
@@ -36,9 +40,14 @@ std::unique_ptr<vok::cWindowFunction> Make() {
 }
 
 const sScreen kScreens[] = {
+    {"dump", "{StaticPath}/gui/sys_dump.lua", &Make<cDumpWF>},
     {"messagebox", "{StaticPath}/gui/game_messagebox.lua", &Make<cMessageBoxWF>},
     {"main", "{StaticPath}/gui/game_main.lua", &Make<cMainKXWF>},
+    {"profile_select", "{StaticPath}/gui/game_profile_select.lua", &Make<cProfileSelectWF>},
     {"options", "{StaticPath}/gui/game_options.lua", &Make<cOptionsWF>},
+    {"highscores", "{StaticPath}/gui/game_highscores.lua", &Make<cHighscoresWF>},
+    {"help", "{StaticPath}/gui/game_help.lua", &Make<cHelpWF>},
+    {"profile_add", "{StaticPath}/gui/game_profile_add.lua", &Make<cProfileAddWF>},
     {"escape", "{StaticPath}/gui/game_escape.lua", &Make<cEscapeKXWF>},
 };
 
@@ -91,6 +100,19 @@ void cKolbax::ScreenClosed(const std::string& name) {
 
 std::string cKolbax::GetText(int id) { return id == 0 ? GameLocale().ErrorOnePlayer : std::string(); }
 
+std::string cKolbax::GetDifficultyText(int difficulty) const {
+    switch (difficulty) {
+        case 0:
+            return GameLocale().Easy;
+        case 1:
+            return GameLocale().Medium;
+        case 2:
+            return GameLocale().Hard;
+        default:
+            return cMiddle::GetDifficultyText(difficulty);
+    }
+}
+
 void cKolbax::MessageBox(const std::string& text, const std::string& header, int flags,
                          const std::string& id) {
     const char* icon = (flags & 0x100)   ? "icon_error"
@@ -119,15 +141,8 @@ int cKolbax::GetMessageResult() const { return m_MessageBox ? m_MessageBox->GetR
 void cKolbax::OnNoScreen(const std::string& name) {
     if (name == "statistics" || name == "rpg" || name == "messagebox") {
         Later([this, name] { OnScreenClosed(name); });
-    } else if (name == "highscores") {
-        for (const std::string& line : m_Highscores.GetHighscoreLines(*this))
-            LogText(kSender, "%s\n", line.c_str());
-        ShowScreen("main", 1);
     } else if (name == "start1" || name == "startN") {
         StartPlayerLevel();
-    } else if (name == "main") {
-        LogText(kSender, "No main menu: the game ends\n");
-        Exit(eExitCode::Done);
     }
 }
 

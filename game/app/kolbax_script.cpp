@@ -12,6 +12,9 @@ extern "C" {
 #include "engine/base/log.h"
 #include "engine/bind/bind.h"
 #include "engine/render/animations.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/scene.h"
 #include "engine/script/script.h"
 #include "game/app/gamectrl_script.h"
 #include "game/app/kolbax.h"
@@ -33,6 +36,24 @@ void SetPlayerCounter(cKolbax& game, int n) { game.Players().SetPlayerCounter(n)
 int GetPlayerCounter(cKolbax& game) { return game.Players().GetPlayerCounter(); }
 std::string GetSettingOf(cKolbax& /*game*/, const std::string& name) { return GetSetting(name); }
 
+// The loader of the game's data: scripts know the class by its name only.
+struct cDataManagerKX {};
+
+// The game's resource managers reported to the log; an empty filter, or
+// one that names a manager ("mesh", "material", "scene", "anim"), picks
+// which.
+void DumpKX2(const std::string& filter) {
+    const auto wanted = [&filter](const char* part) {
+        return filter.empty() || filter.find(part) != std::string::npos;
+    };
+    LogPrint("%s", "-----------------------------   Game Information   ----------------------------\n");
+    if (wanted("mesh")) vok::DumpMeshes();
+    if (wanted("material")) vok::DumpMaterials();
+    if (wanted("scene")) vok::DumpScenes();
+    if (wanted("anim")) vok::DumpAnimations();
+    LogPrint("%s\n", std::string(79, '-').c_str());
+}
+
 }  // namespace
 
 void cKolbax::RegisterScriptNames() {
@@ -45,6 +66,8 @@ void cKolbax::RegisterScriptNames() {
     RegisterSplashScriptNames();
     BindGameControlScriptNames(script->GetState());
     using luabind::class_;
+    luabind::module(
+        script->GetState())[class_<cDataManagerKX>("cDataManagerKX"), luabind::def("luaDumpKX2", &DumpKX2)];
     luabind::module(
         script->GetState())[LocaleScriptClass(), class_<cKolbax>("cKolbax")
                                                      .def("gb", &Gb)

@@ -126,6 +126,22 @@ void cPlayerList::ChangePlayer(const std::string& name) {
         LogWarning(kSender, "Can't find payer '%s', leave old player.\n", name.c_str());
         return;
     }
+    SwitchTo(player);
+}
+
+bool cPlayerList::ChangePlayer(cPlayer* player) {
+    if (IndexOf(player) < 0) return false;
+    if (player == m_Current) return true;
+    LogText(kSender, "Change player '%s' to '%s'\n", m_Current ? m_Current->GetName().c_str() : "",
+            player->GetName().c_str());
+    SwitchTo(player);
+    return true;
+}
+
+// The old player's save points are written (and forgotten), the new one's
+// read.
+void cPlayerList::SwitchTo(cPlayer* player) {
+    if (player == m_Current) return;
     if (m_Current) m_Current->SaveProgress();
     m_Current = player;
     m_Current->LoadProgress();

@@ -44,6 +44,10 @@ public:
     // Makes the player of that name current: the old one's save points are
     // written, the new one's read. The same name as now changes nothing.
     void ChangePlayer(const std::string& name);
+    // The same for the player object itself (the profile list chooses the
+    // entry it shows, whatever names the others have). False when the
+    // player is not in the list.
+    bool ChangePlayer(cPlayer* player);
     // Removes a player and his folder; never the current player.
     bool DeletePlayer(const std::string& name);
     // The same for the player object itself (the profile list deletes the
@@ -68,6 +72,7 @@ public:
     bool SaveAll();
 
 private:
+    void SwitchTo(cPlayer* player);
     bool IsStorageUsed(const std::string& storage) const;
 
     const cPlayerHost* m_Host;

@@ -11,12 +11,6 @@
 
 namespace {
 
-template <class T>
-T* Find(vok::cWindow* window, const char* name) {
-    const unsigned id = window->FindControl(name);
-    return id != 0 ? dynamic_cast<T*>(window->GetControl(id)) : nullptr;
-}
-
 int ClientArea() {
     int width = 0, height = 0;
     if (vok::g_Game) vok::g_Game->GetClientSize(&width, &height);
@@ -27,9 +21,9 @@ int ClientArea() {
 
 int cOptionsWF::Call(vok::cWindow* window, int message, int p1, int p2) {
     if (message == vok::e_wndAfterCreate) {
-        if (!Find<vok::cSliderCtrl>(window, "slSound") || !Find<vok::cSliderCtrl>(window, "slMusic"))
+        if (!FindCtrl<vok::cSliderCtrl>(window, "slSound") || !FindCtrl<vok::cSliderCtrl>(window, "slMusic"))
             Fail(window, "one or more controls not found");
-        else if (auto* list = Find<vok::cListSysCtrl>(window, "lstResolution"))
+        else if (auto* list = FindCtrl<vok::cListSysCtrl>(window, "lstResolution"))
             for (const sDisplaySize& size : kDisplaySizes)
                 list->InsertItem(list->GetItemCount(),
                                  std::to_string(size.width) + "x" + std::to_string(size.height),
@@ -73,22 +67,22 @@ int cOptionsWF::Call(vok::cWindow* window, int message, int p1, int p2) {
 
 // The controls show the settings as they are now.
 void cOptionsWF::Fill(vok::cWindow* window) {
-    if (auto* list = Find<vok::cListSysCtrl>(window, "lstResolution")) {
+    if (auto* list = FindCtrl<vok::cListSysCtrl>(window, "lstResolution")) {
         const int area = ClientArea();
         for (int i = 0; i < list->GetItemCount(); ++i)
             list->SelectItem(i, list->GetItemData(i) == area, false);
     }
-    if (auto* box = Find<vok::cCheckBoxSysCtrl>(window, "cbWindowed"))
+    if (auto* box = FindCtrl<vok::cCheckBoxSysCtrl>(window, "cbWindowed"))
         box->SetCheck(vok::g_Game ? vok::g_Game->IsWindowed() : true);
-    if (auto* gamma = Find<vok::cSliderCtrl>(window, "slGamma"))
+    if (auto* gamma = FindCtrl<vok::cSliderCtrl>(window, "slGamma"))
         gamma->SetValue(4 - (vok::g_Game ? vok::g_Game->GetGamma() : 1));
     if (vok::g_SoundManager) {
-        Find<vok::cSliderCtrl>(window, "slSound")
+        FindCtrl<vok::cSliderCtrl>(window, "slSound")
             ->SetValue(vok::g_SoundManager->GetVolume(vok::cSoundManager::e_Sound));
-        Find<vok::cSliderCtrl>(window, "slMusic")
+        FindCtrl<vok::cSliderCtrl>(window, "slMusic")
             ->SetValue(vok::g_SoundManager->GetVolume(vok::cSoundManager::e_Music));
     }
-    if (auto* speed = Find<vok::cSliderCtrl>(window, "slMouseSpeed"); speed && g_Kolbax)
+    if (auto* speed = FindCtrl<vok::cSliderCtrl>(window, "slMouseSpeed"); speed && g_Kolbax)
         speed->SetValue(g_Kolbax->m_Settings.fMouseSpeed);
 }
 
@@ -110,11 +104,11 @@ void cOptionsWF::OnSlider(vok::cWindow* window, int id) {
 }
 
 void cOptionsWF::OnResolution(vok::cWindow* window, int index) {
-    auto* list = Find<vok::cListSysCtrl>(window, "lstResolution");
+    auto* list = FindCtrl<vok::cListSysCtrl>(window, "lstResolution");
     if (!list || !vok::g_Game || index < 0 || index >= list->GetItemCount() || !list->IsSelectedItem(index))
         return;
     const sDisplaySize& size = kDisplaySizes[index];
     if (size.width * size.height == ClientArea()) return;
-    const auto* box = Find<vok::cCheckBoxSysCtrl>(window, "cbWindowed");
+    const auto* box = FindCtrl<vok::cCheckBoxSysCtrl>(window, "cbWindowed");
     vok::g_Game->SetDisplay(box ? box->IsChecked() : false, size.width, size.height, 0);
 }

@@ -27,9 +27,9 @@ struct sBrickCase {
 
 TEST(ShellResources, BrickNamesSplitIntoBaseNumberAndVariant) {
     const sBrickCase cases[] = {
-        {"brick", "brick", -1, false},      {"brick_3", "brick", 3, false},   {"brick_e", "brick", -1, true},
-        {"brick_E_2", "brick", 2, true},    {"moss__1", "moss", 1, false},    {"moss_x7", "moss", 0, false},
-        {"moss_12abc", "moss", 12, false},  {"a_1_2_3_4", "", -1, false},     {"___", "", -1, false},
+        {"brick", "brick", -1, false},     {"brick_3", "brick", 3, false}, {"brick_e", "brick", -1, true},
+        {"brick_E_2", "brick", 2, true},   {"moss__1", "moss", 1, false},  {"moss_x7", "moss", 0, false},
+        {"moss_12abc", "moss", 12, false}, {"a_1_2_3_4", "", -1, false},   {"___", "", -1, false},
         {"stone_2_9", "stone", 2, false},
     };
     for (const sBrickCase& c : cases) {
@@ -41,7 +41,8 @@ TEST(ShellResources, BrickNamesSplitIntoBaseNumberAndVariant) {
 }
 
 TEST(ShellResources, BrickSetsFillGapsAndKeepVariantsApart) {
-    const std::vector<std::string> loaded = {"brick_1", "brick_3", "brick_e_2", "missing_2", "stone", "brick_999999999"};
+    const std::vector<std::string> loaded = {"brick_1",   "brick_3", "brick_e_2",
+                                             "missing_2", "stone",   "brick_999999999"};
     const tFindResource find = [&](const std::string& n) {
         for (size_t i = 0; i < loaded.size(); ++i)
             if (loaded[i] == n && n != "missing_2") return static_cast<int>(i) + 1;
@@ -63,7 +64,8 @@ TEST(ShellResources, BrickSetsFillGapsAndKeepVariantsApart) {
 TEST(ShellResources, BatsAndBackgroundsByName) {
     EXPECT_EQ(FindBats({"bat02", "ball", "bat01_", "bat01", "bat", "ba", "bat03_wide", "xbat"}),
               (std::vector<std::string>{"bat", "bat01", "bat02", "bat03_wide"}));
-    const std::vector<std::string> backs = FindBackgrounds({"back02", "back00", "gui", "back01", "background"});
+    const std::vector<std::string> backs =
+        FindBackgrounds({"back02", "back00", "gui", "back01", "background"});
     EXPECT_EQ(backs, (std::vector<std::string>{"back02", "back01", "background"}));
     EXPECT_EQ(PickBackground({"b1", "b2", "b3"}, 5), "b3");
     EXPECT_EQ(PickBackground({}, 5), "back");
@@ -216,8 +218,9 @@ TEST_F(ShellFlow, LastLevelWonAndGameOverEnterTheHighscores) {
         for (int i = 0; i < 3; ++i) game->Tick(vok::kTickTime);
         EXPECT_EQ(m_Slot->m_Entries.size(), 1u) << c.result;
         EXPECT_EQ(game->Highscores().GetCount(), 1u) << c.result;
-        EXPECT_TRUE(game->HasExited()) << c.result;  // back to the (missing) main menu
-        EXPECT_EQ(game->GetExitCode(), 0);
+        // Back in the menus (the highscores screen), and the game goes on.
+        EXPECT_EQ(game->GetGameState(), 1) << c.result;
+        EXPECT_FALSE(game->HasExited()) << c.result;
     }
 }
 

@@ -103,7 +103,7 @@ pid_t StartServer(const sOptions& options, const std::string& db, int port) {
 // One client's posts; stops at the first failed request when `stopOnError`.
 void RunClient(int id, const sOptions& options, int port, const vok::cCoder& coder, sAcknowledged* acked,
                std::vector<double>* latencies, std::atomic<int>* done, std::atomic<int>* failures,
-               std::atomic<int>* corrupt) {
+               std::atomic<int>* corrupt, bool stopOnError) {
     httplib::Client client("127.0.0.1", port);
     client.set_connection_timeout(10, 0);
     client.set_read_timeout(30, 0);
@@ -120,6 +120,12 @@ void RunClient(int id, const sOptions& options, int port, const vok::cCoder& cod
         const auto result = client.Post("/scores", "Data=" + data, "application/x-www-form-urlencoded");
         const double ms = std::chrono::duration<double, std::milli>(tClock::now() - start).count();
         if (!result || result->status != 200) {
+            if (!stopOnError) {
+                std::lock_guard<std::mutex> guard(acked->lock);
+                std::fprintf(stderr, "client %d post %d: %s\n", id, p,
+                             result ? ("status " + std::to_string(result->status)).c_str()
+                                    : httplib::to_string(result.error()).c_str());
+            }
             ++*failures;
             return;
         }
@@ -131,7 +137,11 @@ void RunClient(int id, const sOptions& options, int port, const vok::cCoder& cod
         std::string error;
         scores::sServerConfig config;
         config.maxPostRows = 20;
-        if (!coder.Decode(&answer) || !scores::ParseRows(answer, config, &best, &error) || best.size() != 20)
+        bool sorted = true;
+        if (coder.Decode(&answer) && scores::ParseRows(answer, config, &best, &error))
+            for (size_t i = 1; i < best.size(); ++i) sorted = sorted && best[i - 1].score >= best[i].score;
+        // The answer holds the best 20 rows, or all there are.
+        if (best.empty() || best.size() > 20 || !sorted || (done->load() > 20 && best.size() != 20))
             ++*corrupt;
     }
 }
@@ -201,7 +211,7 @@ int Run(const sOptions& options, const std::string& label, int killAt) {
     const auto start = tClock::now();
     for (int id = 0; id < options.clients; ++id)
         threads.emplace_back(RunClient, id, std::cref(options), port, std::cref(coder), &acked,
-                             &latencies[id], &done, &failures, &corrupt);
+                             &latencies[id], &done, &failures, &corrupt, killAt > 0);
     bool killed = false;
     if (killAt > 0) {
         while (done < killAt && done + failures < options.clients * options.posts)

@@ -1,6 +1,7 @@
 #include "tools/scores/server.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <cctype>
 #include <climits>
@@ -13,6 +14,8 @@ namespace scores {
 namespace {
 
 const char kField[] = "Data";
+// Connections waiting to be accepted.
+constexpr int kListenQueue = 512;
 // Client addresses whose posting rate is remembered at most.
 constexpr size_t kMaxClients = 10000;
 // Set while a request is answered by our handler, so that the HTTP layer's
@@ -158,6 +161,13 @@ cScoreServer::cScoreServer(cScoreStore& store, sServerConfig config, tLogger log
       m_Coder(m_Config.coderSpec),
       m_Logger(std::move(logger)),
       m_Http(std::make_unique<httplib::Server>()) {
+    // Plain SO_REUSEADDR (a restart binds at once), not the library's
+    // SO_REUSEPORT, which would let another process share the port.
+    m_Http->set_socket_options([this](int fd) {
+        int yes = 1;
+        setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        m_ListenSocket = fd;
+    });
     m_Http->set_payload_max_length(m_Config.maxBody);
     m_Http->set_read_timeout(5, 0);
     m_Http->set_write_timeout(5, 0);
@@ -247,8 +257,13 @@ sReply cScoreServer::Handle(const std::string& body, const std::string& client) 
 }
 
 int cScoreServer::Bind(const std::string& address, int port) {
-    if (port == 0) return m_Http->bind_to_any_port(address.c_str());
-    return m_Http->bind_to_port(address.c_str(), port) ? port : -1;
+    const int bound = port == 0 ? m_Http->bind_to_any_port(address.c_str())
+                                : (m_Http->bind_to_port(address.c_str(), port) ? port : -1);
+    // The library listens with a queue of 5 connections, which drops
+    // connections when many clients arrive at once; listen again with a
+    // longer one.
+    if (bound > 0 && m_ListenSocket >= 0) listen(m_ListenSocket, kListenQueue);
+    return bound;
 }
 
 bool cScoreServer::Listen() { return m_Http->listen_after_bind(); }

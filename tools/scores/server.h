@@ -84,6 +84,7 @@ private:
     vok::cCoder m_Coder;
     tLogger m_Logger;
     std::unique_ptr<httplib::Server> m_Http;
+    int m_ListenSocket = -1;
 
     struct sBucket {
         double tokens = 0;

@@ -61,12 +61,12 @@ bool ApplyStage(const std::string& stage, bool encode, std::string* text) {
 
 }  // namespace
 
-cCoder::cCoder(const std::string& spec) {
+cCoder::cCoder(const std::string& chain) {
     size_t pos = 0;
-    while (pos < spec.size()) {
-        const size_t end = spec.find(' ', pos);
-        const size_t stop = end == std::string::npos ? spec.size() : end;
-        if (stop > pos) m_Stages.push_back(spec.substr(pos, stop - pos));
+    while (pos < chain.size()) {
+        const size_t end = chain.find(' ', pos);
+        const size_t stop = end == std::string::npos ? chain.size() : end;
+        if (stop > pos) m_Stages.push_back(chain.substr(pos, stop - pos));
         pos = stop + 1;
     }
     if (m_Stages.empty()) {

@@ -22,7 +22,7 @@ namespace vok {
 
 class cCoder {
 public:
-    explicit cCoder(const std::string& spec);
+    explicit cCoder(const std::string& chain);
     virtual ~cCoder() = default;
 
     // Both replace *text by the result and return true; on failure (no

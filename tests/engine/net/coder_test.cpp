@@ -56,7 +56,7 @@ TEST(Coder, KnownBase64Texts) {
 }
 
 TEST(Coder, EveryStageChainRoundTripsRandomBytes) {
-    const char* const specs[] = {
+    const char* const chains[] = {
         "base64",
         "xor(1)",
         "xor(255)",
@@ -68,18 +68,18 @@ TEST(Coder, EveryStageChainRoundTripsRandomBytes) {
         "xor(17) base64 xor(9) base64",
     };
     std::mt19937 random(1234);
-    for (const char* spec : specs) {
-        const cCoder coder(spec);
-        ASSERT_FALSE(coder.GetStages().empty()) << spec;
+    for (const char* chain : chains) {
+        const cCoder coder(chain);
+        ASSERT_FALSE(coder.GetStages().empty()) << chain;
         for (size_t size : {0u, 1u, 2u, 3u, 47u, 48u, 49u, 1000u}) {
             const std::string bytes = RandomBytes(random, size);
             std::string text = bytes;
-            ASSERT_TRUE(coder.Encode(&text)) << spec;
-            if (size > 0 && std::string(spec).find("xor") != std::string::npos) {
-                EXPECT_NE(text, bytes) << spec;
+            ASSERT_TRUE(coder.Encode(&text)) << chain;
+            if (size > 0 && std::string(chain).find("xor") != std::string::npos) {
+                EXPECT_NE(text, bytes) << chain;
             }
-            ASSERT_TRUE(coder.Decode(&text)) << spec;
-            EXPECT_EQ(text, bytes) << spec << " size " << size;
+            ASSERT_TRUE(coder.Decode(&text)) << chain;
+            EXPECT_EQ(text, bytes) << chain << " size " << size;
         }
     }
     // The XOR stage alone flips every byte with its key.

@@ -29,9 +29,9 @@ sServerConfig Config(int rate = 0) {
     return config;
 }
 
-std::string Coded(const std::string& text, const std::string& spec = kSpec) {
+std::string Coded(const std::string& text, const std::string& chain = kSpec) {
     std::string coded = text;
-    EXPECT_TRUE(vok::cCoder(spec).Encode(&coded));
+    EXPECT_TRUE(vok::cCoder(chain).Encode(&coded));
     return coded;
 }
 

@@ -17,6 +17,11 @@ pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 # Lua 5.2 by name: plain "lua" may resolve to another version.
 pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.2)
 pkg_check_modules(LUABIND REQUIRED IMPORTED_TARGET luabind)
+# The online highscore table: the game's HTTP client, and the server's HTTP
+# library and store (tools/scores).
+pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
 
 # lib3ds 1.3 ships no pkg-config file.
 find_library(LIB3DS_LIBRARY NAMES 3ds REQUIRED)

@@ -10,6 +10,7 @@ PACKAGES="
   lib3ds-dev libminizip-dev zlib1g-dev libpng-dev libjpeg-dev
   liblua5.2-dev libluabind-dev
   libfreetype-dev fonts-dejavu-core
+  libcurl4-openssl-dev libcpp-httplib-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool sox zip unzip xfonts-base
   file dpkg-dev desktop-file-utils appstream lintian

@@ -9,7 +9,9 @@
 #include "engine/files/file.h"
 #include "engine/files/filesystem.h"
 #include "engine/files/stream.h"
+#include "engine/net/coder.h"
 #include "game/rules/player.h"
+#include "game/rules/settings.h"
 
 namespace {
 
@@ -24,6 +26,9 @@ int LeadingInt(const std::string& line) {
     if (value < INT_MIN) return INT_MIN;
     return static_cast<int>(value);
 }
+
+// The form field the table travels in.
+const char kDataField[] = "Data=";
 
 // Pads `text` with blanks to `width` columns.
 std::string Padded(std::string text, size_t width) {
@@ -107,6 +112,9 @@ std::string cHighscoreNode::FormatLine(const cPlayerHost& host) const {
 
 // ---------------------------------------------------------------------------
 // cHighscoreTable
+
+cHighscoreTable::cHighscoreTable(const cPlayerHost* host, const cSettings* settings)
+    : m_Host(host), m_Settings(settings) {}
 
 std::unique_ptr<cHighscoreNode> cHighscoreTable::CreateHighscoreNode() {
     return std::make_unique<cHighscoreNode>();
@@ -195,8 +203,33 @@ std::vector<std::string> cHighscoreTable::ParseOnlineLines(std::string text, con
 }
 
 bool cHighscoreTable::SendHighscores() {
-    LogWarning(kSender, "SendHighscores: the online table is not available\n");
-    return false;
+    if (m_Transfer.GetState() == vok::cTransferHTTP::e_Running) m_Transfer.Reset();
+    if (!m_Settings) {
+        LogWarning(kSender, "SendHighscores: no settings for the online table\n");
+        return false;
+    }
+    std::string text = GetTableText();
+    if (text.empty()) return false;
+    if (!vok::cCoder(m_Settings->strCoderSpec).Encode(&text)) return false;
+    m_Transfer.SetTimeout(static_cast<long>(m_Settings->fTransferTimeout * 1000.0f));
+    m_Transfer.Send(kDataField + text, m_Settings->strLinkHiscores);
+    return true;
 }
 
-std::vector<std::string> cHighscoreTable::GetOnlineHighscores() { return std::vector<std::string>(); }
+std::vector<std::string> cHighscoreTable::GetOnlineHighscores() {
+    const bool complete = m_Transfer.GetState() == vok::cTransferHTTP::e_Finished;
+    std::string text = complete ? m_Transfer.GetBody() : std::string();
+    m_Transfer.Reset();
+    if (text.empty() || !m_Settings || !vok::cCoder(m_Settings->strCoderSpec).Decode(&text))
+        return std::vector<std::string>();
+    if (m_Host) return ParseOnlineLines(std::move(text), *m_Host);
+    return ParseOnlineLines(std::move(text), cPlayerHostData());
+}
+
+void cHighscoreTable::AbortTransfer() { m_Transfer.Reset(); }
+
+bool cHighscoreTable::IsTransferInUse() const { return m_Transfer.GetState() != vok::cTransferHTTP::e_Idle; }
+
+bool cHighscoreTable::IsTransferFinished() const {
+    return m_Transfer.GetState() != vok::cTransferHTTP::e_Running;
+}

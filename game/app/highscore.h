@@ -7,18 +7,26 @@
 // difficulty, string theme, int level; no header and no count.
 //
 // The online table travels as text, four lines per row: theme, name, score
-// and difficulty in decimal, each ended by "\n".
+// and difficulty in decimal, each ended by "\n". SendHighscores posts the
+// local table, coded with the settings' coder, as the form field "Data" to
+// the settings' address; the server answers with its best rows, coded the
+// same way. The table owns the transfer, which runs on its own thread: the
+// screen polls IsTransferFinished each frame and takes the lines with
+// GetOnlineHighscores, so no frame ever waits for the network.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/net/transfer_http.h"
+
 namespace vok {
 class cStream;
 }
 class cPlayer;
 class cPlayerHost;
+struct cSettings;
 
 class cHighscoreBase {
 public:
@@ -66,6 +74,13 @@ public:
     static constexpr size_t kMaxRows = 20;
     static constexpr size_t kMaxOnlineLines = 20;
 
+    // The host names the difficulties of the online lines, the settings
+    // give the online address, coder and time-out; both outlive the table.
+    // Without settings there is no online exchange.
+    explicit cHighscoreTable(const cPlayerHost* host = nullptr, const cSettings* settings = nullptr);
+    cHighscoreTable(const cHighscoreTable&) = delete;
+    cHighscoreTable& operator=(const cHighscoreTable&) = delete;
+
     static std::unique_ptr<cHighscoreNode> CreateHighscoreNode();
 
     // Inserts the row by score (a new row comes first among equal scores),
@@ -96,18 +111,25 @@ public:
     // rows read from the front of the text.
     static std::vector<std::string> ParseOnlineLines(std::string text, const cPlayerHost& host);
 
-    // The online exchange. There is no transfer yet: sending reports that
-    // the table is not available, and there is never an answer.
+    // The online exchange. SendHighscores starts posting the local table
+    // (a running exchange is stopped first); false when nothing was sent:
+    // an empty table, no settings or a coder that cannot encode.
     bool SendHighscores();
+    // Once the transfer has finished: the lines of the answer (at most 20)
+    // and the transfer is idle again. Empty when the transfer failed or the
+    // answer does not decode: a failed transfer's body is never shown.
     std::vector<std::string> GetOnlineHighscores();
-    void AbortTransfer() {}
-    // The transfer is busy (sending or holding an answer), and it has
-    // ended (with an answer or a failure). Without a transfer it is never
-    // in use and always finished.
-    bool IsTransferInUse() const { return false; }
-    bool IsTransferFinished() const { return true; }
+    // Stops a running exchange; the transfer is idle again.
+    void AbortTransfer();
+    // The transfer has been started (and not yet taken or aborted).
+    bool IsTransferInUse() const;
+    // The transfer is not running (finished, failed, or idle).
+    bool IsTransferFinished() const;
 
 private:
     std::vector<std::unique_ptr<cHighscoreNode>> m_Rows;
     int m_LastPosition = -1;
+    const cPlayerHost* m_Host;
+    const cSettings* m_Settings;
+    vok::cTransferHTTP m_Transfer;
 };

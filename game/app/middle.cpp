@@ -32,7 +32,7 @@ void LoadTextureFile(const char* path) {
 
 }  // namespace
 
-cMiddle::cMiddle() : m_Players(this) { g_Middle = this; }
+cMiddle::cMiddle() : m_Players(this), m_Highscores(this, &m_Settings) { g_Middle = this; }
 
 cMiddle::~cMiddle() {
     vok::UnregisterMeshServices();

@@ -21,7 +21,10 @@
 struct cSettings {
     float fMouseSpeed = 0.3f;     // mouse counts to bat movement
     std::string strLinkHiscores;  // address of the online highscore table
-    std::string strCoderSpec;     // coder of the online traffic; never shown to scripts
+    // Coder of the online traffic, never shown to scripts or the log. The
+    // highscore server must be started with the same specification.
+    std::string strCoderSpec = "xor(93) base64";
+    float fTransferTimeout = 15.0f;  // seconds an online exchange may take; 0: no limit
     int iRenderInfo = 0;          // non-zero: levels draw their debug information
     int iCheatMode = 0;           // non-zero: cheat mode
 };

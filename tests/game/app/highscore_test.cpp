@@ -194,13 +194,14 @@ TEST(OnlineHighscores, AnswerRowsBecomeAtMostTwentyLines) {
     EXPECT_TRUE(text.empty());
 }
 
-TEST(OnlineHighscores, NotAvailableWithoutATransfer) {
+TEST(OnlineHighscores, NothingIsSentWithoutSettings) {
     cHighscoreTable table;
     table.AddHighscore(Row("Amy", 900));
     cLogCapture log;
     EXPECT_FALSE(table.SendHighscores());
+    EXPECT_FALSE(table.IsTransferInUse());
     EXPECT_TRUE(table.GetOnlineHighscores().empty());
-    EXPECT_TRUE(Contains(log.Text(), "not available"));
+    EXPECT_TRUE(Contains(log.Text(), "no settings"));
 }
 
 }  // namespace

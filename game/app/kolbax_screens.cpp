@@ -16,6 +16,10 @@
 #include "game/app/locale_kx.h"
 #include "game/app/screen_menus.h"
 #include "game/app/screen_options.h"
+#include "game/app/screen_panels.h"
+#include "game/app/screen_rpg.h"
+#include "game/app/screen_start.h"
+#include "game/app/screen_statistics.h"
 
 namespace {
 
@@ -39,6 +43,12 @@ const sScreen kScreens[] = {
     {"messagebox", "{StaticPath}/gui/game_messagebox.lua", &Make<cMessageBoxWF>},
     {"main", "{StaticPath}/gui/game_main.lua", &Make<cMainKXWF>},
     {"options", "{StaticPath}/gui/game_options.lua", &Make<cOptionsWF>},
+    {"statistics", "{StaticPath}/gui/game_statistics.lua", &Make<cStatisticsWF>},
+    {"rpg", "{StaticPath}/gui/game_rpg.lua", &Make<cRpgWF>},
+    {"start1", "{StaticPath}/gui/game_start1.lua", &Make<cStartWF>},
+    {"startN", "{StaticPath}/gui/game_startn.lua", &Make<cStartWF>},
+    {"impact", "{StaticPath}/gui/game_impact.lua", &Make<cImpactWF>},
+    {"scroller", "{StaticPath}/gui/game_scroller.lua", &Make<cScrollerWF>},
     {"escape", "{StaticPath}/gui/game_escape.lua", &Make<cEscapeKXWF>},
 };
 
@@ -105,8 +115,7 @@ void cKolbax::MessageBox(const std::string& text, const std::string& header, int
         m_MessageBox->SetIcons(icon, "icon_head");
         m_MessageBox->SetId(id);
     } else {
-        // Without the box the text goes to the log, and the box closes by
-        // itself (as if its first button was pressed).
+        // Without the box (no GUI) the text goes to the log.
         LogText(kSender, "%s: %s\n", header.c_str(), text.c_str());
     }
     ShowScreen("messagebox", 1);
@@ -117,14 +126,10 @@ std::string cKolbax::GetMessageId() const { return m_MessageBox ? m_MessageBox->
 int cKolbax::GetMessageResult() const { return m_MessageBox ? m_MessageBox->GetResult() : 0; }
 
 void cKolbax::OnNoScreen(const std::string& name) {
-    if (name == "statistics" || name == "rpg" || name == "messagebox") {
-        Later([this, name] { OnScreenClosed(name); });
-    } else if (name == "highscores") {
+    if (name == "highscores") {
         for (const std::string& line : m_Highscores.GetHighscoreLines(*this))
             LogText(kSender, "%s\n", line.c_str());
         ShowScreen("main", 1);
-    } else if (name == "start1" || name == "startN") {
-        StartPlayerLevel();
     } else if (name == "main") {
         LogText(kSender, "No main menu: the game ends\n");
         Exit(eExitCode::Done);

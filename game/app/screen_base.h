@@ -67,6 +67,13 @@ private:
     bool m_Stopped = false;
 };
 
+// The named control as a T; null when it is missing or of another kind.
+template <class T>
+T* FindCtrl(const vok::cWindow* window, const char* name) {
+    const unsigned id = window ? window->FindControl(name) : 0;
+    return id != 0 ? dynamic_cast<T*>(window->GetControl(id)) : nullptr;
+}
+
 // Texts of the usual controls by name; a missing control or one of another
 // kind is left alone.
 void SetControlText(vok::cWindow* window, const char* name, const std::string& text);

@@ -175,9 +175,12 @@ TEST_F(GameFlow, FromTheMenuThroughTwoLevelsToGameOverAndBack) {
         {"the final results",
          [&] { return Text("statistics", "lbTotalScore") == std::to_string(finalScore); },
          [&] {
-             Save("flow_statistics.png");
              EXPECT_EQ(Text("statistics", "lbBricksDestroyed"), "3");
              EXPECT_EQ(Text("statistics", "lbUpgradePoints"), "1");
+         }},
+        {"the final results on the screen", [&] { return true; },
+         [&] {
+             Save("flow_statistics.png");
              Key(SDL_SCANCODE_SPACE);
          }},
         {"the upgrades", [&] { return Settled("rpg") && Gone("statistics"); },
@@ -251,14 +254,25 @@ TEST_F(GameFlow, FromTheMenuThroughTwoLevelsToGameOverAndBack) {
 
 // The same screens in a wide window: the level choice, a tip and the
 // level's panel keep their layout (the screen is stretched to the window).
-class WideGameFlow : public GameFlow {
-protected:
-    WideGameFlow() { m_Width = 1280, m_Height = 720; }
-};
+using WideGameFlow = GameFlow;
 
 TEST_F(WideGameFlow, LevelChoiceTipAndPanel) {
     const std::vector<sStep> steps = {
-        {"the main menu", [&] { return Settled("main"); }, [&] { Key(SDL_SCANCODE_RETURN); }},
+        {"the main menu", [&] { return Settled("main"); },
+         [&] {
+             // As the options screen switches the display.
+             m_Game->SetDisplay(true, 1280, 720, 0);
+         }},
+        {"the wide window",
+         [&] {
+             int width = 0, height = 0;
+             m_Game->GetClientSize(&width, &height);
+             return width == 1280 && height == 720 && theRender->GetViewport().width == 1280;
+         },
+         [&] {
+             m_Width = 1280, m_Height = 720;
+             Key(SDL_SCANCODE_RETURN);
+         }},
         {"the level choice", [&] { return Settled("startN"); },
          [&] {
              Save("wide_start.png");
@@ -274,7 +288,8 @@ TEST_F(WideGameFlow, LevelChoiceTipAndPanel) {
              Save("wide_level.png");
              Key(SDL_SCANCODE_ESCAPE);
          }},
-        {"the pause screen", [&] { return Settled("escape"); }, [&] { ClickOn("escape", "btExit"); }},
+        // The way out is the other tests' business.
+        {"the pause screen", [&] { return Settled("escape"); }, [&] { m_Game->Exit(0); }},
     };
     EXPECT_TRUE(Play(steps)) << "done: " << m_Done.size() << " of " << steps.size();
 }

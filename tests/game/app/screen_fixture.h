@@ -54,7 +54,7 @@ struct sStep {
 class GameScreens : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);  // a person may choose X instead
         setenv("XDG_DATA_HOME", (m_Temp.Path() + "/data").c_str(), 1);
         if (!test::GlWindowAvailable()) GTEST_SKIP() << "no GL window can be made here";
         Start();
@@ -173,8 +173,10 @@ protected:
                     bottom = std::min(bottom, vy), top = std::max(top, vy);
                 }
         ASSERT_GE(right, left) << control << " answers to no point";
-        // Client pixels, y down.
-        const int x = (left + right) / 2 * m_Width / 800, y = (600 - (bottom + top) / 2) * m_Height / 600;
+        // Client pixels, y down, where the GUI spreads its screen.
+        const auto& screen = Gui().GetScreenRect();
+        const int x = screen.x + (left + right) / 2 * screen.width / 800,
+                  y = screen.y + (600 - (bottom + top) / 2) * screen.height / 600;
         Push(testsupport::MoveEvent(Window(), x, y));
         // The press and the release each in a frame of their own, as a hand
         // gives them.

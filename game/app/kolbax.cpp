@@ -203,7 +203,11 @@ sLevelCalls cKolbax::MakeLevelCalls() {
                 if (m_CurrentSlot) m_CurrentSlot->Finish(e_ResultAborted);
             });
     };
-    calls.showTip = [this](const std::string& tip) { MessageBox(tip, GameLocale().TipHeader, 0x400, "tip"); };
+    // A level given on the command line runs unattended: no tip waits for
+    // a key there.
+    calls.showTip = [this](const std::string& tip) {
+        if (!m_Options.levelGiven) MessageBox(tip, GameLocale().TipHeader, 0x400, "tip");
+    };
     calls.brickMeshCount = [this](const std::string& set) { return CountBrickMeshes(m_BrickMeshes, set); };
     calls.brickMeshes = &m_BrickMeshes;
     calls.brickMaterials = &m_BrickMaterials;

@@ -8,7 +8,7 @@
 // real SDL events and the engine's own pump. On the way the options open
 // from the main menu with the current volumes and Escape closes them. With VOK_SHOT_DIR set, the
 // main menu, the options, the pause screen and both message boxes are saved there for a
-// person to look at. Skipped without GL.
+// person to look at, and the first level's tip. Skipped without GL.
 #include "screen_fixture.h"
 
 namespace {
@@ -40,7 +40,10 @@ TEST_F(MenuFlow, MainMenuPlayPauseBackToTheMenuAndQuit) {
         {"the level choice", [&] { return Settled("startN") && Gone("main"); },
          [&] { Key(SDL_SCANCODE_RETURN); }},
         {"the level's tip", [&] { return m_App->IsLevelRunning() && Settled("messagebox"); },
-         [&] { Key(SDL_SCANCODE_RETURN); }},
+         [&] {
+             Save("menu_tip.png");
+             Key(SDL_SCANCODE_RETURN);
+         }},
         {"a level running", [&] { return Focused("impact") && Gone("messagebox") && Gone("startN"); },
          [&] {
              EXPECT_EQ(Gui().GetCursorCount(), 0) << "no menu cursor over the level";

@@ -15,6 +15,7 @@ locale.ErrorPlayerExist = " \nA player with this\nname already exists!"
 locale.ErrorOnePlayer = " \nCan't delete the\nonly player!"
 locale.QuitHeader = "Quit"
 locale.QuitText = " \nDo you really want\nto quit the game?"
+locale.TipHeader = "Tip"
 
 vok_locale.Ok = "Ok"
 vok_locale.Cancel = "Cancel"

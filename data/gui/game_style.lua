@@ -143,3 +143,36 @@ function Style.Veil(w, name)
   v:SetSize(800, 600)
   return v
 end
+
+-- A grid of pictures to choose from, squares of `item` units, with their
+-- numbers in the lower left corner and the lock over disabled ones.
+function Style.Pictures(w, name, x, y, width, height, item, numbered)
+  local l = cImageListCtrl(w, name)
+  l:SetPos(x, y)
+  l:SetSize(width, height)
+  l:SetSize(0, item, cCtrl.e_lstItems)
+  if numbered then
+    l:SetFontTexture("gui_font0", "gui", 16, 16, 0)
+  end
+  l:SetBlockTexture("gui_lock", 0, 0, 1, 1)
+  return l
+end
+
+-- A bar that fills from the left, in a dark trough a little larger (unless
+-- `trough` is false: the bar lies on a frame of its own).
+function Style.Bar(w, name, x, y, width, height, trough)
+  if trough ~= false then
+    local t = cFrameCtrl(w, name .. "Trough")
+    t:SetTexture("gui_edit")
+    t:SetUVSize(8 / 128, 8 / 32, cCtrl.e_frmBorder)
+    t:SetPos(x - 4, y - 4)
+    t:SetSize(width + 8, height + 8)
+    t:SetSize(6, 6, cCtrl.e_frmBorder)
+  end
+  local b = cProgressBarSysCtrl(w, name)
+  b:SetTexture("gui_progress")
+  b:SetPos(x, y)
+  b:SetSize(width, height)
+  b:SetValue(0)
+  return b
+end

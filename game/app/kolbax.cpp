@@ -178,16 +178,6 @@ void cKolbax::StartFirstLevel() {
     }
 }
 
-bool cKolbax::StartPlayerLevel() {
-    const cPlayer* player = GetCurrentPlayer();
-    if (player && m_Themes.FindTheme(player->m_LastTheme) &&
-        StartLevel(player->m_LastTheme, player->m_LastLevel) == 0)
-        return true;
-    if (m_Themes.GetThemeCount() > 0 && StartLevel(m_Themes.GetThemeByIndex(0).name, 0) == 0) return true;
-    LogWarning(kSender, "No level to start\n");
-    return false;
-}
-
 void cKolbax::SetLevelSlots(std::unique_ptr<cLevelSlot> impact, std::unique_ptr<cLevelSlot> scroller) {
     m_CurrentSlot = nullptr;
     m_Impact = std::move(impact);
@@ -212,6 +202,11 @@ sLevelCalls cKolbax::MakeLevelCalls() {
             Later([this] {
                 if (m_CurrentSlot) m_CurrentSlot->Finish(e_ResultAborted);
             });
+    };
+    // A level given on the command line runs unattended: no tip waits for
+    // a key there.
+    calls.showTip = [this](const std::string& tip) {
+        if (!m_Options.levelGiven) MessageBox(tip, GameLocale().TipHeader, 0x400, "tip");
     };
     calls.brickMeshCount = [this](const std::string& set) { return CountBrickMeshes(m_BrickMeshes, set); };
     calls.brickMeshes = &m_BrickMeshes;
@@ -284,15 +279,16 @@ int cKolbax::StartLevel(const std::string& theme, int index) {
     if (firstVisit) player->GetLevelProgress(theme, index).firstVisit = 0;
     slot->Start(record, entry);
     slot->SetAutoplay(m_Options.autoplay);
-    FocusWidget(slot->GetWidgetName());
-    ShowScreen(slot->GetWidgetName(), 2);
-
     m_CurrentSlot = slot;
     m_CurrentTheme = theme;
     m_CurrentLevel = index;
     m_LevelClock = 0;
     player->m_LastTheme = theme;
     player->m_LastLevel = index;
+    // The panel first: the level shows its tip over it when it takes the
+    // focus.
+    ShowScreen(slot->GetWidgetName(), 2);
+    FocusWidget(slot->GetWidgetName());
     return 0;
 }
 

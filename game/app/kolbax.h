@@ -4,11 +4,9 @@
 // (StartLevel, EndLevel and the screens that follow a level) and the level
 // hand-over from outside tools.
 //
-// After loading the player is in the main menu; a level's end leads through
-// the screens that follow it (statistics, message boxes) to the next level
-// or back to the menu. Screens whose windows do not exist yet stand aside:
-// the statistics and upgrade screens close by themselves and the level
-// choice starts the player's last level. Started
+// After loading the player is in the main menu; the start screens start a
+// level, and its end leads through the screens that follow it (statistics,
+// upgrades, message boxes) to the next level or back to the menu. Started
 // with "--level THEME INDEX" the game plays that level only and ends with
 // the level's result as exit code (2 won, 3 lost, 1 aborted; 4 when the
 // level cannot be started or the option is malformed).
@@ -113,6 +111,18 @@ public:
     const std::string& GetCurrentTheme() const { return m_CurrentTheme; }
     int GetCurrentLevel() const { return m_CurrentLevel; }
     bool IsLevelRunning() const { return m_CurrentSlot != nullptr; }
+    // The running level, or null.
+    const cLevelSlot* GetLevelSlot() const { return m_CurrentSlot; }
+    // Whether the levels play themselves, from now on.
+    void SetAutoplay(bool on) {
+        m_Options.autoplay = on;
+        if (m_CurrentSlot) m_CurrentSlot->SetAutoplay(on);
+    }
+
+    // The menu background's previews: a bat (empty: none) and a level of a
+    // theme (empty theme: none).
+    void ShowMenuBat(const std::string& bat);
+    void ShowMenuLevel(const std::string& theme, int level);
     bool IsLoadingFinished() const { return m_LoadingFinished; }
 
     // The per-tick work outside the focused widget: hand-over requests,
@@ -132,9 +142,6 @@ protected:
 private:
     sLevelCalls MakeLevelCalls();
     void StartFirstLevel();
-    // The current player's last level, else the first level of the first
-    // theme; false when none could be started.
-    bool StartPlayerLevel();
     void CreateScreens();
     void InstallCtrlHost();
     std::string GetMessageId() const;

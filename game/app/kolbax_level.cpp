@@ -4,6 +4,8 @@
 
 #include "engine/base/inputevent.h"
 #include "engine/core/game.h"
+#include "engine/gui/gui.h"
+#include "engine/input/input.h"
 #include "game/level/impact.h"
 #include "game/level/levelrender.h"
 #include "game/level/levelstart.h"
@@ -34,17 +36,38 @@ void cGameLevelHost::OpenWindow(const std::string& name) {
     if (m_Calls.openWindow) m_Calls.openWindow(name);
 }
 
+void cGameLevelHost::ShowTip(const std::string& text) {
+    if (m_Calls.showTip) m_Calls.showTip(text);
+}
+
 int cGameLevelHost::GetBrickMeshCount(const std::string& set) {
     return m_Calls.brickMeshCount ? m_Calls.brickMeshCount(set) : cLevelHost::GetBrickMeshCount(set);
 }
 
 namespace {
 
+// While a level is played the system cursor stays in the middle of the
+// window, so that the mouse never leaves it and a fast mouse still moves
+// the bat to the field's edges (the level reads the movement, not the
+// position).
+void HoldCursor() {
+    if (!vok::g_Input || !vok::g_Game) return;
+    int width = 0, height = 0;
+    vok::g_Game->GetClientSize(&width, &height);
+    if (width > 0 && height > 0) vok::g_Input->SetCursorPosition(width / 2, height / 2);
+}
+
+bool HasWindow(const std::string& name) {
+    const vok::cGUI* gui = vok::GetGUI();
+    return gui && gui->FindWindow(name) != 0;
+}
+
 // The standard level with an optional bot at the controls, drawn by the
 // level renderer (which only reads it).
 class cGameImpact : public cImpact {
 public:
     void Tick() override {
+        HoldCursor();
         if (m_Bot && GetState() != e_LevelNone) {
             std::vector<vok::sInputEvent> events;
             m_Bot->Think(*this, events);
@@ -99,6 +122,8 @@ public:
         start.background = entry.background;
         start.showTip = entry.showTip;
         FeedLevel(*m_Level, record, start);
+        // The level's panel shows score and lives when the game has one.
+        m_Level->m_Draw.SetHud(!HasWindow(GetWidgetName()));
     }
 
     std::string GetMusic() const override { return m_Level->GetMusic(); }
@@ -119,6 +144,8 @@ public:
         }
     }
     void SetAutoplay(bool on) override { m_Level->m_Bot.reset(on ? new cAutoPlayer : nullptr); }
+    bool HasBoss() const override { return m_Level->HasBoss(); }
+    float GetBossHealth() const override { return m_Level->GetBossHealth(); }
 
 private:
     cGameLevelHost m_Host;

@@ -32,6 +32,8 @@ struct sLevelCalls {
     // player.
     std::function<cPlayer*()> player;
     std::function<void(const std::string&)> openWindow;
+    // The level's tip, when it is entered the first time.
+    std::function<void(const std::string&)> showTip;
     // Number of damage meshes of a brick mesh set (0: unknown set).
     std::function<int(const std::string&)> brickMeshCount;
     // The brick sets of the resource index, for drawing (they outlive the
@@ -52,6 +54,7 @@ public:
     void PlaySound(const std::string& name) override;
     void EndLevel(cLevel& level) override;
     void OpenWindow(const std::string& name) override;
+    void ShowTip(const std::string& text) override;
     int GetBrickMeshCount(const std::string& set) override;
 
 private:
@@ -78,6 +81,14 @@ public:
     virtual void Finish(eLevelResult result) = 0;
     // The level plays itself (the headless simulator's bot).
     virtual void SetAutoplay(bool on) = 0;
+
+    // What the level panels show. Seconds left in a timed stage (0 for a
+    // level without a clock).
+    virtual float GetTimeLeft() const { return 0; }
+    // Whether the level has bosses, and their health left: 1 unhurt, 0
+    // beaten.
+    virtual bool HasBoss() const { return false; }
+    virtual float GetBossHealth() const { return 1; }
 };
 
 // The standard-mode level widget ("impact") in a slot.

@@ -20,6 +20,10 @@
 #include "game/app/screen_menus.h"
 #include "game/app/screen_options.h"
 #include "game/app/screen_profiles.h"
+#include "game/app/screen_panels.h"
+#include "game/app/screen_rpg.h"
+#include "game/app/screen_start.h"
+#include "game/app/screen_statistics.h"
 
 namespace {
 
@@ -48,6 +52,12 @@ const sScreen kScreens[] = {
     {"highscores", "{StaticPath}/gui/game_highscores.lua", &Make<cHighscoresWF>},
     {"help", "{StaticPath}/gui/game_help.lua", &Make<cHelpWF>},
     {"profile_add", "{StaticPath}/gui/game_profile_add.lua", &Make<cProfileAddWF>},
+    {"statistics", "{StaticPath}/gui/game_statistics.lua", &Make<cStatisticsWF>},
+    {"rpg", "{StaticPath}/gui/game_rpg.lua", &Make<cRpgWF>},
+    {"start1", "{StaticPath}/gui/game_start1.lua", &Make<cStartWF>},
+    {"startN", "{StaticPath}/gui/game_startn.lua", &Make<cStartWF>},
+    {"impact", "{StaticPath}/gui/game_impact.lua", &Make<cImpactWF>},
+    {"scroller", "{StaticPath}/gui/game_scroller.lua", &Make<cScrollerWF>},
     {"escape", "{StaticPath}/gui/game_escape.lua", &Make<cEscapeKXWF>},
 };
 
@@ -127,8 +137,7 @@ void cKolbax::MessageBox(const std::string& text, const std::string& header, int
         m_MessageBox->SetIcons(icon, "icon_head");
         m_MessageBox->SetId(id);
     } else {
-        // Without the box the text goes to the log, and the box closes by
-        // itself (as if its first button was pressed).
+        // Without the box (no GUI) the text goes to the log.
         LogText(kSender, "%s: %s\n", header.c_str(), text.c_str());
     }
     ShowScreen("messagebox", 1);
@@ -139,11 +148,9 @@ std::string cKolbax::GetMessageId() const { return m_MessageBox ? m_MessageBox->
 int cKolbax::GetMessageResult() const { return m_MessageBox ? m_MessageBox->GetResult() : 0; }
 
 void cKolbax::OnNoScreen(const std::string& name) {
-    if (name == "statistics" || name == "rpg" || name == "messagebox") {
-        Later([this, name] { OnScreenClosed(name); });
-    } else if (name == "start1" || name == "startN") {
-        StartPlayerLevel();
-    }
+    // Every screen has its window; without the GUI (tests, a damaged data
+    // folder) the flow stays where it is.
+    LogText(kSender, "No window for the screen \"%s\"\n", name.c_str());
 }
 
 void cKolbax::OnScreenClosed(const std::string& name) {

@@ -20,6 +20,7 @@ extern "C" {
 #include "game/app/kolbax.h"
 #include "game/app/loading.h"
 #include "game/app/locale_kx.h"
+#include "game/app/script_scene.h"
 #include "game/app/splash.h"
 #include "game/rules/balance_script.h"
 
@@ -65,6 +66,7 @@ void cKolbax::RegisterScriptNames() {
     vok::RegisterAnimationScriptNames(script->GetState());
     RegisterSplashScriptNames();
     BindGameControlScriptNames(script->GetState());
+    RegisterSceneScriptNames(script->GetState());
     using luabind::class_;
     luabind::module(
         script->GetState())[class_<cDataManagerKX>("cDataManagerKX"), luabind::def("luaDumpKX2", &DumpKX2)];

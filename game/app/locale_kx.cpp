@@ -33,7 +33,8 @@ luabind::scope LocaleScriptClass() {
         .def_readwrite("ErrorPlayerExist", &cLocaleKX::ErrorPlayerExist)
         .def_readwrite("ErrorOnePlayer", &cLocaleKX::ErrorOnePlayer)
         .def_readwrite("QuitHeader", &cLocaleKX::QuitHeader)
-        .def_readwrite("QuitText", &cLocaleKX::QuitText);
+        .def_readwrite("QuitText", &cLocaleKX::QuitText)
+        .def_readwrite("TipHeader", &cLocaleKX::TipHeader);
 #define LOCALE_KX_BIND(kind, name) texts.def_readwrite(#name, &cLocaleKX::name);
     LOCALE_KX_BONUSES(LOCALE_KX_BIND)
 #undef LOCALE_KX_BIND

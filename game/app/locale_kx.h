@@ -66,6 +66,8 @@ struct cLocaleKX {
     // Asked before the game ends from the main menu.
     std::string QuitHeader = "Quit";
     std::string QuitText = " \nDo you really want\nto quit the game?";
+    // The header of a level's tip.
+    std::string TipHeader = "Tip";
 #define LOCALE_KX_FIELD(kind, name) std::string name;
     LOCALE_KX_BONUSES(LOCALE_KX_FIELD)
 #undef LOCALE_KX_FIELD

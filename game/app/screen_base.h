@@ -67,12 +67,10 @@ private:
     bool m_Stopped = false;
 };
 
-// The named control when it is of kind T; null when it is missing or of
-// another kind.
+// The named control as a T; null when it is missing or of another kind.
 template <class T>
 T* FindCtrl(const vok::cWindow* window, const char* name) {
-    if (!window) return nullptr;
-    const unsigned id = window->FindControl(name);
+    const unsigned id = window ? window->FindControl(name) : 0;
     return id != 0 ? dynamic_cast<T*>(window->GetControl(id)) : nullptr;
 }
 

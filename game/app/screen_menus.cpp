@@ -25,6 +25,31 @@ std::vector<std::string> SplitBoxLines(const std::string& text) {
     return lines;
 }
 
+std::vector<std::string> WrapBoxLines(const std::vector<std::string>& lines,
+                                      const std::function<bool(const std::string&)>& fits) {
+    std::vector<std::string> out;
+    for (const std::string& line : lines) {
+        std::string current;
+        size_t start = 0;
+        while (start < line.size()) {
+            size_t end = line.find(' ', start);
+            if (end == std::string::npos) end = line.size();
+            const std::string word = line.substr(start, end - start);
+            const std::string longer = current.empty() ? word : current + " " + word;
+            if (!current.empty() && !fits(longer)) {
+                out.push_back(current);
+                current = word;
+            } else {
+                current = longer;
+            }
+            start = end + 1;
+        }
+        // A blank line keeps its gap.
+        out.push_back(current.empty() ? line : current);
+    }
+    return out;
+}
+
 std::string FillNameTemplate(const std::string& templ, const std::string& name) {
     const size_t at = templ.find("%s");
     if (at == std::string::npos) return templ;
@@ -45,7 +70,15 @@ void cMessageBoxWF::SetIcons(const std::string& image, const std::string& icon) 
 void cMessageBoxWF::SetText(const std::string& text, const std::string& header) {
     if (!m_Window) return;
     SetControlText(m_Window, "title", header);
-    const std::vector<std::string> lines = SplitBoxLines(text);
+    const auto* first =
+        dynamic_cast<const vok::cLabelCtrl*>(m_Window->GetControl(m_Window->FindControl("line0")));
+    const std::vector<std::string> lines =
+        WrapBoxLines(SplitBoxLines(text), [first](const std::string& line) {
+            return !first || first->GetRect().width <= 0 ||
+                   vok::cTextRenderer::MeasureText(first->GetFont(), line, first->GetCharWidth(),
+                                                   first->GetCharHeight(), first->GetSpacing())
+                           .width <= first->GetRect().width;
+        });
     for (size_t i = 0;; ++i) {
         const std::string name = "line" + std::to_string(i);
         if (m_Window->FindControl(name) == 0) break;

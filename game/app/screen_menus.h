@@ -21,6 +21,7 @@
 // right button resume; "btEnd" ends the level (the game is saved).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,8 @@ public:
     // Pictures on "image" and "icon".
     virtual void SetIcons(const std::string& image, const std::string& icon);
     // The header, and the text split at line breaks (empty pieces dropped)
-    // over the line controls; lines beyond the text are emptied.
+    // over the line controls, a line too long for them broken between
+    // words; lines beyond the text are emptied.
     virtual void SetText(const std::string& text, const std::string& header);
     // An empty cancel text hides the second button.
     virtual void SetButtons(const std::string& ok, const std::string& cancel);
@@ -56,6 +58,11 @@ private:
 // The lines a message box shows for a text: split at "\n", empty pieces
 // dropped.
 std::vector<std::string> SplitBoxLines(const std::string& text);
+
+// The lines again, those that do not fit broken between words (a single
+// word that does not fit keeps a line of its own).
+std::vector<std::string> WrapBoxLines(const std::vector<std::string>& lines,
+                                      const std::function<bool(const std::string&)>& fits);
 
 // The first "%s" of the template replaced by the name; any other "%" stays
 // as it is (the template is script text, never a format).

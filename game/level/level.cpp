@@ -259,9 +259,15 @@ cLevel::tHandle cLevel::AddBoss(const std::string& token) {
     return boss->GetHandle();
 }
 
+float cLevel::GetBossHealth() const {
+    if (m_BossStrength <= 0) return 1;
+    return std::clamp(1 - m_BossDamage / m_BossStrength, 0.f, 1.f);
+}
+
 void cLevel::Clear() {
     ClearObjects();
     m_BossStrength = 0;
+    m_BossDamage = 0;
     m_Bat = 0;
     m_BossCount = 0;
     m_BatMinX = m_BatMaxX = 0;

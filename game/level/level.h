@@ -126,6 +126,11 @@ public:
     // Balls, capsules and bombs are lost below this line.
     float GetDeathLine() const override { return m_Bottom - 10; }
     bool HasBoss() const { return m_BossStrength > 0; }
+    // The damage done to the bosses since the level started, and what is
+    // left of their total strength: 1 unhurt, 0 beaten (1 without bosses).
+    float GetBossDamage() const { return m_BossDamage; }
+    void AddBossDamage(float damage) { m_BossDamage += damage; }
+    float GetBossHealth() const;
 
     // The remaining time of a bonus kind timed by the level (a dummy for
     // other kinds).
@@ -306,6 +311,7 @@ private:
     float m_BatMinX = 0, m_BatMaxX = 0;
     int m_BossCount = 0;
     float m_BossStrength = 0;
+    float m_BossDamage = 0;
     std::string m_Music = "music000";
     std::string m_Tip;
     std::vector<std::string> m_DestroyedBricks;

@@ -45,6 +45,11 @@ TEST(ScreenTexts, BoxLinesAndPlayerTemplate) {
               (std::vector<std::string>{" ", "Game over!", "Try again."}));
     EXPECT_EQ(SplitBoxLines("a\n\n\nb\n"), (std::vector<std::string>{"a", "b"}));
     EXPECT_TRUE(SplitBoxLines("").empty());
+    // Lines too long for the box break between words; a blank line stays.
+    const auto upToTen = [](const std::string& line) { return line.size() <= 10; };
+    EXPECT_EQ(
+        WrapBoxLines({" ", "Break every brick now", "short", "Unbreakable-word here"}, upToTen),
+        (std::vector<std::string>{" ", "Break", "every", "brick now", "short", "Unbreakable-word", "here"}));
     // The template is never a format: only the first "%s" is the name.
     struct sCase {
         const char* templ;

@@ -196,7 +196,7 @@ TEST_F(ShellFlow, WonLevelStartsTheNextOneWithTheScoreCarried) {
     EXPECT_EQ(m_Slot->m_Stops, 1);
     EXPECT_EQ(game->GetStatistics().bricks, 7);
     EXPECT_EQ(game->GetStatistics().robots, 2);
-    game->Tick(vok::kTickTime);  // the statistics screen closes by itself
+    game->OnScreenClosed("statistics");  // as the statistics screen does when it has closed
     ASSERT_EQ(m_Slot->m_Entries.size(), 2u);
     EXPECT_EQ(m_Slot->m_Entries[1].index, 1);
     EXPECT_EQ(m_Slot->m_StartScores[1], 120);
@@ -215,7 +215,9 @@ TEST_F(ShellFlow, LastLevelWonAndGameOverEnterTheHighscores) {
         ASSERT_EQ(game->StartLevel("aurora", c.lastLevel ? last : 0), 0);
         m_Slot->m_Player()->m_Score = 500;
         m_Slot->Finish(c.result);
-        for (int i = 0; i < 3; ++i) game->Tick(vok::kTickTime);
+        // The screens close as the player closes them.
+        if (c.result == e_ResultWon) game->OnScreenClosed("statistics");
+        game->OnScreenClosed("messagebox");
         EXPECT_EQ(m_Slot->m_Entries.size(), 1u) << c.result;
         EXPECT_EQ(game->Highscores().GetCount(), 1u) << c.result;
         // Back in the menus (the highscores screen), and the game goes on.

@@ -4,6 +4,7 @@
 
 #include "engine/base/inputevent.h"
 #include "engine/core/game.h"
+#include "engine/sound/soundmanager.h"
 #include "game/level/impact.h"
 #include "game/level/levelrender.h"
 #include "game/level/levelstart.h"
@@ -34,6 +35,10 @@ void cGameLevelHost::OpenWindow(const std::string& name) {
     if (m_Calls.openWindow) m_Calls.openWindow(name);
 }
 
+void cGameLevelHost::Apply3D() {
+    if (vok::g_SoundManager) vok::g_SoundManager->Apply3D();
+}
+
 int cGameLevelHost::GetBrickMeshCount(const std::string& set) {
     return m_Calls.brickMeshCount ? m_Calls.brickMeshCount(set) : cLevelHost::GetBrickMeshCount(set);
 }
@@ -58,6 +63,7 @@ public:
         cImpact::Update(dt);
     }
     void Render() override { m_Draw.Render(*this); }
+    void SkipSceneAnimation() override { m_Draw.SkipCameraFlight(); }
     int SetScene(const std::string& name) override {
         m_Draw.SetScene(name);
         return cImpact::SetScene(name);
@@ -128,4 +134,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<cLevelSlot> CreateImpactSlot(const sLevelCalls& calls) { return std::make_unique<cImpactSlot>(calls); }
+std::unique_ptr<cLevelSlot> CreateImpactSlot(const sLevelCalls& calls) {
+    return std::make_unique<cImpactSlot>(calls);
+}

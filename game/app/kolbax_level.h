@@ -53,6 +53,7 @@ public:
     void EndLevel(cLevel& level) override;
     void OpenWindow(const std::string& name) override;
     int GetBrickMeshCount(const std::string& set) override;
+    void Apply3D() override;
 
 private:
     sLevelCalls m_Calls;

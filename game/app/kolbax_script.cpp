@@ -44,6 +44,7 @@ void cKolbax::RegisterScriptNames() {
     vok::RegisterAnimationScriptNames(script->GetState());
     RegisterSplashScriptNames();
     BindGameControlScriptNames(script->GetState());
+    RegisterCheatScriptNames();
     using luabind::class_;
     luabind::module(
         script->GetState())[LocaleScriptClass(), class_<cKolbax>("cKolbax")

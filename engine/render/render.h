@@ -61,15 +61,29 @@ enum : int {
 
 // Comparisons (alpha test, depth): 1 never ... 8 always.
 enum : int {
-    e_CmpNever = 1, e_CmpLess, e_CmpEqual, e_CmpLessEqual,
-    e_CmpGreater, e_CmpNotEqual, e_CmpGreaterEqual, e_CmpAlways,
+    e_CmpNever = 1,
+    e_CmpLess,
+    e_CmpEqual,
+    e_CmpLessEqual,
+    e_CmpGreater,
+    e_CmpNotEqual,
+    e_CmpGreaterEqual,
+    e_CmpAlways,
 };
 
 // Blend factors.
 enum : int {
-    e_BlendZero = 1, e_BlendOne, e_BlendSrcColor, e_BlendInvSrcColor,
-    e_BlendSrcAlpha, e_BlendInvSrcAlpha, e_BlendDestAlpha, e_BlendInvDestAlpha,
-    e_BlendDestColor, e_BlendInvDestColor, e_BlendSrcAlphaSat,
+    e_BlendZero = 1,
+    e_BlendOne,
+    e_BlendSrcColor,
+    e_BlendInvSrcColor,
+    e_BlendSrcAlpha,
+    e_BlendInvSrcAlpha,
+    e_BlendDestAlpha,
+    e_BlendInvDestAlpha,
+    e_BlendDestColor,
+    e_BlendInvDestColor,
+    e_BlendSrcAlphaSat,
 };
 
 // Enable and Disable flags.
@@ -84,8 +98,12 @@ enum : int { e_TransformProjection = 0, e_TransformView = 1, e_TransformWorld = 
 // Texture filter kinds (a property of each texture). Kinds 2 to 5 have a
 // full mipmap chain, 0 and 1 a single level.
 enum : int {
-    e_FilterNearest = 0, e_FilterBilinear, e_FilterMipNearest, e_FilterTrilinear,
-    e_FilterAnisoMipNearest, e_FilterAnisoTrilinear,
+    e_FilterNearest = 0,
+    e_FilterBilinear,
+    e_FilterMipNearest,
+    e_FilterTrilinear,
+    e_FilterAnisoMipNearest,
+    e_FilterAnisoTrilinear,
 };
 
 // Texture address modes.
@@ -95,22 +113,44 @@ enum : int { e_AddressRepeat = 1, e_AddressClamp = 3 };
 // bottom-up; 4 and 5 byte pixels are stored B, G, R, (A) as GetRenderKind 2
 // promises; kind 3 (5-6-5) is made only for render targets.
 enum : int {
-    e_PixelNone = 0, e_PixelL8, e_PixelL8A8, e_PixelR5G6B5, e_PixelRGB, e_PixelXRGB,
-    e_PixelARGB, e_PixelDXT1, e_PixelDXT3, e_PixelDXT5,
+    e_PixelNone = 0,
+    e_PixelL8,
+    e_PixelL8A8,
+    e_PixelR5G6B5,
+    e_PixelRGB,
+    e_PixelXRGB,
+    e_PixelARGB,
+    e_PixelDXT1,
+    e_PixelDXT3,
+    e_PixelDXT5,
 };
 
 // Texture stage operations and arguments (the classic fixed-function
 // numbering): a stage combines its texture with the result of the stage
 // before it ("current"; at stage 0 the lit or vertex colour).
 enum : int {
-    e_TopDisable = 1, e_TopSelectArg1, e_TopSelectArg2, e_TopModulate, e_TopModulate2x,
-    e_TopModulate4x, e_TopAdd, e_TopAddSigned, e_TopAddSigned2x, e_TopSubtract,
-    e_TopAddSmooth, e_TopBlendDiffuseAlpha, e_TopBlendTextureAlpha,
+    e_TopDisable = 1,
+    e_TopSelectArg1,
+    e_TopSelectArg2,
+    e_TopModulate,
+    e_TopModulate2x,
+    e_TopModulate4x,
+    e_TopAdd,
+    e_TopAddSigned,
+    e_TopAddSigned2x,
+    e_TopSubtract,
+    e_TopAddSmooth,
+    e_TopBlendDiffuseAlpha,
+    e_TopBlendTextureAlpha,
     e_TopBlendCurrentAlpha = 16,
 };
 enum : int {
-    e_TaDiffuse = 0, e_TaCurrent = 1, e_TaTexture = 2, e_TaFactor = 3,
-    e_TaComplement = 0x10, e_TaAlphaReplicate = 0x20,
+    e_TaDiffuse = 0,
+    e_TaCurrent = 1,
+    e_TaTexture = 2,
+    e_TaFactor = 3,
+    e_TaComplement = 0x10,
+    e_TaAlphaReplicate = 0x20,
 };
 // Texture coordinate sources: the default (coordinate set 0), or the
 // view-space normal (environment and sphere maps).
@@ -272,6 +312,9 @@ public:
     void SetAlphaTest(int comparison, float reference);
     void SetBlend(int source, int dest);
     void SetColor(float r, float g, float b, float a);
+    // The last SetColor as an ARGB word (for geometry that carries its
+    // colour per vertex, such as the debug view's lines).
+    uint32_t GetColorArgb() const { return m_ColorArgb; }
     void SetLight(int index, const sLight& light);
     int GetLightMask() const { return m_LightMask; }
     void SetTransform(int kind, const mat4& m);
@@ -365,6 +408,7 @@ private:
 
     cSdlWindow* m_Window = nullptr;
     std::function<void()> m_BeforeReset, m_AfterReset;
+    uint32_t m_ColorArgb = 0xFFFFFFFF;
     std::unique_ptr<sBufferFormat> m_Format;
     bool m_Created = false;
     bool m_Lost = false;

@@ -1,5 +1,6 @@
 // Render states, transforms, lights and texture stages of the render device.
 // Cached items reach GL only when they change.
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -22,16 +23,28 @@ void Material(GLenum what, float r, float g, float b, float a) {
 // The colour or alpha source of a stage argument.
 void Argument(int arg, bool alpha, GLenum* source, GLenum* operand) {
     switch (arg & 0x0F) {
-        case e_TaDiffuse: *source = GL_PRIMARY_COLOR; break;
-        case e_TaTexture: *source = GL_TEXTURE; break;
-        case e_TaFactor: *source = GL_CONSTANT; break;
-        case e_TaCurrent: *source = GL_PREVIOUS; break;
-        default: *source = GL_PRIMARY_COLOR; break;  // specular: not kept apart
+        case e_TaDiffuse:
+            *source = GL_PRIMARY_COLOR;
+            break;
+        case e_TaTexture:
+            *source = GL_TEXTURE;
+            break;
+        case e_TaFactor:
+            *source = GL_CONSTANT;
+            break;
+        case e_TaCurrent:
+            *source = GL_PREVIOUS;
+            break;
+        default:
+            *source = GL_PRIMARY_COLOR;
+            break;  // specular: not kept apart
     }
     const bool useAlpha = alpha || (arg & e_TaAlphaReplicate);
     const bool complement = arg & e_TaComplement;
-    if (useAlpha) *operand = complement ? GL_ONE_MINUS_SRC_ALPHA : GL_SRC_ALPHA;
-    else *operand = complement ? GL_ONE_MINUS_SRC_COLOR : GL_SRC_COLOR;
+    if (useAlpha)
+        *operand = complement ? GL_ONE_MINUS_SRC_ALPHA : GL_SRC_ALPHA;
+    else
+        *operand = complement ? GL_ONE_MINUS_SRC_COLOR : GL_SRC_COLOR;
 }
 
 struct sCombine {
@@ -43,19 +56,32 @@ struct sCombine {
 
 sCombine Combine(int op) {
     switch (op) {
-        case e_TopSelectArg1: return {GL_REPLACE, 1, -1, true};
-        case e_TopSelectArg2: return {GL_REPLACE, 1, -2, true};
-        case e_TopModulate: return {GL_MODULATE, 1, -1, true};
-        case e_TopModulate2x: return {GL_MODULATE, 2, -1, true};
-        case e_TopModulate4x: return {GL_MODULATE, 4, -1, true};
-        case e_TopAdd: return {GL_ADD, 1, -1, true};
-        case e_TopAddSigned: return {GL_ADD_SIGNED, 1, -1, true};
-        case e_TopAddSigned2x: return {GL_ADD_SIGNED, 2, -1, true};
-        case e_TopSubtract: return {GL_SUBTRACT, 1, -1, true};
-        case e_TopBlendDiffuseAlpha: return {GL_INTERPOLATE, 1, e_TaDiffuse, true};
-        case e_TopBlendTextureAlpha: return {GL_INTERPOLATE, 1, e_TaTexture, true};
-        case e_TopBlendCurrentAlpha: return {GL_INTERPOLATE, 1, e_TaCurrent, true};
-        default: return {GL_MODULATE, 1, -1, false};
+        case e_TopSelectArg1:
+            return {GL_REPLACE, 1, -1, true};
+        case e_TopSelectArg2:
+            return {GL_REPLACE, 1, -2, true};
+        case e_TopModulate:
+            return {GL_MODULATE, 1, -1, true};
+        case e_TopModulate2x:
+            return {GL_MODULATE, 2, -1, true};
+        case e_TopModulate4x:
+            return {GL_MODULATE, 4, -1, true};
+        case e_TopAdd:
+            return {GL_ADD, 1, -1, true};
+        case e_TopAddSigned:
+            return {GL_ADD_SIGNED, 1, -1, true};
+        case e_TopAddSigned2x:
+            return {GL_ADD_SIGNED, 2, -1, true};
+        case e_TopSubtract:
+            return {GL_SUBTRACT, 1, -1, true};
+        case e_TopBlendDiffuseAlpha:
+            return {GL_INTERPOLATE, 1, e_TaDiffuse, true};
+        case e_TopBlendTextureAlpha:
+            return {GL_INTERPOLATE, 1, e_TaTexture, true};
+        case e_TopBlendCurrentAlpha:
+            return {GL_INTERPOLATE, 1, e_TaCurrent, true};
+        default:
+            return {GL_MODULATE, 1, -1, false};
     }
 }
 
@@ -155,14 +181,18 @@ void cRender::Disable(int flags) {
 // A GL framebuffer object keeps the picture's bottom in row 0, as the screen
 // does: the same faces are culled on both targets.
 void cRender::SendCulling() {
-    if (m_Culling) glEnable(GL_CULL_FACE);
-    else glDisable(GL_CULL_FACE);
+    if (m_Culling)
+        glEnable(GL_CULL_FACE);
+    else
+        glDisable(GL_CULL_FACE);
 }
 
 // A vertex colour stands for the diffuse colour of lit drawing.
 void cRender::SendColorMaterial() {
-    if (m_Lighting && m_VertexFormat.color) glEnable(GL_COLOR_MATERIAL);
-    else glDisable(GL_COLOR_MATERIAL);
+    if (m_Lighting && m_VertexFormat.color)
+        glEnable(GL_COLOR_MATERIAL);
+    else
+        glDisable(GL_COLOR_MATERIAL);
 }
 
 void cRender::SetDepthFunc(int comparison) {
@@ -211,6 +241,8 @@ void cRender::SetBlend(int source, int dest) {
 }
 
 void cRender::SetColor(float r, float g, float b, float a) {
+    const auto byte = [](float v) { return static_cast<uint32_t>(std::clamp(v, 0.f, 1.f) * 255 + 0.5f); };
+    m_ColorArgb = byte(a) << 24 | byte(r) << 16 | byte(g) << 8 | byte(b);
     if (!m_Created) return;
     if (m_LightMask) {
         Material(GL_DIFFUSE, r, g, b, a);
@@ -294,7 +326,8 @@ void cRender::SetTransform(int kind, const mat4& m) {
             glLoadMatrixf(m.m);
             glMatrixMode(GL_MODELVIEW);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -368,8 +401,10 @@ void cRender::UpdateUnitEnable(int stage) {
     if (on == m_UnitEnabled[stage]) return;
     m_UnitEnabled[stage] = on;
     ActiveUnit(stage);
-    if (on) glEnable(GL_TEXTURE_2D);
-    else glDisable(GL_TEXTURE_2D);
+    if (on)
+        glEnable(GL_TEXTURE_2D);
+    else
+        glDisable(GL_TEXTURE_2D);
     Count();
 }
 
@@ -429,7 +464,8 @@ void cRender::SendTexCoordSource(int stage, int source) {
     // coordinate stays 1 so that a texture matrix's translation applies.
     const GLint mode = generated == e_TexCoordCameraNormal ? GL_NORMAL_MAP : GL_REFLECTION_MAP;
     if (generated != e_TexCoordCameraNormal && generated != 0x30000)
-        LogWarning(kSender, "SetTexCoordIndex. Unsupported coordinate source 0x%X\n", static_cast<unsigned>(source));
+        LogWarning(kSender, "SetTexCoordIndex. Unsupported coordinate source 0x%X\n",
+                   static_cast<unsigned>(source));
     for (GLenum c : {GL_S, GL_T, GL_R}) glTexGeni(c, GL_TEXTURE_GEN_MODE, mode);
     glEnable(GL_TEXTURE_GEN_S);
     glEnable(GL_TEXTURE_GEN_T);

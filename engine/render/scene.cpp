@@ -139,7 +139,10 @@ float SceneClockTime(const cScene& scene) {
     return static_cast<float>(scene.m_Clock.GetFrame()) / kCameraFps;
 }
 
+}  // namespace
+
 void SetCameraTransforms(const cCamera& camera) {
+    if (!theRender) return;
     const sViewport& vp = theRender->GetViewport();
     const float aspect = vp.height > 0 ? static_cast<float>(vp.width) / vp.height : 1.f;
     theRender->SetTransform(e_TransformProjection, mat4::Perspective(camera.m_Fov, aspect, kNear, kFar));
@@ -148,8 +151,6 @@ void SetCameraTransforms(const cCamera& camera) {
         mat4::LookAt(camera.m_Position, camera.m_Position + camera.m_Direction, camera.m_Up));
     theRender->SetTransform(e_TransformWorld, mat4());
 }
-
-}  // namespace
 
 void BeginScene3D(cScene& scene) {
     if (!theRender) return;

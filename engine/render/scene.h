@@ -99,6 +99,9 @@ void CreateSceneManager();
 void DestroySceneManager();
 
 void BeginScene3D(cScene& scene);
+// The projection and view of a camera, the world back to identity (what
+// BeginScene3D does for the scene's current camera).
+void SetCameraTransforms(const cCamera& camera);
 void EndScene3D(cScene& scene);
 void DumpScenes();
 

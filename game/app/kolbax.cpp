@@ -91,6 +91,9 @@ bool ParseKolbaxOptions(int argc, char** argv, sKolbaxOptions* options, std::str
 cKolbax::cKolbax(const sKolbaxOptions& options) : m_Options(options), m_Handover(m_Themes) {
     g_Kolbax = this;
     m_Handover.SetStartFunction([this](const std::string& theme, int index) {
+        // A level maker is testing his level: the cheat keys and the free
+        // camera are his tools.
+        if (!m_Settings.iCheatMode) LogText(kSender, "Cheat mode on (a level was handed over)\n");
         m_Settings.iCheatMode = 1;
         return StartLevel(theme, index);
     });

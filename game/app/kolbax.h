@@ -151,6 +151,8 @@ private:
     void Exit(eExitCode code) { Exit(static_cast<int>(code)); }
     void InstallTickHook();
     void RegisterScriptNames();
+    // cheat() and renderinfo() for the console (kolbax_cheat.cpp).
+    void RegisterCheatScriptNames();
     void RunLocaleScript();
 
     sKolbaxOptions m_Options;

@@ -6,6 +6,7 @@
 #include "engine/core/game.h"
 #include "engine/gui/gui.h"
 #include "engine/input/input.h"
+#include "engine/sound/soundmanager.h"
 #include "game/level/impact.h"
 #include "game/level/levelrender.h"
 #include "game/level/levelstart.h"
@@ -38,6 +39,10 @@ void cGameLevelHost::OpenWindow(const std::string& name) {
 
 void cGameLevelHost::ShowTip(const std::string& text) {
     if (m_Calls.showTip) m_Calls.showTip(text);
+}
+
+void cGameLevelHost::Apply3D() {
+    if (vok::g_SoundManager) vok::g_SoundManager->Apply3D();
 }
 
 int cGameLevelHost::GetBrickMeshCount(const std::string& set) {
@@ -81,6 +86,7 @@ public:
         cImpact::Update(dt);
     }
     void Render() override { m_Draw.Render(*this); }
+    void SkipSceneAnimation() override { m_Draw.SkipCameraFlight(); }
     int SetScene(const std::string& name) override {
         m_Draw.SetScene(name);
         return cImpact::SetScene(name);
@@ -155,4 +161,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<cLevelSlot> CreateImpactSlot(const sLevelCalls& calls) { return std::make_unique<cImpactSlot>(calls); }
+std::unique_ptr<cLevelSlot> CreateImpactSlot(const sLevelCalls& calls) {
+    return std::make_unique<cImpactSlot>(calls);
+}

@@ -56,6 +56,7 @@ public:
     void OpenWindow(const std::string& name) override;
     void ShowTip(const std::string& text) override;
     int GetBrickMeshCount(const std::string& set) override;
+    void Apply3D() override;
 
 private:
     sLevelCalls m_Calls;

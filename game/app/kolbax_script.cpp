@@ -67,6 +67,7 @@ void cKolbax::RegisterScriptNames() {
     RegisterSplashScriptNames();
     BindGameControlScriptNames(script->GetState());
     RegisterSceneScriptNames(script->GetState());
+    RegisterCheatScriptNames();
     using luabind::class_;
     luabind::module(
         script->GetState())[class_<cDataManagerKX>("cDataManagerKX"), luabind::def("luaDumpKX2", &DumpKX2)];

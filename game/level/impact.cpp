@@ -1,7 +1,10 @@
 #include "game/level/impact.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
+#include "engine/base/inputevent.h"
 #include "engine/base/log.h"
 #include "engine/base/tick.h"
 #include "game/objects/bat.h"
@@ -237,4 +240,48 @@ bool cImpact::OnBonusEnd(int kind) {
     const bool base = cLevel::OnBonusEnd(kind);
     if (base && kind != e_BonusAll) return true;
     return GetBonusEffects().End(kind, e_BonusOwnerMode);
+}
+
+// ---------------------------------------------------------------------------
+// Cheat keys and the debug overlay
+
+void cImpact::OnInput(int kind, int code) {
+    cLevel::OnInput(kind, code);
+    if (!IsCheatMode()) return;
+    const bool shift = IsKeyHeld(kKeyLeftShift) || IsKeyHeld(kKeyRightShift);
+    if (kind == vok::e_InputKeyDown && shift && code >= 2 && code <= 11 && m_CheatDigits.size() < 9) {
+        m_CheatDigits += static_cast<char>(code == 11 ? '0' : '0' + code - 1);
+    } else if (kind == vok::e_InputKeyDown && code == kKeyDelete) {
+        DestroyAllForCheat();
+    } else if (kind == vok::e_InputKeyUp && (code == kKeyLeftShift || code == kKeyRightShift) &&
+               !m_CheatDigits.empty()) {
+        const int bonus = std::atoi(m_CheatDigits.c_str());
+        m_CheatDigits.clear();
+        OnBonus(bonus);
+    }
+}
+
+void cImpact::DestroyAllForCheat() {
+    const bool bosses = HasBoss();
+    for (cObject* o : *this) {
+        const bool target = bosses ? o->IsType(e_TypeBoss) : o->IsType(e_FamilyBrick);
+        if (target && o->GetCollisionGroup() != eCollisionGroup::None) o->SetState(eObjectState::Ended);
+    }
+}
+
+std::vector<sDebugLine> cImpact::GetDebugLines() {
+    char line[128];
+    std::vector<sDebugLine> lines;
+    std::snprintf(line, sizeof line, "Balls: %i, Bricks: %i", m_BallCount, m_BrickCount);
+    lines.push_back({line, 585, 15});
+    std::snprintf(line, sizeof line, "Objects: %i", CountObjects(0));
+    lines.push_back({line, 570, 15});
+    std::snprintf(line, sizeof line, "State: %s", GetLevelStateName(GetState()));
+    lines.push_back({line, 555, 13});
+    const cPlayer& p = GetPlayer();
+    std::snprintf(line, sizeof line, "RPG: BatSize=%i, Ammo=%i, Power=%i, Defence=%i",
+                  p.GetUpgrade(e_UpgradeBatSize), p.GetUpgrade(e_UpgradeAmmo), p.GetUpgrade(e_UpgradePower),
+                  p.GetUpgrade(e_UpgradeDefence));
+    lines.push_back({line, 540, 13});
+    return lines;
 }

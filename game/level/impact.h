@@ -28,6 +28,13 @@ public:
     // "provider", "repairer", "guard" or "kamikaze", within the balance's
     // caps; 0 when none is made (and in the finish state).
     tHandle AddRobot(const std::string& name) override;
+    // The level's input, then the cheat keys (cheat mode only): Shift held
+    // while typing digits, then released, gives the bonus of that number;
+    // Delete destroys every boss on a boss level, else every brick that
+    // collides.
+    void OnInput(int kind, int code) override;
+    std::vector<sDebugLine> GetDebugLines() override;
+    static constexpr int kKeyLeftShift = 42, kKeyRightShift = 54, kKeyDelete = 211;
 
     // ---- Bonuses of the standard mode: the rows of the bonus table
     // (bonuseffects.h) that the mode applies on top of the level's ----
@@ -65,6 +72,9 @@ private:
     void TickFinish();
     void EndSelf();
 
+    void DestroyAllForCheat();
+
     int m_BrickCount = 0;
     int m_BallCount = 0;
+    std::string m_CheatDigits;
 };

@@ -26,6 +26,7 @@ cLevel::~cLevel() { ClearObjects(); }
 
 void cLevel::Tick() {
     m_CountAnswers.clear();
+    m_Host->Apply3D();
     const eLevelState st = GetState();
     if (st != e_LevelNone) {
         if (st == e_LevelFinish && GetResult() == e_ResultAborted) {
@@ -54,7 +55,27 @@ void cLevel::Update(float dt) {
         DetectCollisions();
     }
     if (st == e_LevelPlaying || st == e_LevelFinish) SteerWithKeys(dt);
+    if (IsCheatMode()) FlyDebugCamera();
     FlushRemovals();
+}
+
+void cLevel::FlyDebugCamera() {
+    sDebugCamera& cam = m_DebugCamera;
+    if (IsButtonHeld(vok::eMouseButton::Middle)) {
+        const auto push = [this](int minus, int plus) {
+            return IsKeyHeld(minus) ? -0.5f : IsKeyHeld(plus) ? 0.5f : 0.f;
+        };
+        const vec3 keys{push(kKeyA, kKeyD), push(kKeyS, kKeyW), push(kKeyF, kKeyR)};
+        if (keys.x != 0) cam.speed.x = keys.x;
+        if (keys.y != 0) cam.speed.y = keys.y;
+        if (keys.z != 0) cam.speed.z = keys.z;
+    }
+    cam.glide += cam.speed;
+    vec3 eye, view, up, right;
+    if (GetCameraView(&eye, &view, &up, &right))
+        cam.moved += right * cam.glide.x + view * cam.glide.y + up * cam.glide.z;
+    cam.speed *= 0.5f;
+    cam.glide *= 0.9f;
 }
 
 void cLevel::SteerWithKeys(float dt) {
@@ -76,7 +97,7 @@ void cLevel::SteerBat(float x) {
 void cLevel::Render() {
     RenderObjects();
     RenderObjectsAlpha();
-    if (m_RenderDebug || GetHost().GetSettings().iRenderInfo) RenderObjectsDebug();
+    if (IsRenderDebug()) RenderObjectsDebug();
 }
 
 void cLevel::RenderObjects() {
@@ -120,6 +141,17 @@ void cLevel::OnInput(int kind, int code) {
     }
     if (is(vok::e_InputKeyDown, kKeyEscape) || is(vok::e_InputButtonDown, right))
         m_Host->OpenWindow("escape");
+    if (!IsCheatMode()) return;
+    const int middle = vok::ButtonCode(vok::eMouseButton::Middle);
+    if (is(vok::e_InputKeyDown, kKeyF2)) {
+        m_RenderDebug = !m_RenderDebug;
+    } else if (is(vok::e_InputButtonUp, middle)) {
+        SkipSceneAnimation();
+    } else if (kind == vok::e_InputMouseMove && IsButtonHeld(vok::eMouseButton::Middle)) {
+        const float speed = GetHost().GetSettings().fMouseSpeed * 0.25f;
+        m_DebugCamera.yaw += static_cast<float>(vok::MouseMoveX(code)) * speed;
+        m_DebugCamera.pitch += static_cast<float>(vok::MouseMoveY(code)) * speed;
+    }
 }
 
 void cLevel::TrackInput(int kind, int code) {
@@ -276,6 +308,7 @@ void cLevel::Clear() {
     OnBonusEnd(e_BonusAll);
     m_Tip.clear();
     m_Letters.ClearSlots();
+    m_DebugCamera = sDebugCamera();
 }
 
 void cLevel::PlaceBosses() {}

@@ -58,6 +58,25 @@ enum class eGroupKind : int;
 // names no state).
 const char* GetLevelStateName(eLevelState state);
 
+// The free camera of the cheat mode: how far it has flown from the scene's
+// camera (in world units) and how far it has turned (degrees). Keys set the
+// speed, the speed feeds the glide, and both die away by themselves, so the
+// camera drifts to a stop. Only drawing reads it; the simulation never does.
+struct sDebugCamera {
+    vec3 speed;  // this frame's push: x right, y forward, z up
+    vec3 glide;  // the motion still running, same axes
+    vec3 moved;  // where the camera stands relative to the scene's camera
+    float yaw = 0, pitch = 0;
+    bool IsMoved() const { return moved != vec3() || yaw != 0 || pitch != 0; }
+};
+
+// One line of a level's debug overlay, on the 800 x 600 screen, y up.
+struct sDebugLine {
+    std::string text;
+    float y = 0;
+    float size = 13;
+};
+
 class cLevel : public vok::cWidget, public cWorld {
 public:
     using tHandle = cObject::tHandle;
@@ -67,6 +86,10 @@ public:
     static constexpr int kKeySpace = 57;
     static constexpr int kKeyLeft = 203;
     static constexpr int kKeyRight = 205;
+    // The free camera's keys (cheat mode, middle button held).
+    static constexpr int kKeyW = 17, kKeyR = 19, kKeyA = 30, kKeyS = 31, kKeyD = 32, kKeyF = 33;
+    // Cheat mode: switches this level's debug view.
+    static constexpr int kKeyF2 = 60;
 
     explicit cLevel(const std::string& name = "level");
     ~cLevel() override;
@@ -269,6 +292,13 @@ public:
     void SetFieldWall(tHandle wall) { m_FieldWall = wall; }
     tHandle GetFieldWall() const override { return m_FieldWall; }
     void SetRenderDebug(bool on) { m_RenderDebug = on; }
+    // Whether the debug view is drawn: the render-information setting, or
+    // switched on for this level.
+    bool IsRenderDebug() const { return m_RenderDebug || GetHost().GetSettings().iRenderInfo; }
+    bool IsCheatMode() const { return GetHost().GetSettings().iCheatMode != 0; }
+    const sDebugCamera& GetDebugCamera() const { return m_DebugCamera; }
+    // The lines of the debug overlay; the modes add what they count.
+    virtual std::vector<sDebugLine> GetDebugLines() { return {}; }
 
     // For cObject: the list objects register in, and the collision groups.
     vok::vlist_ptr<cObject>& GetObjectList() override { return m_Objects; }
@@ -291,6 +321,11 @@ protected:
     float GetBossStrength(cObject* /*boss*/) { return 0; }
     void SteerWithKeys(float dt);
     void TrackInput(int kind, int code);
+    // Cheat mode: the free camera's keys and glide, once a frame.
+    void FlyDebugCamera();
+    // Cheat mode: the scene's camera flight jumps to its end (the drawing
+    // side does it; the level only asks).
+    virtual void SkipSceneAnimation() {}
 
 private:
     vok::vlist_ptr<cObject> m_Objects;
@@ -306,6 +341,7 @@ private:
     eLevelState m_State = e_LevelNone;
     eLevelResult m_Result = e_ResultNone;
     bool m_RenderDebug = false;
+    sDebugCamera m_DebugCamera;
     tHandle m_FieldWall = 0;
     tHandle m_Bat = 0;
     float m_BatMinX = 0, m_BatMaxX = 0;

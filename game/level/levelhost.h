@@ -42,6 +42,8 @@ public:
     virtual void StopMusic(const std::string& /*name*/, float /*fadeSeconds*/) {}
     // Shows a text box (the level's tip).
     virtual void ShowTip(const std::string& /*text*/) {}
+    // Sends the positions of 3D sounds to the sound device (once a tick).
+    virtual void Apply3D() {}
 
     // Number of damage meshes of a brick mesh set; 0 when the set is
     // unknown. The default knows a set by its collision body.
@@ -51,4 +53,3 @@ private:
     cPlayer m_Player;
     sLevelCounts m_Counts;
 };
-

@@ -1,7 +1,5 @@
 #include "game/level/levelrender.h"
 
-#include "game/rules/player.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -24,6 +22,7 @@
 #include "game/objects/meshbreak.h"
 #include "game/objects/projectile.h"
 #include "game/objects/robot.h"
+#include "game/rules/player.h"
 
 namespace {
 
@@ -65,7 +64,8 @@ int FrameOf(const vok::cMaterial& m, float clock) {
 // by default; frames past the last show the last).
 void DrawSurfaceAt(const vok::cSurface& s, const mat4& world, int frame = 0) {
     const int last = static_cast<int>(s.m_Frames.size()) - 1;
-    theRender->SetTransform(vok::e_TransformWorld, s.m_Frames[static_cast<size_t>(std::clamp(frame, 0, last))] * world);
+    theRender->SetTransform(vok::e_TransformWorld,
+                            s.m_Frames[static_cast<size_t>(std::clamp(frame, 0, last))] * world);
     vok::DrawSurface(s);
 }
 
@@ -73,7 +73,8 @@ void DrawNamedSurface(const vok::cMesh& mesh, const std::string& name, const mat
                       const vok::cAnimations* animation = nullptr) {
     const int i = mesh.FindSurface(name);
     if (i >= 0)
-        DrawSurfaceAt(mesh.m_Surfaces[static_cast<size_t>(i)], world, animation ? animation->GetSurfaceFrame(i) : 0);
+        DrawSurfaceAt(mesh.m_Surfaces[static_cast<size_t>(i)], world,
+                      animation ? animation->GetSurfaceFrame(i) : 0);
 }
 
 void BeginEffects() {
@@ -193,16 +194,19 @@ void cLevelRender::Render(cLevel& level) {
     if (!scene) return;
     theRender->Enable(vok::e_Lighting | vok::e_DepthTest | vok::e_DepthWrite);
     vok::BeginScene3D(*scene);
+    PlaceDebugCamera(level, scene->GetCamera());
     theRender->SetVertexFormat(vok::sVertexFormat::Mesh());
     DrawObjects(level);
     DrawEffects(level);
     DrawHalos(level, scene->GetCamera());
     m_Effects.Render();
     DrawLetters(level);
+    if (level.IsRenderDebug()) DrawDebug(level);
     theRender->SetVertexFormat(vok::sVertexFormat::Mesh());
     vok::EndScene3D(*scene);
     vok::Apply(nullptr, 0);
     if (m_Hud) DrawHud(level);
+    if (level.IsRenderDebug()) DrawDebugOverlay(level);
 }
 
 // ---------------------------------------------------------------------------
@@ -289,7 +293,8 @@ void cLevelRender::DrawRobot(const cRobot& robot) {
     if (!robot.IsIn(eRobotState::Dying))
         for (int part = 0; part < cRobot::e_PartCount; ++part)
             if (robot.HasPart(part))
-                DrawNamedSurface(*mesh, cRobot::kPartNames[part], robot.GetRenderMatrix(), &robot.GetBodyAnimation());
+                DrawNamedSurface(*mesh, cRobot::kPartNames[part], robot.GetRenderMatrix(),
+                                 &robot.GetBodyAnimation());
     // The parts that broke off fly about their own centres.
     const vok::cBreak& pieces = robot.GetBreaker();
     if (pieces.IsPieceActive(-1))
@@ -407,8 +412,8 @@ void cLevelRender::DrawLaser(const cLaser& laser) {
     theRender->SetColor(1, 1, 1, 1);
     const vec3 d = laser.GetDirection();
     const float w = laser.GetWidthScale();
-    const mat4 m = mat4::Scale({laser.GetLength() / meshLength, w, w}) * mat4::RotationZ(std::atan2(d.y, d.x)) *
-                   mat4::Translate(laser.GetPosition());
+    const mat4 m = mat4::Scale({laser.GetLength() / meshLength, w, w}) *
+                   mat4::RotationZ(std::atan2(d.y, d.x)) * mat4::Translate(laser.GetPosition());
     vok::DrawMesh(mesh->m_Surfaces, m, &laser.GetAnimation().GetSurfaceFrames());
     ++m_Drawn;
 }

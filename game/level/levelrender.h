@@ -97,6 +97,8 @@ public:
     // Objects drawn by the last Render (bricks, bats, balls).
     int GetDrawnCount() const { return m_Drawn; }
     cLevelEffects& GetEffects() { return m_Effects; }
+    // Cheat mode: the scene's camera flight jumps to its last frame.
+    void SkipCameraFlight();
 
 private:
     void DrawLayers();
@@ -119,6 +121,11 @@ private:
     void DrawLetters(const cLevel& level);
     void DrawHalos(cLevel& level, const vok::cCamera& camera);
     void DrawHud(const cLevel& level);
+    // The debug view (levelrender_debug.cpp): the free camera of the cheat
+    // mode, every object's bounds and state texts, the overlay lines.
+    void PlaceDebugCamera(const cLevel& level, const vok::cCamera& camera);
+    void DrawDebug(cLevel& level);
+    void DrawDebugOverlay(cLevel& level);
     bool BallHidden(const cLevel& level, const cBall& ball) const;
     mat4 BatMatrix(const cBat& bat) const;
     mat4 BallMatrix(const cBall& ball) const;

@@ -5,6 +5,8 @@
 
 #include "engine/base/log.h"
 #include "engine/base/tick.h"
+#include "engine/render/debugdraw.h"
+#include "engine/render/render.h"
 #include "game/objects/ball.h"
 #include "game/objects/bonus.h"
 #include "game/objects/brick.h"
@@ -309,4 +311,30 @@ void cBat::FireLaser() {
                5 * GetRpgFactor(player, e_UpgradePower, 2.5f));
     m_LaserAmmo -= 1;
     if (m_LaserAmmo <= 0) m_Owner->OnBonusEnd(e_BonusLaser);
+}
+
+const char* GetBatStateName(int state) {
+    switch (static_cast<eBatState>(state)) {
+        case eBatState::Created:
+            return "None";
+        case eBatState::Birth:
+            return "Birth";
+        case eBatState::Life:
+            return "Life";
+        case eBatState::Death:
+            return "Death";
+        default:
+            return "Unknown";
+    }
+}
+
+void cBat::RenderDebug() {
+    if (!vok::theRender) return;
+    if (IsIn(eBatState::Life))
+        vok::theRender->SetColor(0.2f, 0.4f, 1, 1);
+    else
+        vok::theRender->SetColor(1, 0.2f, 0.2f, 1);
+    DrawBounds();
+    vok::theRender->SetColor(1, 1, 1, 1);
+    vok::DrawLabel(GetBatStateName(GetState()), 3, GetPosition() + vec3(10, 0, 0));
 }

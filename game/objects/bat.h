@@ -23,6 +23,9 @@
 
 enum class eBatState : int { Created = -1, Birth = 0, Life = 1, Death = 2, FlyingAway = 3, Crashing = 4 };
 
+// The state's name as the debug view writes it ("Unknown" past Death).
+const char* GetBatStateName(int state);
+
 class cBat : public cObject {
 public:
     enum { e_BoundBat = 0, e_BoundBase = 1 };
@@ -33,6 +36,8 @@ public:
     uint32_t GetType() const override { return e_TypeBat; }
     vok::cBound* GetBound(unsigned i) const override;
     unsigned GetBoundCount() const override { return static_cast<unsigned>(m_Body.GetBoundCount()); }
+    // Blue bounds while in play, red otherwise, and the state's name.
+    void RenderDebug() override;
     void Tick() override;
     void Update(float dt) override;
     void OnCollide(cObject* other) override;

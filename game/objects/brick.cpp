@@ -5,6 +5,7 @@
 
 #include "engine/base/log.h"
 #include "engine/base/tick.h"
+#include "engine/render/render.h"
 #include "game/objects/ball.h"
 #include "game/objects/bullets.h"
 #include "game/objects/laser.h"
@@ -250,4 +251,10 @@ void cBrick::SetVisible(bool on) {
     m_VisibleNow = on;
     m_BlinkClock = 0;
     m_BlinkCount = 10;
+}
+
+void cBrick::RenderDebug() {
+    if (!vok::theRender) return;
+    vok::theRender->SetColor(1, 0.2f, 0.2f, 1);
+    DrawBounds();
 }

@@ -25,6 +25,8 @@ public:
     uint32_t GetType() const override { return e_TypeBrick; }
     vok::cBound* GetBound(unsigned i) const override { return m_Body.GetBound(static_cast<int>(i)); }
     unsigned GetBoundCount() const override;
+    // The bounds in red.
+    void RenderDebug() override;
     void Tick() override;
     void Update(float dt) override;
     bool CanCollide(cObject* other) override;

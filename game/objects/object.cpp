@@ -2,6 +2,8 @@
 
 #include "engine/physics/body.h"
 #include "engine/physics/bound.h"
+#include "engine/render/debugdraw.h"
+#include "engine/render/render.h"
 #include "game/objects/world.h"
 
 cObject::cObject(cWorld* owner) : m_Owner(owner) {
@@ -122,4 +124,15 @@ bool cObject::TryMove(const vec3& d) {
     if (m_Owner && !m_Owner->IsInsideField(GetPosition() + d)) return false;
     Move(d);
     return true;
+}
+
+void cObject::RenderDebug() {
+    if (!vok::theRender) return;
+    vok::theRender->SetColor(1, 1, 1, 1);
+    DrawBounds();
+}
+
+void cObject::DrawBounds() const {
+    for (unsigned i = 0; i < GetBoundCount(); ++i)
+        vok::DrawBound(*GetBound(i), GetBoundTransform(i), m_World);
 }

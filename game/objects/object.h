@@ -114,7 +114,10 @@ public:
     virtual void Update(float dt);
     virtual void Render() {}
     virtual void RenderAlpha() {}
-    virtual void RenderDebug() {}
+    // The debug view (the render-information setting): by default the
+    // object's collision bounds where the contact pass sees them, in white.
+    // Classes add their colours and state texts.
+    virtual void RenderDebug();
 
     virtual bool CanCollide(cObject* other);
     // The swept test of every own bound against every bound of `other`
@@ -134,8 +137,8 @@ public:
     // each swept from the previous pose: the first part, 1..steps, after
     // which bound `mine` (at `placement` on the object) meets `theirs` (at
     // `B`), or 0. That contact's normal goes to `normal`.
-    int FirstContactStep(const vok::cBound& mine, const mat4& placement, const vok::cBound& theirs, const mat4& B,
-                         int steps, vec3* normal) const;
+    int FirstContactStep(const vok::cBound& mine, const mat4& placement, const vok::cBound& theirs,
+                         const mat4& B, int steps, vec3* normal) const;
     // Where the object stands after `step` of `steps` parts of its motion.
     vec3 StepPosition(int step, int steps) const;
 
@@ -183,6 +186,9 @@ public:
     const mat4& GetPrevious() const { return m_Previous; }
 
 protected:
+    // Every bound at the placement and pose the contact tests use.
+    void DrawBounds() const;
+
     cWorld* m_Owner;
     tHandle m_Handle = 0;
     mat4 m_World;

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/base/log.h"
 #include "engine/base/tick.h"
 #include "engine/physics/bound.h"
+#include "engine/render/debugdraw.h"
 #include "engine/render/mesh.h"
+#include "engine/render/render.h"
 #include "game/effects/breakphysics.h"
 #include "game/objects/ball.h"
 #include "game/objects/bonus.h"
@@ -467,4 +470,21 @@ void TurnRobotsIntoBonuses(cWorld& level) {
         static_cast<cRobot*>(o)->SetScored(false);
         o->SetState(eRobotState::Dying);
     }
+}
+
+void cRobot::RenderDebug() {
+    if (!vok::theRender) return;
+    vok::theRender->SetColor(1, 0.6f, 0.1f, 1);
+    vok::DrawBody(m_Body, m_World);
+    char text[16];
+    std::snprintf(text, sizeof text, "%i", static_cast<int>(GetDamage()));
+    vok::theRender->SetColor(1, 1, 1, 1);
+    vok::DrawLabel(text, 3, GetPosition() + vec3(-2, -5, 0));
+}
+
+void cGateRobot::RenderDebug() {
+    cRobot::RenderDebug();
+    if (!vok::theRender) return;
+    vok::theRender->SetColor(0.2f, 1, 1, 1);
+    vok::DrawBody(m_ViewBody, m_World);
 }

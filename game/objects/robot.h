@@ -41,7 +41,15 @@ enum class eBreakMotion : int;
 class cRobot : public cObject {
 public:
     // Part numbers, in the order of their surface names.
-    enum { e_PartBase, e_PartHead, e_PartLeftHand, e_PartRightHand, e_PartLeftLeg, e_PartRightLeg, e_PartCount };
+    enum {
+        e_PartBase,
+        e_PartHead,
+        e_PartLeftHand,
+        e_PartRightHand,
+        e_PartLeftLeg,
+        e_PartRightLeg,
+        e_PartCount
+    };
     static const char* const kPartNames[e_PartCount];
     static constexpr float kBreakTime = 1.0f;
 
@@ -50,6 +58,8 @@ public:
     uint32_t GetType() const override { return e_TypeRobot; }
     vok::cBound* GetBound(unsigned i) const override { return m_Body.GetBound(static_cast<int>(i)); }
     unsigned GetBoundCount() const override { return static_cast<unsigned>(m_Body.GetBoundCount()); }
+    // The body's bounds and the damage taken, as a number beside the robot.
+    void RenderDebug() override;
     void Tick() override;
     void Update(float dt) override;
     bool CanCollide(cObject* other) override;
@@ -142,6 +152,8 @@ public:
     void Update(float dt) override;
     bool CanCollide(cObject* other) override;
     void SetBase(const std::string& baseName, const std::string& bodyName) override;
+    // Also the view body (where balls hit it as the camera sees it), in cyan.
+    void RenderDebug() override;
 
     virtual void SetGate(tHandle gate) { m_Gate = gate; }
     virtual tHandle GetGate() const { return m_Gate; }

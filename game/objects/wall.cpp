@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/base/log.h"
+#include "engine/render/render.h"
 
 namespace {
 
@@ -81,4 +82,11 @@ bool cWall::RayHit(float* distance, const vec3& origin, const vec3& dir) const {
         }
     }
     return false;
+}
+
+void cWall::RenderDebug() {
+    if (!vok::theRender) return;
+    vok::theRender->SetColor(1, 0.2f, 0.2f, 1);
+    DrawBounds();
+    vok::theRender->SetColor(1, 1, 1, 1);
 }

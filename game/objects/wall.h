@@ -17,6 +17,8 @@ public:
     uint32_t GetType() const override { return e_TypeWall; }
     vok::cBound* GetBound(unsigned i) const override { return m_Body.GetBound(static_cast<int>(i)); }
     unsigned GetBoundCount() const override { return static_cast<unsigned>(m_Body.GetBoundCount()); }
+    // The segment boxes in red; the colour goes back to white.
+    void RenderDebug() override;
 
     const std::vector<vec3>& GetPoints() const { return m_Points; }
     // The bounding box of the outline points; false without points.

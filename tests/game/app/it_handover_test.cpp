@@ -90,6 +90,8 @@ TEST_F(Handover, RunningGameStartsTheHandedLevelAndRefusesBadRequests) {
 
     EXPECT_EQ(Send("aurora", "2"), 0);
     EXPECT_TRUE(WaitForLog("(2)<space />from<space />theme<space />&apos;aurora&apos;", 20));
+    // The level maker's tools are on for the handed level.
+    EXPECT_TRUE(WaitForLog("Cheat<space />mode<space />on", 5));
 
     // Handed over, then refused by the game with a warning each.
     EXPECT_EQ(Send("../aurora", "1"), 0);

@@ -13,6 +13,7 @@
 #include "engine/base/tick.h"
 #include "engine/physics/body.h"
 #include "game/level/impact.h"
+#include "game/level/levelstart.h"
 #include "game/level/simulate.h"
 #include "game/objects/ball.h"
 #include "game/objects/bat.h"
@@ -103,3 +104,18 @@ public:
     cRecordingHost m_Host;
     std::unique_ptr<cImpact> m_Level;
 };
+
+// One counting brick in the field and one outside it.
+inline cLevelRecord OneBrickLevel() {
+    cLevelRecord r;
+    r.name = "one";
+    r.wall = LevelFixture::kField;
+    r.bricks = {"0,40,0,brick,glaze,255,0,1,0", "0,90,0,brick,glaze,255,0,1,0"};  // the second lies outside
+    return r;
+}
+
+// Drops every ball in play below the death line.
+inline void DropBalls(cLevel& level) {
+    for (cObject* o : level.Objects(e_TypeBall))
+        if (o->IsIn(eBallState::Flying)) o->SetPosition(0, level.GetDeathLine() - 1, 0);
+}

@@ -8,20 +8,6 @@ namespace {
 
 using LevelTest = LevelFixture;
 
-cLevelRecord OneBrickLevel() {
-    cLevelRecord r;
-    r.name = "one";
-    r.wall = LevelFixture::kField;
-    r.bricks = {"0,40,0,brick,glaze,255,0,1,0", "0,90,0,brick,glaze,255,0,1,0"};  // the second lies outside
-    return r;
-}
-
-// Drops every ball in play below the death line.
-void DropBalls(cLevel& level) {
-    for (cObject* o : level.Objects(e_TypeBall))
-        if (o->IsIn(eBallState::Flying)) o->SetPosition(0, level.GetDeathLine() - 1, 0);
-}
-
 TEST_F(LevelTest, RecordBuildsWallBatBricksAndABallOnTheBat) {
     FeedLevel(L(), OneBrickLevel(), sLevelStart{3});
     EXPECT_EQ(L().GetState(), e_LevelStart);

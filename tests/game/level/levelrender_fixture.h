@@ -46,7 +46,7 @@
 namespace levelrender_test {
 
 // The shipped themes (files theme/<name>.lvs of the generated data).
-const char* const kThemes[] = {"aurora", "foundry"};
+const char* const kThemes[] = {"aurora", "foundry", "reef"};
 
 using testsupport::sRGB;
 using testsupport::sShot;

@@ -12,6 +12,7 @@ PACKAGES="
   libfreetype-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool sox zip unzip xfonts-base
+  clang libclang-rt-14-dev python3
   file dpkg-dev desktop-file-utils appstream lintian
 "
 

@@ -7,7 +7,7 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 PREFIX ?= /usr/local
 
-.PHONY: all run test deps configure build install deb screenshots sanitize clean
+.PHONY: all run test deps configure build install deb screenshots sanitize fuzz-build fuzz fuzz-smoke soak soak-short clean
 
 all: build
 
@@ -46,5 +46,32 @@ screenshots: build
 sanitize:
 	@$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DVOK_SANITIZE=ON -DVOK_BENCH=OFF"
 
+# The fuzz harnesses (fuzz/) and a clang build of the game with
+# AddressSanitizer and UndefinedBehaviorSanitizer, beside the normal build
+# whose generated data seeds the corpora and fills the soak's game folder.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_TIME ?= 600
+SOAK_SEEDS ?= 50
+fuzz-build: build
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOK_FUZZ=ON \
+		-DVOK_TESTS=OFF -DVOK_BENCH=OFF -DVOK_TOOLS=OFF >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzzers kolbax2
+	@cmake -E copy_directory $(BUILD)/game/data $(FUZZ_BUILD)/game/data
+
+# Every harness for FUZZ_TIME seconds (FUZZERS="lvs 3ds" picks some).
+fuzz: fuzz-build
+	fuzz/run.sh $(BUILD)/game $(FUZZ_BUILD) $(FUZZ_TIME) $(FUZZERS)
+
+# A few seconds each, so that no harness rots.
+fuzz-smoke: fuzz-build
+	fuzz/run.sh $(BUILD)/game $(FUZZ_BUILD) 5 $(FUZZERS)
+
+# Every level of every theme, SOAK_SEEDS seeds each, under the sanitizers.
+soak: fuzz-build
+	fuzz/soak.sh $(FUZZ_BUILD)/game $(SOAK_SEEDS)
+
+soak-short: fuzz-build
+	fuzz/soak.sh $(FUZZ_BUILD)/game 1 3000
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD)

@@ -232,7 +232,8 @@ vok::sIdentity WithDataFolders(vok::sIdentity identity) {
 
 int RunGame(int argc, char** argv) {
     const vok::sIdentity identity = WithDataFolders(KolbaxIdentity());
-    vok::cInstanceLock instance(identity.lockName);
+    const std::string data = vok::HostDataFolder();
+    vok::cInstanceLock instance(identity.lockName, data.empty() ? data : data + "/" + identity.folder);
     if (!instance.Acquire()) return 0;
 
     RegisterServices();

@@ -13,6 +13,7 @@ PACKAGES="
   libcurl4-openssl-dev libcpp-httplib-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool sox zip unzip xfonts-base
+  clang libclang-rt-14-dev python3
   file dpkg-dev desktop-file-utils appstream lintian
 "
 

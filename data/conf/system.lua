@@ -37,8 +37,10 @@ local function Number(value)
   return string.format("%.17g", value)
 end
 
+-- A finite number: the written form of infinities and NaN ("inf", "nan")
+-- is no Lua, so one of them would make the whole file fail to load.
 local function IsNumber(value)
-  return type(value) == "number" and value == value
+  return type(value) == "number" and value > -math.huge and value < math.huge
 end
 
 -- A value of the type that the field's name prefix asks for, or nil.

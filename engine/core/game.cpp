@@ -21,6 +21,7 @@
 #include "engine/input/input.h"
 #include "engine/render/display.h"
 #include "engine/render/sdl_window.h"
+#include "engine/script/script.h"
 
 namespace vok {
 
@@ -40,7 +41,12 @@ std::array<sServiceHooks, e_svcCount> g_Services;
 volatile std::sig_atomic_t g_QuitSignal = 0;
 struct sigaction g_OldInt, g_OldTerm;
 
-void OnQuitSignal(int) { g_QuitSignal = 1; }
+void OnQuitSignal(int) {
+    g_QuitSignal = 1;
+    // A script stuck in a loop would never return to the loop that reads the
+    // flag.
+    InterruptScripts();
+}
 
 void InstallSignals() {
     g_QuitSignal = 0;

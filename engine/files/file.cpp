@@ -1,6 +1,8 @@
 #include "engine/files/file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <unzip.h>
 
 #include <algorithm>
@@ -77,12 +79,28 @@ std::string HostMode(const char* mode) {
     return out + "b";
 }
 
-bool IsFolderStream(FILE* f) {
-    struct stat st;
-    return fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 }  // namespace
+
+// Opens only regular files: a folder, a FIFO or a device in place of a file
+// is refused. The open itself never waits (a FIFO with no writer would block
+// it until a signal comes).
+FILE* OpenRegularFile(const std::string& host, const char* modeText) {
+    const std::string mode = modeText;
+    const bool plus = mode.find('+') != std::string::npos;
+    int flags = O_CLOEXEC | O_NONBLOCK | (plus ? O_RDWR : mode[0] == 'r' ? O_RDONLY : O_WRONLY);
+    if (mode[0] == 'w') flags |= O_CREAT | O_TRUNC;
+    if (mode[0] == 'a') flags |= O_CREAT | O_APPEND;
+    const int fd = open(host.c_str(), flags, 0666);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        close(fd);
+        return nullptr;
+    }
+    FILE* f = fdopen(fd, mode.c_str());
+    if (!f) close(fd);
+    return f;
+}
 
 cFile::cFile() = default;
 cFile::~cFile() = default;
@@ -111,7 +129,7 @@ int cFile::OpenArchive(const filename& name, const char* mode) {
     const std::string host = ToHostPath(zipPath);
     handle->archive = host.empty() ? nullptr : unzOpen64(host.c_str());
     if (!handle->archive) {
-        LogWarning(kSender, "ZIP file %s not found\n", zipPath.c_str());
+        LogWarning(kSender, "ZIP file %s not found\n", ShownPath(zipPath).c_str());
         return 2;
     }
     const std::string inner = name.file_path();
@@ -138,13 +156,9 @@ int cFile::OpenArchive(const filename& name, const char* mode) {
 int cFile::OpenDisk(const filename& name, const char* mode) {
     if (mode[0] != 'a' && mode[0] != 'r' && mode[0] != 'w') return 3;
     const std::string host = ToHostPath(name.path());
-    FILE* f = host.empty() ? nullptr : fopen(host.c_str(), HostMode(mode).c_str());
-    if (f && IsFolderStream(f)) {
-        fclose(f);
-        f = nullptr;
-    }
+    FILE* f = host.empty() ? nullptr : OpenRegularFile(host, HostMode(mode).c_str());
     if (!f) {
-        LogWarning(kSender, "File %s not found on disk\n", name.c_str());
+        LogWarning(kSender, "File %s not found on disk\n", ShownPath(name.path()).c_str());
         return 1;
     }
     auto handle = std::make_unique<sHandle>();

@@ -12,6 +12,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -49,10 +51,18 @@ private:
 };
 
 // Whole-file operations; 0 on success.
-// LoadText ("rt") and LoadStream ("rb"): 4 no output given, 2 open failed,
-// 3 length 0 or less. The stream's read position starts at 0.
-int LoadText(const filename& name, std::string* text);
-int LoadStream(const filename& name, cStream* stream);
+// LoadText ("rt") and LoadStream ("rb"): 4 no output given, 2 open failed
+// (or the file is larger than maxSize), 3 length 0 or less. The stream's
+// read position starts at 0.
+int LoadText(const filename& name, std::string* text, size_t maxSize = SIZE_MAX);
+int LoadStream(const filename& name, cStream* stream, size_t maxSize = SIZE_MAX);
+
+// Opens a host file only when it is a regular file (never a folder, FIFO or
+// device), without waiting on the open; C library mode. Null otherwise.
+FILE* OpenRegularFile(const std::string& hostPath, const char* mode);
+// The whole of a regular host file of at most maxSize bytes (a host path,
+// as given on a command line); false when it is anything else.
+bool ReadHostFile(const std::string& hostPath, size_t maxSize, std::string* bytes);
 // Writes a temporary file beside the target and renames it over the old one,
 // so that a failed save never damages the file it replaces. 4 no stream,
 // 2 cannot create the file, 3 a write (or the final flush) failed.

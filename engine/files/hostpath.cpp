@@ -98,4 +98,9 @@ std::string ToHostPath(const std::string& path) {
     return out;
 }
 
+std::string ShownPath(const std::string& path) {
+    const std::string host = ToHostPath(path);
+    return host.empty() ? path : host;
+}
+
 }  // namespace vok

@@ -21,6 +21,10 @@ namespace vok {
 // "" when the path carries a drive letter other than the "/" root.
 std::string ToHostPath(const std::string& path);
 
+// The path as the user knows it, for messages: the host path
+// ("/home/alice/...") where there is one, else the engine path.
+std::string ShownPath(const std::string& path);
+
 // Names in a host folder other than "." and "..", in no particular order;
 // empty when the folder cannot be read.
 std::vector<std::string> ListHostFolder(const std::string& folder);

@@ -6,7 +6,6 @@
 // per frame, so bounds can follow animations. Objects come in the order
 // lib3ds keeps them (by name), which is file order for files it wrote.
 #include <lib3ds/file.h>
-#include <lib3ds/io.h>
 #include <lib3ds/matrix.h>
 #include <lib3ds/mesh.h>
 #include <lib3ds/node.h>
@@ -20,23 +19,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/chunks3ds.h"
 #include "engine/base/log.h"
-#include "engine/files/hostpath.h"
+#include "engine/files/file.h"
+#include "engine/files/stream.h"
 #include "engine/physics/body.h"
+#include "engine/physics/file3ds.h"
 
 namespace vok {
 
 namespace {
 
-// A frame count above this comes from a damaged file, not from an animation.
-constexpr int kMaxFrames = 10000;
 constexpr float kRightAngle = 1.5707964f;
-
-struct sFileCloser {
-    void operator()(Lib3dsFile* f) const { lib3ds_file_free(f); }
-};
-using tFilePtr = std::unique_ptr<Lib3dsFile, sFileCloser>;
 
 // One mesh object as the body reader needs it.
 struct sSurface {
@@ -89,10 +82,10 @@ std::vector<mat4> FrameMatrices(Lib3dsFile* file, Lib3dsMesh* mesh, const std::s
     mat4 base = FromLib3ds(mesh->matrix).Inverse();
     base.SetTranslation(base.Translation() - vec3(d.pivot[0], d.pivot[1], d.pivot[2]));
     int count = std::max({LastKeyFrame(d.pos_track), LastKeyFrame(d.rot_track), LastKeyFrame(d.scl_track), 1});
-    if (count > kMaxFrames) {
+    if (count > kMaxKeyFrames) {
         LogWarning("cDataManagerKX", "ReadBody: %i frames in object %s of %s, using %i\n", count,
-                   mesh->name, path.c_str(), kMaxFrames);
-        count = kMaxFrames;
+                   mesh->name, path.c_str(), kMaxKeyFrames);
+        count = kMaxKeyFrames;
     }
     std::vector<mat4> frames;
     frames.reserve(count);
@@ -203,140 +196,19 @@ void AddSphere(cBody* body, const sSurface& s) {
     sphere->SetPlacements(std::move(placements));
 }
 
-bool MainChunkFits(const std::string& bytes) {
-    if (bytes.size() < 6) return false;
-    const auto* h = reinterpret_cast<const unsigned char*>(bytes.data());
-    const unsigned long length = h[2] | h[3] << 8 | h[4] << 16 | static_cast<unsigned long>(h[5]) << 24;
-    return length >= 6 && length <= bytes.size();
-}
-
-// Walks the chunks that fill bytes [begin, end); false when one does not fit.
-template <class F>
-bool ForEachChunk(const std::string& b, size_t begin, size_t end, F&& fn) {
-    const auto* u = reinterpret_cast<const unsigned char*>(b.data());
-    while (begin < end) {
-        if (end - begin < 6) return false;
-        const unsigned id = u[begin] | u[begin + 1] << 8;
-        const size_t length = u[begin + 2] | u[begin + 3] << 8 | u[begin + 4] << 16 |
-                              static_cast<size_t>(u[begin + 5]) << 24;
-        if (length < 6 || length > end - begin) return false;
-        if (!fn(id, begin + 6, begin + length)) return false;
-        begin += length;
-    }
-    return true;
-}
-
-unsigned Word(const std::string& b, size_t at) {
-    return static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8;
-}
-
-// lib3ds links keyframer nodes to their parents by id as it reads them and
-// recurses without end on a node that is its own ancestor. Only nodes whose
-// parent came before them (or that have none) are let through.
-bool KeyframerIsSound(const std::string& b) {
-    std::vector<unsigned> seen;
-    auto node = [&](unsigned, size_t from, size_t to) {
-        // lib3ds leaves both at 0 when the chunks are missing.
-        unsigned id = 0, parent = 0;
-        const bool fits = ForEachChunk(b, from, to, [&](unsigned sub, size_t f, size_t t) {
-            if (sub == chunk3ds::kNodeId && t - f >= 2) id = Word(b, f);
-            if (sub == chunk3ds::kNodeHeader) {
-                const size_t zero = b.find('\0', f);
-                if (zero == std::string::npos || zero + 7 > t) return false;
-                parent = Word(b, zero + 5);
-            }
-            return true;
-        });
-        if (!fits || std::count(seen.begin(), seen.end(), id) != 0) return false;
-        const bool parentSeen = std::count(seen.begin(), seen.end(), parent) != 0;
-        if (parent != chunk3ds::kNoParent && (parent == id || !parentSeen)) return false;
-        seen.push_back(id);
-        return true;
-    };
-    auto keyframer = [&](unsigned id, size_t from, size_t to) {
-        if (id != chunk3ds::kKeyframer) return true;
-        return ForEachChunk(b, from, to, [&](unsigned sub, size_t f, size_t t) {
-            return sub >= chunk3ds::kFirstNode && sub <= chunk3ds::kLastNode ? node(sub, f, t) : true;
-        });
-    };
-    const size_t end = Word(b, 2) | static_cast<size_t>(Word(b, 4)) << 16;
-    return ForEachChunk(b, 6, end, keyframer);
-}
-
-// The file's bytes as lib3ds reads them, with a budget: lib3ds loops for
-// ever on a chunk that claims no length, and reads key lists of any claimed
-// size. A sound file needs fewer reads and seeks than it has bytes; past the
-// budget every read fails, which ends lib3ds's loops.
-struct sMemoryFile {
-    const std::string& bytes;
-    long pos = 0;
-    long budget;
-    bool failed = false;
-
-    explicit sMemoryFile(const std::string& b) : bytes(b), budget(4 * static_cast<long>(b.size()) + 4096) {}
-    bool Spend() {
-        if (--budget < 0) failed = true;
-        return !failed;
-    }
-    static Lib3dsBool Error(void* self) { return static_cast<sMemoryFile*>(self)->failed; }
-    static long Seek(void* self, long offset, Lib3dsIoSeek origin) {
-        auto* f = static_cast<sMemoryFile*>(self);
-        if (!f->Spend()) return -1;
-        const long size = static_cast<long>(f->bytes.size());
-        const long base = origin == LIB3DS_SEEK_SET ? 0 : origin == LIB3DS_SEEK_CUR ? f->pos : size;
-        if (offset > size - base || offset < -base) {
-            f->failed = true;
-            return -1;
-        }
-        f->pos = base + offset;
-        return 0;
-    }
-    static long Tell(void* self) { return static_cast<sMemoryFile*>(self)->pos; }
-    static size_t Read(void* self, void* buffer, size_t size) {
-        auto* f = static_cast<sMemoryFile*>(self);
-        if (!f->Spend()) return 0;
-        const size_t left = f->bytes.size() - static_cast<size_t>(f->pos);
-        const size_t n = std::min(size, left);
-        std::memcpy(buffer, f->bytes.data() + f->pos, n);
-        f->pos += static_cast<long>(n);
-        if (n < size) f->failed = true;
-        return n;
-    }
-    static size_t Write(void*, const void*, size_t) { return 0; }
-};
-
-bool ReadAll(const std::string& host, std::string& bytes) {
-    std::FILE* f = std::fopen(host.c_str(), "rb");
-    if (!f) return false;
-    char chunk[65536];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, n);
-    std::fclose(f);
-    return true;
-}
-
-tFilePtr OpenFile3DS(const std::string& path) {
-    std::string bytes;
-    if (!ReadAll(ToHostPath(path), bytes)) {
+tLib3dsFile OpenFile3DS(const std::string& path) {
+    cStream bytes;
+    if (LoadStream(filename(path), &bytes) != 0) {
         LogWarning("cDataManagerMiddle", "[OpenFile3DS] File not found: %s\n", path.c_str());
         return nullptr;
     }
-    // A cut file is refused before lib3ds sees it (lib3ds reads what it can
-    // of one without complaint), and so is a keyframer it would choke on.
-    if (!MainChunkFits(bytes) || !KeyframerIsSound(bytes)) {
-        LogWarning("cDataManagerMiddle", "[OpenFile3DS] InitDatabase3ds failed. File: %s\n", path.c_str());
-        return nullptr;
-    }
-    sMemoryFile mem(bytes);
-    Lib3dsIo* io = lib3ds_io_new(&mem, sMemoryFile::Error, sMemoryFile::Seek, sMemoryFile::Tell,
-                                 sMemoryFile::Read, sMemoryFile::Write);
-    tFilePtr file(io ? lib3ds_file_new() : nullptr);
-    const bool ok = file && lib3ds_file_read(file.get(), io) && !mem.failed;
-    if (io) lib3ds_io_free(io);
-    if (!ok) {
-        LogWarning("cDataManagerMiddle", "[OpenFile3DS] CreateDatabase3ds failed. File: %s\n", path.c_str());
-        return nullptr;
-    }
+    // The same checks as for meshes: a damaged body never reaches lib3ds.
+    std::string why;
+    tLib3dsFile file =
+        Parse3ds(bytes.GetData(), bytes.GetSize(), nullptr, &why);
+    if (!file)
+        LogWarning("cDataManagerMiddle", "[OpenFile3DS] CreateDatabase3ds failed. File: %s (%s)\n",
+                   path.c_str(), why.c_str());
     return file;
 }
 
@@ -344,7 +216,7 @@ tFilePtr OpenFile3DS(const std::string& path) {
 
 int ReadBody(cBody* body, const std::string& path) {
     if (!body) return e_ReadBodyNoData;
-    tFilePtr file = OpenFile3DS(path);
+    tLib3dsFile file = OpenFile3DS(path);
     if (!file) return e_ReadBodyNoFile;
     if (!file->meshes) {
         LogWarning("cDataManagerMiddle", "[ReadMesh3DS] Meshes not found in file %s\n", path.c_str());

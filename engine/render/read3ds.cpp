@@ -28,38 +28,6 @@ const char* const kSender = "cDataManagerMiddle";
 constexpr float kFramesPerSecond = 30;
 constexpr float kDegree = 0.017453292f;
 
-// lib3ds reads through this: a memory buffer that reads zeros past its end
-// and, once far more bytes were read than the file holds (a chunk loop that
-// does not advance), only zeros, which ends every chunk loop.
-struct sMemoryIo {
-    const uint8_t* data = nullptr;
-    long size = 0;
-    long pos = 0;
-    size_t budget = 0;
-    bool exhausted = false;
-
-    static Lib3dsBool Error(void*) { return LIB3DS_FALSE; }
-    static long Seek(void* self, long offset, Lib3dsIoSeek origin) {
-        auto* io = static_cast<sMemoryIo*>(self);
-        const long base = origin == LIB3DS_SEEK_SET ? 0 : origin == LIB3DS_SEEK_CUR ? io->pos : io->size;
-        io->pos = std::clamp(base + offset, 0L, io->size);
-        return 0;
-    }
-    static long Tell(void* self) { return static_cast<sMemoryIo*>(self)->pos; }
-    static size_t Read(void* self, void* buffer, size_t size) {
-        auto* io = static_cast<sMemoryIo*>(self);
-        std::memset(buffer, 0, size);
-        if (size > io->budget) io->exhausted = true;
-        if (io->exhausted) return size;
-        io->budget -= size;
-        const size_t n = std::min(size, static_cast<size_t>(io->size - io->pos));
-        std::memcpy(buffer, io->data + io->pos, n);
-        io->pos += static_cast<long>(n);
-        return size;
-    }
-    static size_t Write(void*, const void*, size_t) { return 0; }
-};
-
 std::string Name(const char* field, size_t size) { return std::string(field, strnlen(field, size)); }
 
 vec3 Vec(const Lib3dsVector v) { return {v[0], v[1], v[2]}; }
@@ -131,24 +99,6 @@ void Index(sFile3DS& f, const s3dsLayout& layout) {
             }
 }
 
-Lib3dsFile* Parse(const cStream& bytes) {
-    sMemoryIo memory;
-    memory.data = bytes.GetData();
-    memory.size = static_cast<long>(bytes.GetSize());
-    memory.budget = bytes.GetSize() * 16 + (1 << 20);
-    Lib3dsIo* io = lib3ds_io_new(&memory, sMemoryIo::Error, sMemoryIo::Seek, sMemoryIo::Tell, sMemoryIo::Read,
-                                 sMemoryIo::Write);
-    if (!io) return nullptr;
-    Lib3dsFile* file = lib3ds_file_new();
-    const bool ok = file && lib3ds_file_read(file, io) && !memory.exhausted;
-    lib3ds_io_free(io);
-    if (!ok && file) {
-        lib3ds_file_free(file);
-        file = nullptr;
-    }
-    return file;
-}
-
 bool Exists(const filename& path) { return !path.zip().empty() || cFileSystem().Exist(path); }
 
 }  // namespace
@@ -166,18 +116,15 @@ tFile3DS OpenFile3DS(const filename& path) {
     }
     s3dsLayout layout;
     std::string why;
-    if (!Check3dsChunks(bytes.GetData(), bytes.GetSize(), &layout, &why)) {
+    tLib3dsFile parsed = Parse3ds(bytes.GetData(), bytes.GetSize(), &layout, &why);
+    if (!parsed) {
         LogWarning(kSender, "[OpenFile3DS] CreateDatabase3ds failed. File: %s (%s)\n", path.c_str(),
                    why.c_str());
         return nullptr;
     }
     tFile3DS f(new sFile3DS);
     f->path = path.path();
-    f->file = Parse(bytes);
-    if (!f->file) {
-        LogWarning(kSender, "[OpenFile3DS] CreateDatabase3ds failed. File: %s\n", path.c_str());
-        return nullptr;
-    }
+    f->file = parsed.release();
     f->sourceSize = static_cast<uint32_t>(bytes.GetSize());
     f->sourceHash = Fnv1a(bytes.GetData(), bytes.GetSize());
     Index(*f, layout);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/files/filename.h"
+#include "engine/physics/file3ds.h"
 
 namespace vok {
 
@@ -51,25 +52,5 @@ int ReadLight3DS(sFile3DS* file, sSceneLight* light);
 // 2 when the file cannot be opened; otherwise 0.
 int ReadModel(const filename& path, cMesh* mesh, cMaterial* material);
 int ReadScene(cScene* scene, const filename& path);
-
-// What the chunk check learns about a file besides its soundness: the named
-// objects and materials in file order (lib3ds sorts its lists by name).
-struct s3dsLayout {
-    enum eKind { e_Mesh, e_Camera, e_Omni, e_Spot, e_Other };
-    struct sObject {
-        std::string name;
-        eKind kind = e_Other;
-        bool attenuate = false;  // a light whose attenuation is switched on
-    };
-    std::vector<sObject> objects;
-    std::vector<std::string> materials;
-};
-
-// Walks the chunks lib3ds will read and refuses what would make it read out
-// of bounds, loop or allocate without end: chunks that do not fit in their
-// parent, arrays longer than their chunk, face material groups naming faces
-// that do not exist, key counts beyond the keyframe limit. `why` receives
-// the first fault.
-bool Check3dsChunks(const uint8_t* data, size_t size, s3dsLayout* layout, std::string* why);
 
 }  // namespace vok

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/base/vmath.h"
+#include "engine/physics/file3ds.h"
 
 namespace vok {
 
@@ -42,9 +43,6 @@ struct sObjectTracks {
     std::vector<sRotKey> rotation;
     std::vector<sVecKey> scale;
 };
-
-// A frame count above this comes from a damaged file, not an animation.
-constexpr int kMaxKeyFrames = 10000;
 
 // Value of a track at frame f: 0 without keys, the single key's value with
 // one; frames outside the keys take the nearest end key.

@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <iterator>
 #include <new>
@@ -42,6 +43,54 @@ using luabind::detail::object_rep;
 // scripts were written on: CR LF becomes LF and a Ctrl-Z ends the text.
 // Kept behind this one function so that the file layer's reader can take
 // its place.
+
+// ---------------------------------------------------------------------------
+// Stopping a script: the instruction budget of user files and the interrupt
+// of a termination signal share one count hook on the host's state. Once a
+// script must stop, the hook raises an error at every instruction until the
+// host's outermost call returns, so that no pcall in the script can catch it
+// for good.
+
+constexpr int kHookStep = 1000;                  // instructions between two checks
+constexpr long kUserBudgetSteps = 20000;         // 20 million instructions
+volatile std::sig_atomic_t g_Interrupt = 0;      // set by a signal handler
+lua_State* volatile g_RunningState = nullptr;    // the host's state while it runs a script
+int g_Depth = 0;                                 // nested host calls into scripts
+long g_BudgetSteps = -1;                         // steps left to the user file; -1 no budget
+const char* g_StopReason = nullptr;
+
+void StopHook(lua_State* L, lua_Debug*) {
+    if (!g_StopReason) {
+        if (g_Interrupt)
+            g_StopReason = "the script was interrupted";
+        else if (g_BudgetSteps >= 0 && --g_BudgetSteps < 0)
+            g_StopReason = "the script ran past its instruction budget";
+        else
+            return;
+        lua_sethook(L, StopHook, LUA_MASKCOUNT, 1);
+    }
+    luaL_error(L, "%s", g_StopReason);
+}
+
+// Brackets every call of the host into its state: the outermost one clears
+// what stopped a script, so that the next script runs normally.
+class cScriptRun {
+public:
+    explicit cScriptRun(lua_State* L) : m_State(L) {
+        if (g_Depth++ == 0) g_RunningState = L;
+    }
+    ~cScriptRun() {
+        if (--g_Depth > 0) return;
+        g_RunningState = nullptr;
+        g_Interrupt = 0;
+        g_BudgetSteps = -1;
+        g_StopReason = nullptr;
+        lua_sethook(m_State, nullptr, 0, 0);
+    }
+
+private:
+    lua_State* m_State;
+};
 
 // ---------------------------------------------------------------------------
 // Log functions seen by scripts
@@ -285,6 +334,7 @@ cScript::~cScript() {
 
 bool cScript::RunChunk(const std::string& text, const char* chunkName) {
     lua_State* L = m_State;
+    cScriptRun run(L);
     const int top = lua_gettop(L);
     int status = luaL_loadbuffer(L, text.data(), text.size(), chunkName);
     if (status == LUA_OK) status = lua_pcall(L, 0, LUA_MULTRET, 0);
@@ -299,6 +349,27 @@ bool cScript::LoadFile(const std::string& filename) {
     if (RunChunk(text, ("@" + filename).c_str())) return true;
     LogWarning("cScript", "LoadFile: error in file %s\n", filename.c_str());
     return false;
+}
+
+bool cScript::LoadUserFile(const std::string& filename) {
+    std::string text;
+    if (LoadText(filename, &text) != 0 || text.empty()) return false;
+    cScriptRun run(m_State);
+    if (g_Depth == 1) {
+        g_BudgetSteps = kUserBudgetSteps;
+        lua_sethook(m_State, StopHook, LUA_MASKCOUNT, kHookStep);
+    }
+    if (RunChunk(text, ("@" + filename).c_str())) return true;
+    LogWarning("cScript", "LoadFile: error in file %s\n", filename.c_str());
+    return false;
+}
+
+void InterruptScripts() {
+    // lua_sethook may be called from a signal handler.
+    if (lua_State* L = g_RunningState) {
+        g_Interrupt = 1;
+        lua_sethook(L, StopHook, LUA_MASKCALL | LUA_MASKRET | LUA_MASKCOUNT, 1);
+    }
 }
 
 bool cScript::RunString(const std::string& text) {
@@ -346,6 +417,7 @@ void cScript::PushString(const char* text) {
 }
 
 bool cScript::Call(int args) {
+    cScriptRun run(m_State);
     return lua_pcall(m_State, args, 1, 0) == LUA_OK;
 }
 

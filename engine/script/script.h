@@ -37,6 +37,9 @@
 //
 // CallNumber and CallString call, read the result and pop it.
 //
+// Scripts from the user's folder run through LoadUserFile, within an
+// instruction budget. InterruptScripts (signal-safe) stops a running script.
+//
 // Main thread only.
 #pragma once
 
@@ -54,6 +57,12 @@ bool DestroyScript();
 // The host, or null before CreateScript / after DestroyScript.
 cScript* GetScript();
 
+// Makes the script that runs now (if any) fail with an error at its next
+// instruction, past any pcall of its own; the next script runs normally.
+// Safe to call from a signal handler: a termination signal ends the program
+// also while a script is stuck in a loop.
+void InterruptScripts();
+
 // The native type name as run-time type information spells it, demangled
 // and without a leading "class " or "struct " ("vok::cGame").
 std::string NativeTypeName(const std::type_info& type);
@@ -68,6 +77,10 @@ public:
     // Runs a script file (engine or host path) as one chunk. False when the
     // file is missing or empty, or when the chunk fails to compile or run.
     bool LoadFile(const std::string& filename);
+    // LoadFile for a file of the user's folder (the settings): the file may
+    // have been written by anyone, so it runs within an instruction budget of
+    // some 20 million instructions and is stopped with an error beyond it.
+    bool LoadUserFile(const std::string& filename);
     // Runs a text (a console line) as one chunk; true when it compiled and
     // ran without error.
     bool RunString(const std::string& text);

@@ -8,6 +8,7 @@
 #include "engine/base/log.h"
 #include "engine/files/file.h"
 #include "engine/files/filesystem.h"
+#include "engine/files/hostpath.h"
 #include "engine/files/stream.h"
 #include "engine/net/coder.h"
 #include "game/rules/player.h"
@@ -163,17 +164,24 @@ void cHighscoreTable::Load() {
     }
     vok::cStream stream;
     if (vok::LoadStream(name, &stream) != 0) {
-        LogWarning(kSender, "Highscore file %s could not be read\n", name.c_str());
+        LogWarning(kSender, "Highscore file %s could not be read\n", vok::ShownPath(name.path()).c_str());
         return;
     }
-    while (!stream.IsEnd()) {
+    // The table has kMaxRows rows: a longer file is damaged or made up, and
+    // its rest is neither kept nor written back. Names longer than their
+    // column are cut the same way.
+    while (!stream.IsEnd() && m_Rows.size() < kMaxRows) {
         std::unique_ptr<cHighscoreNode> row = CreateHighscoreNode();
         if (!row->Read(stream)) break;
+        if (row->m_Name.size() > cHighscoreNode::kNameColumn) row->m_Name.resize(cHighscoreNode::kNameColumn);
         m_Rows.push_back(std::move(row));
     }
+    if (!stream.IsEnd() && !stream.HasError())
+        LogWarning(kSender, "Highscore file %s holds more than %i rows; the rest is dropped\n", vok::ShownPath(name.path()).c_str(),
+                   static_cast<int>(kMaxRows));
     if (stream.HasError())
         LogWarning(kSender, "Highscore file %s is damaged at its end; the rows before are kept\n",
-                   name.c_str());
+                   vok::ShownPath(name.path()).c_str());
     LogText(kSender, "  Highscores loaded. %i row(s) found\n", static_cast<int>(m_Rows.size()));
 }
 

@@ -279,8 +279,13 @@ int cKolbax::StartLevel(const std::string& theme, int index) {
     entry.index = index;
     entry.background = PickBackground(m_Backgrounds, index);
     entry.showTip = firstVisit;
-    if (firstVisit) player->GetLevelProgress(theme, index).firstVisit = 0;
     slot->Start(record, entry);
+    if (!slot->IsStarted()) {
+        LogWarning(kSender, "StartLevel: level %i of theme '%s' cannot be won; not started\n", index,
+                   theme.c_str());
+        return 1;
+    }
+    if (firstVisit) player->GetLevelProgress(theme, index).firstVisit = 0;
     slot->SetAutoplay(m_Options.autoplay);
     m_CurrentSlot = slot;
     m_CurrentTheme = theme;

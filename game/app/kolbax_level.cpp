@@ -127,10 +127,11 @@ public:
         start.index = entry.index;
         start.background = entry.background;
         start.showTip = entry.showTip;
-        FeedLevel(*m_Level, record, start);
+        m_Started = FeedLevel(*m_Level, record, start);
         // The level's panel shows score and lives when the game has one.
         m_Level->m_Draw.SetHud(!HasWindow(GetWidgetName()));
     }
+    bool IsStarted() const override { return m_Started; }
 
     std::string GetMusic() const override { return m_Level->GetMusic(); }
     eLevelResult GetResult() const override { return m_Level->GetResult(); }
@@ -156,6 +157,7 @@ public:
 private:
     cGameLevelHost m_Host;
     cGameImpact* m_Level;
+    bool m_Started = false;
     std::unique_ptr<cGameImpact> m_Owned;
 };
 

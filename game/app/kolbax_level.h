@@ -71,6 +71,8 @@ public:
     // Clears the level, feeds it the record in the game's order (with the
     // current player's bat) and puts it in its start state.
     virtual void Start(const cLevelRecord& record, const sLevelEntry& entry) = 0;
+    // False when Start refused the record (a level that cannot be won).
+    virtual bool IsStarted() const { return true; }
     virtual std::string GetMusic() const = 0;
     virtual eLevelResult GetResult() const = 0;
     // What the level has counted since it started.

@@ -23,6 +23,11 @@ const char kTag[4] = {'K', 'X', '2', 'L'};
 const size_t kHeaderSize = 10;
 const size_t kMaxPeers = 4;
 const std::chrono::seconds kPeerTimeout(2);
+// Refused connections warn at most this often per minute; the rest are
+// counted and reported in one line when the minute is over, so that a peer
+// sending junk in a loop cannot grow the log without bound.
+const int kRefusalWarnings = 8;
+const std::chrono::seconds kRefusalWindow(60);
 
 // ---- Socket helpers ----
 
@@ -262,11 +267,11 @@ void cHandoverServer::AcceptPeers() {
         socklen_t size = sizeof cred;
         if (getsockopt(fd.get(), SOL_SOCKET, SO_PEERCRED, &cred, &size) != 0 ||
             !IsHandoverPeerAllowed(cred.uid, geteuid())) {
-            LogWarning(kServerSender, "Level hand-over from another user refused\n");
+            Refuse("Level hand-over from another user refused");
             continue;
         }
         if (m_Peers.size() >= kMaxPeers) {
-            LogWarning(kServerSender, "Too many level hand-overs at once\n");
+            Refuse("Too many level hand-overs at once");
             continue;
         }
         sPeer peer;
@@ -296,14 +301,30 @@ bool cHandoverServer::ReadPeer(sPeer& peer, std::vector<cStartRequest>& requests
         return true;
     }
     if (state == e_Malformed || closed) {
-        LogWarning(kServerSender, "Malformed level hand-over refused\n");
+        Refuse("Malformed level hand-over refused");
         return true;
     }
     if (std::chrono::steady_clock::now() > peer.deadline) {
-        LogWarning(kServerSender, "Level hand-over timed out\n");
+        Refuse("Level hand-over timed out");
         return true;
     }
     return false;
+}
+
+void cHandoverServer::Refuse(const char* what) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_RefusalWindow >= kRefusalWindow) {
+        if (m_RefusalsSilenced > 0)
+            LogWarning(kServerSender, "%i more level hand-overs refused in the last minute\n", m_RefusalsSilenced);
+        m_RefusalWindow = now;
+        m_RefusalsWarned = m_RefusalsSilenced = 0;
+    }
+    if (m_RefusalsWarned < kRefusalWarnings) {
+        ++m_RefusalsWarned;
+        LogWarning(kServerSender, "%s\n", what);
+    } else {
+        ++m_RefusalsSilenced;
+    }
 }
 
 // ---- Game side ----

@@ -81,12 +81,16 @@ private:
     };
 
     void AcceptPeers();
+    // Warns of a refused peer, at most a few times a minute.
+    void Refuse(const char* what);
     // True when the peer is finished with (request taken or refused).
     bool ReadPeer(sPeer& peer, std::vector<cStartRequest>& requests);
 
     int m_Listen = -1;
     std::string m_Path;
     std::vector<sPeer> m_Peers;
+    std::chrono::steady_clock::time_point m_RefusalWindow;
+    int m_RefusalsWarned = 0, m_RefusalsSilenced = 0;
 };
 
 // The game side of a request.

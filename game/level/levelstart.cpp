@@ -1,5 +1,6 @@
 #include "game/level/levelstart.h"
 
+#include "engine/base/log.h"
 #include "game/level/impact.h"
 
 std::string GetLevelMusic(const cLevel& level, const cLevelRecord& record, int index) {
@@ -8,7 +9,7 @@ std::string GetLevelMusic(const cLevel& level, const cLevelRecord& record, int i
     return index % 2 ? "music003" : "music002";
 }
 
-void FeedLevel(cLevel& level, const cLevelRecord& record, const sLevelStart& start) {
+bool FeedLevel(cLevel& level, const cLevelRecord& record, const sLevelStart& start) {
     level.Clear();
     level.SetBottom(record.bottom);
     level.SetScene(record.scene);
@@ -17,10 +18,20 @@ void FeedLevel(cLevel& level, const cLevelRecord& record, const sLevelStart& sta
     level.AddWall(record.wall);
     level.AddBat(level.GetPlayer().m_Bat);
     for (const std::string& line : record.bricks) level.AddBrick(line);
-    if (auto* impact = dynamic_cast<cImpact*>(&level)) impact->DropOutsideBricks();
+    if (auto* dropper = dynamic_cast<cImpact*>(&level)) dropper->DropOutsideBricks();
     for (const std::string& group : record.groups) level.AddGroup(group, record.splines);
     for (const std::string& boss : record.bosses) level.AddBoss(boss);
     if (level.HasBoss()) level.PlaceBosses();
     level.SetMusic(GetLevelMusic(level, record, start.index));
+    // A standard level without a brick to destroy would count as won at
+    // once: it comes from a damaged theme file and is not started.
+    auto* impact = dynamic_cast<cImpact*>(&level);
+    if (impact && !level.HasBoss() && impact->GetBrickCount() < 1) {
+        LogWarning("cLevel", "Level '%s' has no brick to destroy; it cannot be won and is not started\n",
+                   record.name.c_str());
+        level.Clear();
+        return false;
+    }
     level.SetState(e_LevelStart);
+    return true;
 }

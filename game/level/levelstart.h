@@ -18,8 +18,10 @@ struct sLevelStart {
     bool showTip = false;  // first visit: the level shows its tip
 };
 
-// Feeds `record` to `level` and puts the level in its start state.
-void FeedLevel(cLevel& level, const cLevelRecord& record, const sLevelStart& start);
+// Feeds `record` to `level` and puts the level in its start state. A
+// standard level with no counting brick is left cleared and idle
+// (e_LevelNone) with a warning: false.
+bool FeedLevel(cLevel& level, const cLevelRecord& record, const sLevelStart& start);
 
 // The music of a level: boss levels "music001", else "music003" for odd and
 // "music002" for even level numbers; scroller levels "music004".

@@ -125,9 +125,16 @@ private:
             m_State = e_Level;
         } else {
             // A mistyped header ("level {") is no header: the keys after it
-            // still reach the level read last.
+            // still reach the level read last. It is reported, since what
+            // it should have opened is missing.
+            WarnUnknownSection(line);
             LevelKey(line);
         }
+    }
+
+    void WarnUnknownSection(const std::string& line) const {
+        if (!line.empty() && line.back() == '{')
+            LogWarning("cKX", "Theme file: unknown section '%s'\n", line.c_str());
     }
 
     void System(const std::string& line) {
@@ -161,6 +168,7 @@ private:
             m_GroupLines.clear();
             m_State = e_Group;
         } else {
+            WarnUnknownSection(line);
             LevelKey(line);
         }
     }
@@ -200,9 +208,17 @@ private:
         const int mesh = ReadGameInt(pieces[3]);
         const int texture = ReadGameInt(pieces[4]);
         if (!InRange(mesh, m_Theme.meshes) || !InRange(texture, m_Theme.textures)) return;
+        std::vector<std::string>& bricks = m_Theme.levels.back().bricks;
+        if (bricks.size() >= kMaxLevelBricks) {
+            if (m_CutLevel != m_Theme.levels.size())
+                LogWarning("cKX", "Theme file: level '%s' has more than %i bricks; the rest is dropped\n",
+                           m_Theme.levels.back().name.c_str(), static_cast<int>(kMaxLevelBricks));
+            m_CutLevel = m_Theme.levels.size();
+            return;
+        }
         pieces[3] = m_Theme.meshes[static_cast<size_t>(mesh)];
         pieces[4] = m_Theme.textures[static_cast<size_t>(texture)];
-        m_Theme.levels.back().bricks.push_back(Join(pieces, ','));
+        bricks.push_back(Join(pieces, ','));
     }
 
     void Splines(const std::string& line) {
@@ -256,6 +272,7 @@ private:
     eState m_State = e_Top;
     std::vector<std::string> m_Scenes;      // only while reading this file
     std::vector<std::string> m_GroupLines;  // the open group block
+    size_t m_CutLevel = 0;                  // 1 + index of the level whose bricks were cut last
 };
 
 }  // namespace

@@ -8,8 +8,10 @@
 // the number readers and the splitter of game/rules/textread.h, so that both
 // sides agree on what a number is.
 //
-// Malformed content never fails a parse: unknown sections and keys are
-// ignored, bad brick lines and incomplete group blocks are dropped.
+// Malformed content never fails a parse: unknown keys are ignored, unknown
+// section headers are reported (their lines are read as level keys), bad
+// brick lines and incomplete group blocks are dropped, and bricks beyond
+// kMaxLevelBricks in one level are dropped with a warning.
 #pragma once
 
 #include <string>
@@ -42,6 +44,11 @@ struct cThemeRecord {
     std::vector<std::string> textures;
     std::vector<cLevelRecord> levels;  // the level number is the index here
 };
+
+// The most bricks one level keeps (the shipped levels have some 120), and
+// the largest theme file read (the shipped ones have some 100 KB).
+constexpr size_t kMaxLevelBricks = 2000;
+constexpr size_t kMaxThemeFileSize = 16 << 20;
 
 // Fills `theme` (name untouched; lists appended to) from the whole text of a
 // theme file. CR LF and LF line ends are both accepted.

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/base/tick.h"
+#include "engine/files/file.h"
 #include "engine/files/filename.h"
 #include "engine/files/hostpath.h"
 #include "engine/physics/body.h"
@@ -36,14 +37,10 @@ public:
     std::vector<std::string> m_Sets;
 };
 
-bool ReadHostFile(const std::string& path, std::string* text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    *text = s.str();
-    return true;
-}
+// A replay holds a few events per tick at most.
+constexpr size_t kMaxRecordFileSize = 64 << 20;
+// The most ticks a run may take, from the command line or a replay file.
+constexpr long long kMaxTicks = 100000000;
 
 bool IsThemePath(const std::string& theme) {
     return theme.find('/') != std::string::npos ||
@@ -53,7 +50,7 @@ bool IsThemePath(const std::string& theme) {
 bool LoadThemeRecord(const std::string& theme, cThemeRecord* out, std::string* error) {
     if (IsThemePath(theme)) {
         std::string text;
-        if (!ReadHostFile(theme, &text) || text.empty()) {
+        if (!vok::ReadHostFile(theme, kMaxThemeFileSize, &text) || text.empty()) {
             *error = "cannot read the theme file '" + theme + "'";
             return false;
         }
@@ -228,7 +225,9 @@ bool ReadInputRecord(const std::string& text, sInputRecord* record) {
         } else if (key == "seed") {
             fields >> record->seed;
         } else if (key == "ticks") {
-            fields >> record->ticks;
+            long long ticks = 0;
+            if (!(fields >> ticks) || ticks < 0 || ticks > kMaxTicks) return false;
+            record->ticks = static_cast<int>(ticks);
         } else {
             sTimedInput e;
             std::istringstream all(line);
@@ -261,7 +260,7 @@ bool ParseSimulation(int argc, char** argv, sSimulation* sim, std::string* error
             sim->seed = static_cast<uint32_t>(n);
             sim->seedGiven = true;
             ++i;
-        } else if (opt == "--ticks" && hasValue && ReadNumber(argv[i + 1], 0, 100000000, &n)) {
+        } else if (opt == "--ticks" && hasValue && ReadNumber(argv[i + 1], 0, kMaxTicks, &n)) {
             sim->ticks = static_cast<int>(n);
             sim->ticksGiven = true;
             ++i;
@@ -281,7 +280,7 @@ bool RunSimulation(const sSimulation& given, sSimulationResult* out, std::string
     if (!sim.replay.empty()) {
         std::string text;
         sInputRecord replay;
-        if (!ReadHostFile(sim.replay, &text) || !ReadInputRecord(text, &replay)) {
+        if (!vok::ReadHostFile(sim.replay, kMaxRecordFileSize, &text) || !ReadInputRecord(text, &replay)) {
             *error = "cannot read the input record '" + sim.replay + "'";
             return false;
         }
@@ -308,7 +307,11 @@ bool RunSimulation(const sSimulation& given, sSimulationResult* out, std::string
     level.SetHost(&host);
     sLevelStart start;
     start.index = sim.level;
-    FeedLevel(level, record, start);
+    if (!FeedLevel(level, record, start)) {
+        *error = "level " + std::to_string(sim.level) + " of theme '" + sim.theme +
+                 "' has no brick to destroy";
+        return false;
+    }
 
     *out = sSimulationResult();
     out->theme = ThemeName(sim.theme);

@@ -14,7 +14,7 @@ const char kThemeFolder[] = "{StaticPath}/theme/";
 // ---- File access ----
 
 bool ReadWholeText(const std::string& path, std::string& text) {
-    return vok::LoadText(vok::filename(path), &text) == 0 && !text.empty();
+    return vok::LoadText(vok::filename(path), &text, kMaxThemeFileSize) == 0 && !text.empty();
 }
 
 bool FileExists(const std::string& path) { return vok::cFileSystem().Exist(vok::filename(path)); }

@@ -6,6 +6,7 @@
 #include "engine/base/log.h"
 #include "engine/files/file.h"
 #include "engine/files/filesystem.h"
+#include "engine/files/hostpath.h"
 #include "engine/files/stream.h"
 
 namespace {
@@ -16,6 +17,13 @@ const char kPlayerFile[] = "player.dat";
 int ClampUpgrade(int level) { return std::min(std::max(level, 0), kUpgradeMax); }
 
 bool IsTrack(int track) { return track >= 0 && track < kUpgradeTracks; }
+
+// A bat the game has (any bat while the host lists none).
+bool IsKnownBat(const cPlayerHost* host, const std::string& bat) {
+    if (!host || host->GetBats().empty()) return true;
+    const auto& bats = host->GetBats();
+    return std::find(bats.begin(), bats.end(), bat) != bats.end();
+}
 
 bool Exists(const std::string& path) {
     const vok::filename name(path);
@@ -116,7 +124,7 @@ bool cPlayer::Load() {
     vok::cStream stream;
     if (vok::LoadStream(path, &stream) != 0 || !ReadPlayer(stream))
         LogWarning("cPlayer", "Profile %s is damaged; keeping what could be read\n",
-                   vok::filename(path).c_str());
+                   vok::ShownPath(vok::filename(path).path()).c_str());
     return true;
 }
 
@@ -124,7 +132,7 @@ bool cPlayer::Load() {
 // fields before the cut.
 bool cPlayer::ReadPlayer(vok::cStream& stream) {
     const std::string name = stream.ReadString();
-    if (!stream.HasError() && !name.empty()) m_Name = name;
+    if (!stream.HasError() && !name.empty()) m_Name = name.substr(0, kNameLength);
     const int difficulty = stream.ReadInt();
     if (!stream.HasError()) m_Difficulty = difficulty;
     const int lives = stream.ReadInt();
@@ -144,7 +152,24 @@ bool cPlayer::ReadPlayer(vok::cStream& stream) {
         m_Difficulty = 1;
     }
     if (m_LastLevel < 0) m_LastLevel = 0;
+    CorrectState("player.dat", m_Lives, m_Robots, m_Bat);
     return !stream.HasError();
+}
+
+// Values no game writes (a damaged or made-up file) become the nearest
+// possible ones, so they never reach a level or the next save.
+void cPlayer::CorrectState(const std::string& file, int& lives, int& robots, std::string& bat) const {
+    if (lives < 0 || robots < 0) {
+        LogWarning("cPlayer", "Player '%s': negative lives or robots in %s, using 0\n", m_Name.c_str(),
+                   file.c_str());
+        lives = std::max(lives, 0);
+        robots = std::max(robots, 0);
+    }
+    if (!IsKnownBat(m_Host, bat)) {
+        LogWarning("cPlayer", "Player '%s': unknown bat in %s, using the first bat\n", m_Name.c_str(),
+                   file.c_str());
+        bat = FirstBat();
+    }
 }
 
 bool cPlayer::Save() {
@@ -181,10 +206,13 @@ bool cPlayer::LoadProgress() {
         if (!Exists(path) || vok::LoadStream(path, &stream) != 0) continue;
         sThemeProgress record{theme, {}};
         sLevelProgress level;
-        while (!stream.IsEnd() && ReadLevelProgress(stream, &level)) record.levels.push_back(level);
+        while (!stream.IsEnd() && ReadLevelProgress(stream, &level)) {
+            CorrectState(theme + ".dat", level.lives, level.robots, level.bat);
+            record.levels.push_back(level);
+        }
         if (stream.HasError())
             LogWarning("cPlayer", "Progress file %s is damaged; %i level(s) kept\n",
-                       vok::filename(path).c_str(), static_cast<int>(record.levels.size()));
+                       vok::ShownPath(vok::filename(path).path()).c_str(), static_cast<int>(record.levels.size()));
         m_Progress.push_back(std::move(record));
     }
     return true;

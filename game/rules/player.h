@@ -160,6 +160,7 @@ private:
     bool SaveTheme(const std::string& folder, const sThemeProgress& record) const;
     bool HasThemeProgress(const std::string& theme) const;
     std::string FirstBat() const;
+    void CorrectState(const std::string& file, int& lives, int& robots, std::string& bat) const;
 
     const cPlayerHost* m_Host;
     std::string m_Given;  // the constructor's argument: the folder name on Load

@@ -53,7 +53,7 @@ bool RunSettingsScripts() {
     if (!script) return false;
     script->LoadFile(vok::filename(kSystemScript).path());
     const bool saved = HasUserSettings();
-    if (saved) script->LoadFile(vok::filename(kSettingsScript).path());
+    if (saved) script->LoadUserFile(vok::filename(kSettingsScript).path());
     // Without saved settings the script applies its first-start defaults:
     // they are kept in one place.
     CallWithoutResult("LoadHardwareSettings");

@@ -115,6 +115,16 @@ TEST_F(HostEnv, OnlyOneInstanceLockAtATime) {
     vok::cInstanceLock again("TestMutex");  // released with its holder
     EXPECT_TRUE(again.Acquire());
 
+    // Two runtime folders, one user folder: still one instance.
+    ASSERT_TRUE(vok::HostMakeFolders(root + "/run1") && vok::HostMakeFolders(root + "/run2"));
+    env.Set("XDG_RUNTIME_DIR", (root + "/run1").c_str());
+    vok::cInstanceLock one("TestMutex", root + "/user/game");
+    EXPECT_TRUE(one.Acquire());
+    env.Set("XDG_RUNTIME_DIR", (root + "/run2").c_str());
+    vok::cInstanceLock two("TestMutex", root + "/user/game"), elsewhere("TestMutex", root + "/user/other");
+    EXPECT_FALSE(two.Acquire());
+    EXPECT_TRUE(elsewhere.Acquire());
+
     env.Set("XDG_RUNTIME_DIR", nullptr);
     EXPECT_EQ(vok::cInstanceLock::LockPath("TestMutex"),
               "/tmp/TestMutex-" + std::to_string(getuid()) + ".lock");

@@ -1,8 +1,12 @@
 #include "engine/files/file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zip.h>
 
+#include <fstream>
 #include <vector>
 
 #include "engine/files/stream.h"
@@ -13,6 +17,7 @@ namespace {
 using scratch::cScratchDir;
 using vok::cFile;
 using vok::filename;
+using vok::LoadText;
 
 struct sEntry {
     std::string name;
@@ -109,6 +114,14 @@ TEST(FileTest, DiskOpenCodes) {
     EXPECT_EQ(f.Open(filename(), "r"), 1);
     EXPECT_EQ(f.Open(filename(tmp / "missing.txt"), "r"), 1);
     EXPECT_EQ(f.Open(filename(tmp.path()), "r"), 1);  // a folder is not a file
+    // Nor is a FIFO (whose open would wait for a writer) or a device: every
+    // mode refuses them at once, and the whole-file loads fail.
+    ASSERT_EQ(mkfifo((tmp / "pipe").c_str(), 0600), 0);
+    for (const std::string& odd : {tmp / "pipe", std::string("/dev/zero")})
+        for (const char* mode : {"r", "rb", "r+", "w", "a"}) EXPECT_EQ(f.Open(filename(odd), mode), 1) << odd << mode;
+    std::string text;
+    EXPECT_NE(LoadText(filename(tmp / "pipe"), &text), 0);
+    EXPECT_NE(LoadText(filename("/dev/zero"), &text), 0);
     EXPECT_EQ(f.Open(filename(tmp / "x.txt"), "x"), 3);
     EXPECT_EQ(f.Open(filename(tmp / "x.txt"), "+r"), 3);
     EXPECT_FALSE(f.IsOpen());
@@ -233,6 +246,26 @@ TEST(SaveStreamTest, WritesAndReplacesTheFile) {
     EXPECT_EQ(std::system(("test $(ls -A '" + tmp.path() + "' | wc -l) -eq 1").c_str()), 0);
     EXPECT_EQ(vok::SaveStream(&stream, filename(tmp / "pack.zip/s.dat")), 2);
     EXPECT_EQ(vok::SaveStream(&stream, filename(tmp / "no/such/folder/s.dat")), 2);
+}
+
+// Temporary files left by a save that was killed before its rename go with
+// the next save of the same file; those of a running save stay.
+TEST(SaveStreamTest, KilledSavesLeaveNoTemporariesBehind) {
+    cScratchDir tmp;
+    const pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    ASSERT_GT(gone, 0);
+    waitpid(gone, nullptr, 0);
+    const std::string stale = tmp / ("s.dat.tmp" + std::to_string(gone) + "_3");
+    const std::string running = tmp / ("s.dat.tmp" + std::to_string(getppid()) + "_0");
+    const std::string other = tmp / ("t.dat.tmp" + std::to_string(gone) + "_0");
+    for (const std::string& f : {stale, running, other}) scratch::WriteFileBytes(f, "half");
+    vok::cStream stream;
+    stream.WriteInt(1);
+    ASSERT_EQ(vok::SaveStream(&stream, filename(tmp / "s.dat")), 0);
+    EXPECT_FALSE(std::ifstream(stale).good());
+    EXPECT_TRUE(std::ifstream(running).good());
+    EXPECT_TRUE(std::ifstream(other).good());
 }
 
 // A save that cannot finish must leave the previous file as it was.

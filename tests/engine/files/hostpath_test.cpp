@@ -72,6 +72,16 @@ TEST(HostPathTest, RootsRelativePathsAndDrives) {
     EXPECT_EQ(vok::ToHostPath("c:\\games\\a.txt"), "");
 }
 
+// Messages name files as the user knows them: the host path where there is
+// one, never the engine's "/:\tmp\..." form.
+TEST(HostPathTest, ShownPathsAreHostPaths) {
+    cScratchDir tmp;
+    scratch::WriteFileBytes(tmp / "Profile.DAT", "x");
+    EXPECT_EQ(vok::ShownPath(vok::filename(tmp / "profile.dat").path()), tmp / "Profile.DAT");
+    EXPECT_EQ(vok::ShownPath(vok::filename(tmp / "missing/a.txt").path()), tmp / "missing/a.txt");
+    EXPECT_EQ(vok::ShownPath("c:\\x"), "c:\\x");  // no host path: as it is
+}
+
 TEST(HostPathTest, Windows1251RoundTripsThroughUtf8) {
     // "Привет Ё" and the odd characters of the upper half.
     const std::string cp = "\xCF\xF0\xE8\xE2\xE5\xF2 \xA8\xB8\x88\xB9";

@@ -115,6 +115,14 @@ void WritePhs(const std::string& path, const std::vector<sObject>& objects) {
         lib3ds_mesh_new_point_list(me, static_cast<Lib3dsDword>(o.points.size()));
         for (size_t i = 0; i < o.points.size(); ++i)
             for (int c = 0; c < 3; ++c) me->pointL[i].pos[c] = o.points[i][c];
+        // A fan of faces over the points, as a modelled body has them.
+        const size_t faces = o.points.size() < 3 ? 0 : o.points.size() - 2;
+        lib3ds_mesh_new_face_list(me, static_cast<Lib3dsDword>(faces));
+        for (size_t i = 0; i < faces; ++i) {
+            me->faceL[i].points[0] = 0;
+            me->faceL[i].points[1] = static_cast<Lib3dsWord>(i + 1);
+            me->faceL[i].points[2] = static_cast<Lib3dsWord>(i + 2);
+        }
         lib3ds_matrix_identity(me->matrix);
         lib3ds_file_insert_mesh(f, me);
         if (!o.node) continue;
@@ -252,6 +260,14 @@ TEST_F(PhsTest, DamagedOrMissingFilesLeaveTheDefaults) {
     ASSERT_NE(name, std::string::npos);
     selfish[name + 9] = selfish[name + 10] = 0;
     write("selfish.phs", selfish);
+    const size_t points = bytes.find("\x10\x41");  // the point list of "ball"
+    ASSERT_NE(points, std::string::npos);
+    std::string pointless = bytes;  // no points, but faces naming them
+    pointless[points + 6] = pointless[points + 7] = 0;
+    write("pointless.phs", pointless);
+    std::string overlong = bytes;  // an inner chunk of length 0xffffffff
+    for (int i = 2; i < 6; ++i) overlong[points + i] = '\xff';
+    write("overlong.phs", overlong);
 
     struct sCase {
         const char* file;
@@ -266,6 +282,8 @@ TEST_F(PhsTest, DamagedOrMissingFilesLeaveTheDefaults) {
         {"lying.phs", e_ReadBodyNoFile, "[OpenFile3DS]"},
         {"endless.phs", e_ReadBodyNoFile, "[OpenFile3DS]"},
         {"selfish.phs", e_ReadBodyNoFile, "[OpenFile3DS]"},
+        {"pointless.phs", e_ReadBodyNoFile, "a face names a vertex that does not exist"},
+        {"overlong.phs", e_ReadBodyNoFile, "chunk length out of its parent"},
     };
     for (const sCase& c : cases) {
         cBody* body = cBody::Create(c.file);
@@ -276,6 +294,33 @@ TEST_F(PhsTest, DamagedOrMissingFilesLeaveTheDefaults) {
         EXPECT_EQ(body->GetBound(0), GetDefaultBound()) << c.file;
     }
     EXPECT_EQ(ReadBody(nullptr, Path("good.phs")), e_ReadBodyNoData);
+}
+
+// Every single damaged byte of a body file (set to 0, to 0xff, or one bit
+// flipped) is refused with a warning or read as some body: never a crash, an
+// endless loop or a read outside the file.
+TEST_F(PhsTest, EveryDamagedByteIsRefusedOrRead) {
+    sObject arm{"arm", SpherePoints({}, 1, 12)};
+    arm.positionKeys = {{0, {0, 0, 0}}, {4, {1, 0, 0}}};
+    WritePhs(Path("good.phs"), {arm, {"box", BoxPoints({}, {1, 1, 1})}});
+    std::ifstream in(Path("good.phs"), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_GT(bytes.size(), 100u);
+    int refused = 0;
+    for (size_t at = 0; at < bytes.size(); ++at)
+        for (int damage = 0; damage < 3; ++damage) {
+            std::string bad = bytes;
+            bad[at] = damage == 0 ? '\0' : damage == 1 ? '\xff' : static_cast<char>(bad[at] ^ (1 << (at % 8)));
+            if (bad == bytes) continue;
+            std::ofstream(Path("bad.phs"), std::ios::binary | std::ios::trunc) << bad;
+            cBody body;
+            ::testing::internal::CaptureStderr();
+            const int result = ReadBody(&body, Path("bad.phs"));
+            ::testing::internal::GetCapturedStderr();
+            ASSERT_TRUE(result == e_ReadBodyOk || result == e_ReadBodyNoFile || result == e_ReadBodyNoData) << at;
+            refused += result != e_ReadBodyOk;
+        }
+    EXPECT_GT(refused, 0);
 }
 
 TEST_F(PhsTest, FileWithoutMeshesIsReported) {

@@ -1,4 +1,9 @@
+#include <pthread.h>
+
+#include <chrono>
 #include <climits>
+#include <csignal>
+#include <thread>
 
 #include "script_fixture.h"
 
@@ -37,6 +42,61 @@ TEST_F(ScriptHost, ScriptsSeeTheFiveLibrariesAndNoLoaderDebugOrOs) {
     };
     for (const char* check : checks) EXPECT_TRUE(Holds(check));
     EXPECT_EQ(lua_gettop(m_Script->GetState()), 0);
+}
+
+// A user file that never ends is stopped by its budget, also when it
+// catches errors itself; the host runs normally afterwards, and the game's
+// own files have no budget.
+TEST_F(ScriptHost, UserFilesRunWithinAnInstructionBudget) {
+    const char* endless[] = {
+        "while true do end",
+        "while true do pcall(function() while true do end end) end",
+        "local function f() return f() end f()",
+        "table.sort({3, 2, 1}, function(a, b) while true do end end)",
+    };
+    for (const char* text : endless) {
+        SCOPED_TRACE(text);
+        const std::string path = WriteFile("settings.lua", std::string("early = 1\n") + text);
+        cLogCapture log;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(m_Script->LoadUserFile(path));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+        EXPECT_TRUE(HasLine(log.Text(), "cScript", "LoadFile: error in file")) << log.Text();
+        EXPECT_EQ(Global("early"), "1");
+        EXPECT_TRUE(m_Script->RunString("after = 1"));
+        EXPECT_EQ(Global("after"), "1");
+    }
+    const std::string plain = WriteFile("plain.lua", "Settings = { width = 640 }");
+    EXPECT_TRUE(m_Script->LoadUserFile(plain));
+    const std::string busy = WriteFile("busy.lua", "n = 0 for i = 1, 15000000 do n = n + 1 end");
+    EXPECT_TRUE(m_Script->LoadFile(busy));
+    EXPECT_EQ(Global("n"), "15000000");
+}
+
+void InterruptOnSignal(int) { vok::InterruptScripts(); }
+
+// A signal that arrives while a script loops for ever stops the script
+// (its handler calls InterruptScripts); one that arrives between scripts
+// leaves the next script alone.
+TEST_F(ScriptHost, SignalInterruptsARunningScript) {
+    struct sigaction action {}, old {};
+    action.sa_handler = InterruptOnSignal;
+    sigemptyset(&action.sa_mask);
+    ASSERT_EQ(sigaction(SIGUSR1, &action, &old), 0);
+    const pthread_t self = pthread_self();
+    std::thread sender([self] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        pthread_kill(self, SIGUSR1);
+    });
+    cLogCapture log;
+    EXPECT_FALSE(m_Script->RunString("while true do pcall(function() while true do end end) end"));
+    sender.join();
+    EXPECT_TRUE(HasLine(log.Text(), "cScript", "the script was interrupted")) << log.Text();
+
+    raise(SIGUSR1);  // no script runs now
+    EXPECT_TRUE(m_Script->RunString("done = 1"));
+    EXPECT_EQ(Global("done"), "1");
+    sigaction(SIGUSR1, &old, nullptr);
 }
 
 TEST_F(ScriptHost, FileWithSyntaxErrorRunsNothingAndIsReported) {

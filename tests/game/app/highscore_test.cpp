@@ -1,6 +1,7 @@
 #include "game/app/highscore.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <memory>
 
@@ -150,6 +151,34 @@ TEST_F(HighscoreFile, DamagedFilesKeepTheValidRows) {
         EXPECT_EQ(Scores(table), c.scores);
         EXPECT_TRUE(Contains(log.Text(), c.warning));
     }
+}
+
+// A file of far more rows than the table has is cut to the table on load
+// (and so written back at its size), a name longer than its column is cut,
+// and a FIFO in place of the file is refused at once.
+TEST_F(HighscoreFile, OversizedOrOddFilesAreCutOrRefused) {
+    std::string many;
+    for (int i = 0; i < 100000; ++i) many += RowBytes("Amy", 100000 - i, 0, "ice", 1);
+    WriteBytes(File(), RowBytes(std::string(32000, 'n'), 200000, 1, "ice", 0) + many);
+    cHighscoreTable table;
+    {
+        cLogCapture log;
+        table.Load();
+        EXPECT_TRUE(Contains(log.Text(), "holds more than 20 rows; the rest is dropped")) << log.Text();
+    }
+    ASSERT_EQ(table.GetCount(), 20u);
+    EXPECT_EQ(table.GetRow(0).m_Name, std::string(30, 'n'));
+    EXPECT_EQ(table.GetRow(19).m_Score, 100000 - 18);
+    ASSERT_TRUE(table.Save());
+    EXPECT_LT(fs::file_size(File()), 1000u);
+
+    fs::remove(File());
+    ASSERT_EQ(mkfifo(File().c_str(), 0600), 0);
+    cHighscoreTable none;
+    cLogCapture log;
+    none.Load();
+    EXPECT_TRUE(Contains(log.Text(), "could not be read")) << log.Text();
+    EXPECT_EQ(none.GetCount(), 0u);
 }
 
 TEST_F(HighscoreFile, AFailedSaveIsReported) {

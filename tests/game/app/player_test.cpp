@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 
 #include "app_fixture.h"
@@ -172,6 +173,10 @@ TEST_F(Players, DamagedProfilesLoadWhatIsValid) {
         {"difficulty negative", PlayerFile("Bob", -1, 3, 4, "bat_b", "", 1), "Bob", 1, 3, 1, "bat_b",
          "out of range"},
         {"last level negative", PlayerFile("Bob", 0, 3, 4, "bat_b", "", -5), "Bob", 0, 3, 0, "bat_b", ""},
+        {"impossible lives and bat", PlayerFile("Bob", 0, INT_MIN, -4, "bat_z", "", 1), "Bob", 0, 0, 1, "bat_a",
+         "unknown bat in player.dat"},
+        {"long name", PlayerFile(std::string(30000, 'x'), 0, 3, 4, "bat_b", "", 1), "xxxxxx", 0, 3, 1, "bat_b",
+         ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -229,6 +234,21 @@ TEST_F(Players, DamagedProgressKeepsTheValidRecords) {
             }
         }
     }
+}
+
+// A save point with values no game writes is corrected as it loads, so that
+// they never reach a level or the next save.
+TEST_F(Players, ImpossibleProgressValuesAreCorrected) {
+    WriteBytes(Profile("plr001") / "forest.dat", LevelRecord(1, 5, INT_MIN, -1, "bat_z", {1, 1, 1, 1}));
+    cLogCapture log;
+    auto player = Loaded("plr001");
+    player->LoadProgress();
+    EXPECT_TRUE(Contains(log.Text(), "unknown bat in forest.dat")) << log.Text();
+    ASSERT_EQ(player->FindThemeProgress("forest").levels.size(), 1u);
+    player->RestoreLevelState("forest", 0);
+    EXPECT_EQ(player->m_Lives, 0);
+    EXPECT_EQ(player->m_Robots, 0);
+    EXPECT_EQ(player->m_Bat, "bat_a");
 }
 
 TEST_F(Players, SavePointsThatCouldNotBeWrittenStayInMemory) {

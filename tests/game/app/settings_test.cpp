@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cmath>
+
 #include <lua.hpp>
 #include <luabind/luabind.hpp>
 
@@ -215,6 +219,49 @@ TEST_F(SettingsScripts, HostileTextReadsBackExactly) {
     }
 }
 
+// A number with no written form in Lua (an infinity, NaN) is left out of
+// the file, so the file still loads and every other setting comes back.
+TEST_F(SettingsScripts, NumbersWithoutAWrittenFormDoNotSpoilTheFile) {
+    for (const float speed : {HUGE_VALF, -HUGE_VALF, NAN}) {
+        SCOPED_TRACE(speed);
+        ChoosePlayer("Ann");
+        m_Game->m_Settings.strLinkHiscores = "http://x";
+        m_Game->m_Settings.fMouseSpeed = speed;
+        m_Game->SetPlayerCounter(7);
+        RunSettingsScripts();
+        ASSERT_TRUE(CallWriteSettings());
+
+        StopHost();
+        StartHost();
+        ASSERT_TRUE(RunSettingsScripts());
+        CallLoadSettings();
+        ASSERT_EQ(m_Game->changedTo.size(), 1u);
+        EXPECT_EQ(m_Game->changedTo[0], "Ann");
+        EXPECT_EQ(m_Game->m_Settings.strLinkHiscores, "http://x");
+        EXPECT_FLOAT_EQ(m_Game->m_Settings.fMouseSpeed, cSettings().fMouseSpeed);
+        EXPECT_EQ(m_Game->GetPlayerCounter(), 7);
+        fs::remove(SettingsFile());
+    }
+}
+
+// A FIFO in place of the settings file would block the start until a
+// writer came: it is not read, the defaults apply, and the exit writes a
+// real file in its place.
+TEST_F(SettingsScripts, AFifoInPlaceOfTheFileIsNotWaitedFor) {
+    fs::create_directories(SettingsFile().parent_path());
+    ASSERT_EQ(mkfifo(SettingsFile().c_str(), 0600), 0);
+    {
+        cLogCapture log;
+        RunSettingsScripts();
+        CallLoadSettings();
+        log.Text();
+    }
+    EXPECT_TRUE(Holds("return Display[2] == 800 and Volume[2] == 0.6"));
+    ChoosePlayer("Ann");
+    ASSERT_TRUE(CallWriteSettings());
+    EXPECT_TRUE(fs::is_regular_file(SettingsFile()));
+}
+
 TEST_F(SettingsScripts, DisplayAndVolumesComeFromTheFileOrTheDefaults) {
     struct {
         const char* what;
@@ -232,6 +279,13 @@ TEST_F(SettingsScripts, DisplayAndVolumesComeFromTheFileOrTheDefaults) {
         {"not a table", "Settings = 5", "return Display[2] == 800 and Volume[1] == 0.4"},
         {"syntax error", "Settings = { width = ", "return Display[2] == 800 and Volume[2] == 0.6"},
         {"runtime error", "error('broken')", "return Display[1] == true and Display[2] == 800"},
+        {"infinities", "Settings = { width = 1/0, height = -1/0, sound = 0/0, music = 0.3 }",
+         "return Display[2] == 800 and Display[3] == 600 and Volume[1] == 0.4 and Volume[2] == 0.3"},
+        {"endless", "while true do end", "return Display[2] == 800 and Volume[2] == 0.6"},
+        {"endless and catching", "while true do pcall(function() while true do end end) end",
+         "return Display[2] == 800 and Volume[2] == 0.6"},
+        {"endless in a callback", "table.sort({3, 2, 1}, function(a, b) while true do end end)",
+         "return Display[2] == 800 and Volume[2] == 0.6"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -159,6 +159,22 @@ TEST_F(Handover, MalformedMessagesAreDropped) {
     EXPECT_TRUE(started.empty());
 }
 
+// A peer sending junk in a loop cannot grow the log without bound: a few
+// warnings a minute, and a good request still gets through.
+TEST_F(Handover, JunkInALoopWarnsAFewTimesOnly) {
+    size_t warnings = 0;
+    for (int i = 0; i < 100; ++i) {
+        SendRaw(socketPath, "junk");
+        const std::string log = Frame();
+        for (size_t at = log.find("refused"); at != std::string::npos; at = log.find("refused", at + 1)) ++warnings;
+    }
+    EXPECT_GE(warnings, 1u);
+    EXPECT_LE(warnings, 10u);
+    ASSERT_EQ(SendStartLevel("meadow", 1, socketPath), eHandoverResult::HandedOver);
+    Frame();
+    EXPECT_EQ(started, (Started{{"meadow", 1}}));
+}
+
 TEST_F(Handover, AStalledPeerHoldsUpNobody) {
     const int idle = socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un address{};

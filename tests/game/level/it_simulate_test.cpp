@@ -44,6 +44,16 @@ protected:
         run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         return run;
     }
+    // A file in the temporary folder; its path.
+    std::string Write(const char* name, const std::string& text) {
+        const fs::path path = m_Temp / name;
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        if (f) {
+            std::fwrite(text.data(), 1, text.size(), f);
+            std::fclose(f);
+        }
+        return path.string();
+    }
     static int Field(const std::string& json, const std::string& name) {
         const size_t at = json.find("\"" + name + "\":");
         return at == std::string::npos ? -999 : std::atoi(json.c_str() + at + name.size() + 3);
@@ -99,6 +109,11 @@ TEST_F(SimulateTest, BadArgumentsAndUnknownLevelsFailWithCodeTwo) {
         "'" + m_Tiny + "' 0 --seed",   // option without value
         "'" + m_Tiny + "' 0 --bogus",  // unknown option
         "'" + m_Tiny + "' 0 --replay /nonexistent/run.txt",
+        "/dev/zero 0",                                  // no regular file
+        "'" + m_Tiny + "' 0 --replay /dev/zero",        // no regular file
+        "'" + m_Tiny + "' 0 --replay '" + Write("huge.rec", "kolbax2-input 1\nticks 2147483647\n") + "'",
+        "'" + Write("empty.lvs", "meshes{\nbrick\n}\ntextu2es{\nmoss\n}\nlevel{\nname=x\nbricks{\n"
+                                 "0,40,0,0,0,255,0,1,0\n}\n}\n") + "' 0",  // no brick to destroy
     };
     for (const std::string& args : cases) {
         const sRun run = Run(args);

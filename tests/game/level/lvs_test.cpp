@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/logcapture.h"
+
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -198,6 +200,28 @@ TEST(ThemeParse, TableOfSmallThemes) {
         SCOPED_TRACE(c.what);
         c.check(Parse(c.text));
     }
+}
+
+// A mistyped section header (one flipped bit) leaves its content unread:
+// the header is reported. A level of any number of bricks keeps at most
+// kMaxLevelBricks of them, with one warning.
+TEST(ThemeParse, UnknownSectionsAreReportedAndBricksBounded) {
+    std::string text = "meshes{\nbrick\n}\ntextu2es{\nmoss\n}\nlevel{\nname=big\nbrickz{\n}\nbricks{\n";
+    testsupport::cLogCapture log;
+    const cThemeRecord typo = Parse(text + "0,0,0,0,0,0,0,1,0\n}\n}\n");
+    ASSERT_EQ(typo.levels.size(), 1u);
+    EXPECT_TRUE(typo.levels[0].bricks.empty());
+    text = "meshes{\nbrick\n}\ntextures{\nmoss\n}\nlevel{\nname=big\nbricks{\n";
+    for (int i = 0; i < 100000; ++i) text += std::to_string(i % 90) + ",40,0,0,0,255,0,1,0\n";
+    const cThemeRecord big = Parse(text + "}\n}\n");
+    const std::string warnings = log.Text();
+    EXPECT_NE(warnings.find("unknown section 'textu2es{'"), std::string::npos) << warnings;
+    EXPECT_NE(warnings.find("unknown section 'brickz{'"), std::string::npos) << warnings;
+    ASSERT_EQ(big.levels.size(), 1u);
+    EXPECT_EQ(big.levels[0].bricks.size(), kMaxLevelBricks);
+    const size_t cut = warnings.find("level 'big' has more than");
+    ASSERT_NE(cut, std::string::npos) << warnings;
+    EXPECT_EQ(warnings.find("level 'big' has more than", cut + 1), std::string::npos);
 }
 
 TEST(ThemeParse, LineCleaning) {

@@ -1,13 +1,16 @@
-// The chunk check of .3ds files. A chunk is a 2-byte id and a 4-byte length
-// that counts its own 6-byte header; containers hold further chunks, some
-// after a fixed or string prefix.
+// The chunk check of .3ds files and lib3ds's parse behind it. A chunk is a
+// 2-byte id and a 4-byte length that counts its own 6-byte header;
+// containers hold further chunks, some after a fixed or string prefix.
+#include "engine/physics/file3ds.h"
+
+#include <lib3ds/file.h>
+#include <lib3ds/io.h>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "engine/base/chunks3ds.h"
-#include "engine/render/read3ds.h"
-#include "engine/render/read3ds_keys.h"
 
 namespace vok {
 
@@ -205,16 +208,33 @@ private:
         });
     }
 
+    // lib3ds links each node to its parent by id as it reads them and
+    // recurses without end through a node that is its own ancestor: a node's
+    // parent must come before it, and ids are unique.
     bool Keyframer(const sChunk& kf) {
+        std::vector<uint16_t> seen;
         return Children(kf.Payload(), kf, [&](const sChunk& c) {
             if (c.id < kFirstNode || c.id > kLastNode) return true;
-            return Children(c.Payload(), c, [&](const sChunk& t) {
+            uint16_t id = 0, parent = 0;  // what lib3ds keeps when the chunks are missing
+            const bool ok = Children(c.Payload(), c, [&](const sChunk& t) {
                 size_t at = 0;
-                if (t.id == kNodeHeader)
-                    return Name(t.Payload(), t.end, nullptr, &at) && Fixed(t, at - t.Payload() + 6);
+                if (t.id == kNodeId) {
+                    if (!Fixed(t, 2)) return false;
+                    id = Word(t.Payload());
+                }
+                if (t.id == kNodeHeader) {
+                    if (!Name(t.Payload(), t.end, nullptr, &at) || !Fixed(t, at - t.Payload() + 6)) return false;
+                    parent = Word(at + 4);
+                }
                 if (t.id >= kFirstTrack && t.id <= kLastTrack) return Track(t);
                 return true;
             });
+            if (!ok) return false;
+            if (std::count(seen.begin(), seen.end(), id) != 0) return Fail("two keyframer nodes share an id");
+            if (parent != kNoParent && std::count(seen.begin(), seen.end(), parent) == 0)
+                return Fail("a keyframer node's parent does not come before it");
+            seen.push_back(id);
+            return true;
         });
     }
 
@@ -270,6 +290,64 @@ bool Check3dsChunks(const uint8_t* data, size_t size, s3dsLayout* layout, std::s
         return false;
     }
     return cChecker(data, size, layout).Run(why);
+}
+
+namespace {
+
+// lib3ds reads through this: a memory buffer that reads zeros past its end
+// and, once far more bytes were read than the file holds (a chunk loop that
+// does not advance), only zeros, which ends every chunk loop.
+struct sMemoryIo {
+    const uint8_t* data = nullptr;
+    long size = 0;
+    long pos = 0;
+    size_t budget = 0;
+    bool exhausted = false;
+
+    static Lib3dsBool Error(void*) { return LIB3DS_FALSE; }
+    static long Seek(void* self, long offset, Lib3dsIoSeek origin) {
+        auto* io = static_cast<sMemoryIo*>(self);
+        const long base = origin == LIB3DS_SEEK_SET ? 0 : origin == LIB3DS_SEEK_CUR ? io->pos : io->size;
+        io->pos = std::clamp(base + offset, 0L, io->size);
+        return 0;
+    }
+    static long Tell(void* self) { return static_cast<sMemoryIo*>(self)->pos; }
+    static size_t Read(void* self, void* buffer, size_t size) {
+        auto* io = static_cast<sMemoryIo*>(self);
+        std::memset(buffer, 0, size);
+        if (size > io->budget) io->exhausted = true;
+        if (io->exhausted) return size;
+        io->budget -= size;
+        const size_t n = std::min(size, static_cast<size_t>(io->size - io->pos));
+        std::memcpy(buffer, io->data + io->pos, n);
+        io->pos += static_cast<long>(n);
+        return size;
+    }
+    static size_t Write(void*, const void*, size_t) { return 0; }
+};
+
+}  // namespace
+
+void sLib3dsFileFree::operator()(Lib3dsFile* file) const {
+    if (file) lib3ds_file_free(file);
+}
+
+tLib3dsFile Parse3ds(const uint8_t* data, size_t size, s3dsLayout* layout, std::string* why) {
+    if (!Check3dsChunks(data, size, layout, why)) return nullptr;
+    sMemoryIo memory;
+    memory.data = data;
+    memory.size = static_cast<long>(size);
+    memory.budget = size * 16 + (1 << 20);
+    Lib3dsIo* io = lib3ds_io_new(&memory, sMemoryIo::Error, sMemoryIo::Seek, sMemoryIo::Tell, sMemoryIo::Read,
+                                 sMemoryIo::Write);
+    tLib3dsFile file(io ? lib3ds_file_new() : nullptr);
+    const bool ok = file && lib3ds_file_read(file.get(), io) && !memory.exhausted;
+    if (io) lib3ds_io_free(io);
+    if (!ok) {
+        if (why) *why = "lib3ds could not read it";
+        return nullptr;
+    }
+    return file;
 }
 
 }  // namespace vok

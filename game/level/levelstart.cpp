@@ -1,6 +1,7 @@
 #include "game/level/levelstart.h"
 
 #include "game/level/impact.h"
+#include "game/level/scroller.h"
 
 std::string GetLevelMusic(const cLevel& level, const cLevelRecord& record, int index) {
     if (record.scroller) return "music004";
@@ -22,5 +23,6 @@ void FeedLevel(cLevel& level, const cLevelRecord& record, const sLevelStart& sta
     for (const std::string& boss : record.bosses) level.AddBoss(boss);
     if (level.HasBoss()) level.PlaceBosses();
     level.SetMusic(GetLevelMusic(level, record, start.index));
+    if (auto* scroller = dynamic_cast<cScroller*>(&level)) StartScrollerStage(*scroller, cScroller::kStageTime);
     level.SetState(e_LevelStart);
 }

@@ -6,12 +6,15 @@
 #include "game/level/level.h"
 #include "game/objects/ball.h"
 #include "game/objects/bat.h"
+#include "game/objects/bonus.h"
+#include "game/objects/boss.h"
 #include "game/objects/brick.h"
 
 namespace {
 
 constexpr int kLaunchPause = 8;  // ticks a held ball waits before launch
 constexpr int kIdleBounces = 3;  // bounces without progress before the bot varies its aim
+constexpr int kRepress = 12;     // scroller: ticks between presses of the fire button
 
 // Folds x into [lo, hi] as a ball bouncing between two walls would.
 float Fold(float x, float lo, float hi) {
@@ -32,6 +35,10 @@ int CountBricks(cLevel& level) {
 }  // namespace
 
 void cAutoPlayer::Think(cLevel& level, std::vector<vok::sInputEvent>& events) {
+    if (level.GetGameType() == eGameType::Scroller) {
+        if (cBat* bat = level.GetBat()) ThinkScroller(level, *bat, events);
+        return;
+    }
     if (m_ButtonDown) {
         events.push_back({vok::e_InputButtonUp, vok::ButtonCode(vok::eMouseButton::Left)});
         m_ButtonDown = false;
@@ -102,6 +109,14 @@ cBall* cAutoPlayer::PickBall(cLevel& level, const cBat& bat, float* crossingX) {
 }
 
 bool cAutoPlayer::PickTarget(cLevel& level, vec3* target) {
+    if (level.HasBoss()) {
+        for (cObject* o : level.Objects(e_TypeBoss))
+            if (!o->IsIn(eBossState::Dying)) {
+                *target = o->GetPosition();
+                return true;
+            }
+        return false;
+    }
     std::vector<vec3> bricks;
     for (cObject* o : level.Objects(e_TypeBrick))
         if (!o->IsIn(eBrickState::Destroyed) && level.CountsForCompletion(o))
@@ -133,4 +148,52 @@ void cAutoPlayer::CountBounces(cLevel& level, float batLine) {
         m_Idle = 0;
     }
     m_LastBricks = bricks;
+}
+
+void cAutoPlayer::SteerTo(cLevel& level, const cBat& bat, float x, std::vector<vok::sInputEvent>& events) {
+    const float speed = level.GetHost().GetSettings().fMouseSpeed;
+    if (speed <= 0) return;
+    const int counts = std::clamp(static_cast<int>(std::lround((x - bat.GetPosition().x) / speed)), -32000, 32000);
+    if (counts != 0) events.push_back({vok::e_InputMouseMove, vok::PackMouseMove(counts, 0)});
+}
+
+void cAutoPlayer::ThinkScroller(cLevel& level, cBat& bat, std::vector<vok::sInputEvent>& events) {
+    const int left = vok::ButtonCode(vok::eMouseButton::Left);
+    const bool playing = level.GetState() == e_LevelPlaying && bat.IsIn(eBatState::Life);
+    ++m_Ticks;
+    if (m_ButtonDown && (!playing || m_Ticks % kRepress == 0)) {
+        events.push_back({vok::e_InputButtonUp, left});
+        m_ButtonDown = false;
+        return;
+    }
+    if (!playing) return;
+    if (!m_ButtonDown) {
+        events.push_back({vok::e_InputButtonDown, left});
+        m_ButtonDown = true;
+    }
+    const float line = bat.GetPosition().y;
+    const float half = bat.GetWidth() / 2;
+    // A capsule the bat can still reach before it falls past.
+    const float reach = level.GetHost().GetSettings().fMouseSpeed > 0 ? 60.f : 0.f;
+    const cObject* catchMe = nullptr;
+    for (cObject* o : level.Objects(e_TypeBonus)) {
+        const vec3 p = o->GetPosition();
+        if (p.y < line || p.y > line + 35) continue;
+        if (std::fabs(p.x - bat.GetPosition().x) > reach) continue;
+        if (!catchMe || p.y < catchMe->GetPosition().y) catchMe = o;
+    }
+    // The formation brick nearest the bottom.
+    const cObject* lowest = nullptr;
+    for (cObject* o : level.Objects(e_FamilyBrick)) {
+        if (o->GetType() == e_TypeGate || o->IsIn(eBrickState::Destroyed)) continue;
+        if (!lowest || o->GetPosition().y < lowest->GetPosition().y) lowest = o;
+    }
+    float x = bat.GetPosition().x;
+    if (catchMe && (!lowest || lowest->GetPosition().y > line + 25))
+        x = catchMe->GetPosition().x;
+    else if (lowest)
+        x = lowest->GetPosition().x + (half > 0 ? 0.f : 0.f);
+    else if (catchMe)
+        x = catchMe->GetPosition().x;
+    SteerTo(level, bat, x, events);
 }

@@ -45,6 +45,12 @@ void cAutoPlayer::Think(cLevel& level, std::vector<vok::sInputEvent>& events) {
     }
     cBat* bat = level.GetBat();
     if (!bat || level.GetState() != e_LevelPlaying || !bat->IsIn(eBatState::Life)) return;
+    float dodge = 0;
+    if (level.HasBoss() && DodgeBoss(level, *bat, &dodge)) {
+        // A boss charges: out of its way first, the ball second.
+        SteerTo(level, *bat, dodge, events);
+        return;
+    }
     if (!bat->GetHeldBalls().empty()) {
         if (++m_HoldTicks >= kLaunchPause) {
             events.push_back({vok::e_InputButtonDown, vok::ButtonCode(vok::eMouseButton::Left)});
@@ -196,4 +202,25 @@ void cAutoPlayer::ThinkScroller(cLevel& level, cBat& bat, std::vector<vok::sInpu
     else if (catchMe)
         x = catchMe->GetPosition().x;
     SteerTo(level, bat, x, events);
+}
+
+// Where the bat stands clear of a charging boss (it runs at the point the
+// bat held when the charge began); false when no boss charges.
+bool cAutoPlayer::DodgeBoss(cLevel& level, const cBat& bat, float* x) {
+    for (cObject* o : level.Objects(e_TypeBoss)) {
+        auto* boss = static_cast<cBoss*>(o);
+        if (!boss->IsIn(eBossState::Charge) || boss->GetPosition().y < bat.GetPosition().y) continue;
+        const float aim = boss->GetWalkTarget().x;
+        const float clear = 2 * boss->GetRadius() + bat.GetWidth() / 2;
+        const float left = aim - clear, right = aim + clear;
+        const bool roomLeft = left > level.GetBatMinX();
+        const bool roomRight = right < level.GetBatMaxX();
+        // Away from the side the boss comes from.
+        if (roomLeft && (!roomRight || boss->GetPosition().x > aim))
+            *x = left;
+        else
+            *x = right;
+        return true;
+    }
+    return false;
 }

@@ -36,6 +36,7 @@ private:
     void SteerTo(cLevel& level, const cBat& bat, float x, std::vector<vok::sInputEvent>& events);
     cBall* PickBall(cLevel& level, const cBat& bat, float* crossingX);
     bool PickTarget(cLevel& level, vec3* target);
+    bool DodgeBoss(cLevel& level, const cBat& bat, float* x);
     void CountBounces(cLevel& level, float batLine);
 
     bool m_ButtonDown = false;

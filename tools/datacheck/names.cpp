@@ -142,8 +142,8 @@ const std::vector<std::string>& PlannedBats() {
 
 bool IsLater(const std::string& name) {
     static const std::set<std::string> k = {
-        // Bosses and the menu background come with their models.
-        "boss01", "boss02", "boss03", "boss04", "boss05", "gui00", "gui01", "gui02",
+        // The menu background comes with its models.
+        "gui00", "gui01", "gui02",
         // The screen scripts come with the screens.
         "conf/locale.lua", "conf/system.lua", "gui/game_loading.lua", "gui/game_messagebox.lua",
         "gui/game_main.lua", "gui/game_profile_select.lua", "gui/game_options.lua", "gui/game_highscores.lua",
@@ -157,7 +157,9 @@ const std::vector<sClipNeed>& RequiredClips() {
     static const std::vector<sClipNeed> k = {{"laser", "fire"},    {"rob01", "base"},   {"rob02", "base"},
                                              {"rob03", "base"},    {"rob03", "attack"}, {"rob04", "base"},
                                              {"_rob01", "base"},   {"_rob02", "base"},  {"_rob03", "base"},
-                                             {"_rob03", "attack"}, {"_rob04", "base"},  {"gui00", "base"}};
+                                             {"_rob03", "attack"}, {"_rob04", "base"},  {"gui00", "base"},
+                                             {"boss01", "base"},   {"boss02", "base"},  {"boss03", "base"},
+                                             {"boss04", "base"},   {"boss05", "base"}};
     return k;
 }
 

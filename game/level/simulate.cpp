@@ -15,8 +15,6 @@
 #include "game/level/impact.h"
 #include "game/level/levelstart.h"
 #include "game/level/scroller.h"
-#include "game/objects/bat.h"
-#include "game/objects/boss.h"
 #include "game/level/simulatebot.h"
 #include "game/level/theme.h"
 #include "game/rules/random.h"
@@ -193,13 +191,6 @@ void PlayLevel(cLevel& level, cSimulationHost& host, sRun& run, int maxTicks, sS
         level.Tick();
         level.Update(kTickTime);
         ++tick;
-        if (getenv("KXDBG") && (tick % 15 == 0 || getenv("KXALL"))) {
-            for (cObject* o : level.Objects(e_TypeBoss)) {
-                auto* b = static_cast<cBoss*>(o);
-                std::fprintf(stderr, "t%d boss st%d dmg%.1f/%.0f pos(%.1f,%.1f,%.1f) parts%d lvl%d lives%d\n", tick, b->GetState(), b->GetDamage(), b->GetMaxDamage(), b->GetPosition().x, b->GetPosition().y, b->GetPosition().z, b->CountWeaponParts(), level.GetState(), level.GetLives());
-                if (level.GetBat()) std::fprintf(stderr, "   bat %.1f,%.1f st%d target %.1f\n", level.GetBat()->GetPosition().x, level.GetBat()->GetPosition().y, level.GetBat()->GetState(), b->GetWalkTarget().x);
-            }
-        }
         Snapshot(level, out);
     }
     out->ticks = tick;

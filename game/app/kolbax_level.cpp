@@ -7,6 +7,7 @@
 #include "game/level/impact.h"
 #include "game/level/levelrender.h"
 #include "game/level/levelstart.h"
+#include "game/level/scroller.h"
 #include "game/level/simulatebot.h"
 
 const cBalance& cGameLevelHost::GetBalance() {
@@ -40,35 +41,37 @@ int cGameLevelHost::GetBrickMeshCount(const std::string& set) {
 
 namespace {
 
-// The standard level with an optional bot at the controls, drawn by the
-// level renderer (which only reads it).
-class cGameImpact : public cImpact {
+// A level widget (standard or scroller) with an optional bot at the
+// controls, drawn by the level renderer (which only reads it).
+template <class tLevel>
+class cGameLevel : public tLevel {
 public:
+    using tLevel::GetState;
     void Tick() override {
         if (m_Bot && GetState() != e_LevelNone) {
             std::vector<vok::sInputEvent> events;
             m_Bot->Think(*this, events);
-            for (const vok::sInputEvent& e : events) OnInput(e.kind, e.code);
+            for (const vok::sInputEvent& e : events) this->OnInput(e.kind, e.code);
         }
         m_Draw.Tick(*this);
-        cImpact::Tick();
+        tLevel::Tick();
     }
     void Update(float dt) override {
         m_Draw.Update(*this, dt);
-        cImpact::Update(dt);
+        tLevel::Update(dt);
     }
     void Render() override { m_Draw.Render(*this); }
     int SetScene(const std::string& name) override {
         m_Draw.SetScene(name);
-        return cImpact::SetScene(name);
+        return tLevel::SetScene(name);
     }
     int SetBackground(const std::string& name) override {
         m_Draw.SetBackground(name);
-        return cImpact::SetBackground(name);
+        return tLevel::SetBackground(name);
     }
     // Meteors fall and robots are hit as the scene's camera sees them.
     bool GetCameraView(vec3* eye, vec3* view, vec3* up, vec3* right) override {
-        return m_Draw.GetCamera(eye, view, up, right) || cImpact::GetCameraView(eye, view, up, right);
+        return m_Draw.GetCamera(eye, view, up, right) || tLevel::GetCameraView(eye, view, up, right);
     }
     bool GetCameraEye(vec3* eye) override {
         vec3 view, up, right;
@@ -78,17 +81,18 @@ public:
     cLevelRender m_Draw;
 };
 
-class cImpactSlot : public cLevelSlot {
+template <class tLevel>
+class cWidgetSlot : public cLevelSlot {
 public:
-    explicit cImpactSlot(const sLevelCalls& calls) : m_Host(calls) {
-        m_Level = new cGameImpact;
+    explicit cWidgetSlot(const sLevelCalls& calls) : m_Host(calls) {
+        m_Level = new cGameLevel<tLevel>;
         // The application object owns its widgets; without one, the slot does.
         if (!vok::g_Game) m_Owned.reset(m_Level);
         m_Level->SetHost(&m_Host);
         m_Level->m_Draw.SetBrickSets(calls.brickMeshes, calls.brickMaterials);
     }
     // The widget outlives the slot when the application object owns it.
-    ~cImpactSlot() override { m_Level->SetHost(nullptr); }
+    ~cWidgetSlot() override { m_Level->SetHost(nullptr); }
 
     std::string GetWidgetName() const override { return m_Level->GetName(); }
 
@@ -119,13 +123,28 @@ public:
         }
     }
     void SetAutoplay(bool on) override { m_Level->m_Bot.reset(on ? new cAutoPlayer : nullptr); }
+    bool HasBoss() const override { return m_Level->HasBoss(); }
+    float GetBossHealth() const override {
+        const float strength = m_Level->GetBossStrength();
+        return strength > 0 ? 1 - m_Level->GetBossDamage() / strength : 0;
+    }
+    float GetTimeLeft() const override { return LevelTimeOf(*m_Level); }
 
 private:
+    static float LevelTimeOf(const cLevel&) { return 0; }
+    static float LevelTimeOf(const cScroller& level) { return level.GetLevelTime(); }
+
     cGameLevelHost m_Host;
-    cGameImpact* m_Level;
-    std::unique_ptr<cGameImpact> m_Owned;
+    cGameLevel<tLevel>* m_Level;
+    std::unique_ptr<cGameLevel<tLevel>> m_Owned;
 };
 
 }  // namespace
 
-std::unique_ptr<cLevelSlot> CreateImpactSlot(const sLevelCalls& calls) { return std::make_unique<cImpactSlot>(calls); }
+std::unique_ptr<cLevelSlot> CreateImpactSlot(const sLevelCalls& calls) {
+    return std::make_unique<cWidgetSlot<cImpact>>(calls);
+}
+
+std::unique_ptr<cLevelSlot> CreateScrollerSlot(const sLevelCalls& calls) {
+    return std::make_unique<cWidgetSlot<cScroller>>(calls);
+}

@@ -78,7 +78,15 @@ public:
     virtual void Finish(eLevelResult result) = 0;
     // The level plays itself (the headless simulator's bot).
     virtual void SetAutoplay(bool on) = 0;
+    // A boss level, and its bosses' health left (1 - damage / total
+    // strength; 0 without bosses).
+    virtual bool HasBoss() const { return false; }
+    virtual float GetBossHealth() const { return 0; }
+    // Seconds left on a scroller stage's clock.
+    virtual float GetTimeLeft() const { return 0; }
 };
 
 // The standard-mode level widget ("impact") in a slot.
 std::unique_ptr<cLevelSlot> CreateImpactSlot(const sLevelCalls& calls);
+// The scroller-mode level widget ("scroller") in a slot.
+std::unique_ptr<cLevelSlot> CreateScrollerSlot(const sLevelCalls& calls);

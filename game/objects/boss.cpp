@@ -68,7 +68,8 @@ void cBoss::SetBase(const std::string& baseName, const std::string& bodyName) {
         for (int i = 0; i < m_Body.GetBoundCount(); ++i) {
             const vok::cBound* b = m_Body.GetBound(i);
             const vec3 c = b->GetPlacement(0).Translation();
-            m_Radius = std::max(m_Radius, vec3(c.x, c.y, 0).Length() + 0.5f * b->GetSize().Length());
+            const vec3 size = b->GetSize();
+            m_Radius = std::max(m_Radius, vec3(c.x, c.y, 0).Length() + 0.5f * vec3(size.x, size.y, 0).Length());
         }
     }
     FindParts();

@@ -3,18 +3,29 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/tick.h"
 #include "game/level/level.h"
 #include "game/objects/ball.h"
 #include "game/objects/bat.h"
 #include "game/objects/bonus.h"
 #include "game/objects/boss.h"
 #include "game/objects/brick.h"
+#include "game/objects/bullets.h"
+#include "game/objects/projectile.h"
 
 namespace {
 
 constexpr int kLaunchPause = 8;  // ticks a held ball waits before launch
 constexpr int kIdleBounces = 3;  // bounces without progress before the bot varies its aim
 constexpr int kRepress = 12;     // scroller: ticks between presses of the fire button
+// Dangers: how far ahead the bot looks (ticks), the room it leaves around
+// each, the bat's depth below its centre, and the half sizes of a bomb and
+// a bullet.
+constexpr int kLookAhead = 4;
+constexpr float kDangerMargin = 1.5f;
+constexpr float kBatDepth = 2;
+constexpr float kBombReach = 3;
+constexpr float kBulletReach = 1;
 
 // Folds x into [lo, hi] as a ball bouncing between two walls would.
 float Fold(float x, float lo, float hi) {
@@ -45,24 +56,27 @@ void cAutoPlayer::Think(cLevel& level, std::vector<vok::sInputEvent>& events) {
     }
     cBat* bat = level.GetBat();
     if (!bat || level.GetState() != e_LevelPlaying || !bat->IsIn(eBatState::Life)) return;
-    float dodge = 0;
-    if (level.HasBoss() && DodgeBoss(level, *bat, &dodge)) {
-        // A boss charges: out of its way first, the ball second.
-        SteerTo(level, *bat, dodge, events);
-        return;
-    }
+    std::vector<sDanger> dangers;
+    if (level.HasBoss()) FindDangers(level, *bat, &dangers);
+    const float minX = level.GetBatMinX(), maxX = level.GetBatMaxX();
     if (!bat->GetHeldBalls().empty()) {
         if (++m_HoldTicks >= kLaunchPause) {
             events.push_back({vok::e_InputButtonDown, vok::ButtonCode(vok::eMouseButton::Left)});
             m_ButtonDown = true;
             m_HoldTicks = 0;
         }
+        if (!dangers.empty())
+            SteerTo(level, *bat, SafeX(dangers, bat->GetPosition().x, 1, 0, false, minX, maxX), events);
         return;
     }
     CountBounces(level, bat->GetBaseTop());
-    float crossing = 0;
-    cBall* ball = PickBall(level, *bat, &crossing);
-    if (!ball) return;
+    float crossing = 0, seconds = 0;
+    cBall* ball = PickBall(level, *bat, &crossing, &seconds);
+    if (!ball) {
+        if (!dangers.empty())
+            SteerTo(level, *bat, SafeX(dangers, bat->GetPosition().x, 1, 0, false, minX, maxX), events);
+        return;
+    }
     const float half = bat->GetWidth() / 2;
     float batX = crossing;
     vec3 target;
@@ -83,6 +97,13 @@ void cAutoPlayer::Think(cLevel& level, std::vector<vok::sInputEvent>& events) {
             if ((std::fabs(off) / half < b.fBatK0) == (h == b.fBatH0)) break;
         }
     }
+    if (!dangers.empty()) {
+        // A falling ball is met anywhere the bat still spans its crossing.
+        const bool falling = ball->GetDirection().y < 0;
+        const float reach = 0.9f * half;
+        batX = SafeX(dangers, batX, falling ? crossing - reach : 1, falling ? crossing + reach : 0,
+                     falling && seconds < kLookAhead * vok::kTickTime, minX, maxX);
+    }
     const float speed = level.GetHost().GetSettings().fMouseSpeed;
     if (speed <= 0) return;
     const int counts =
@@ -90,7 +111,7 @@ void cAutoPlayer::Think(cLevel& level, std::vector<vok::sInputEvent>& events) {
     if (counts != 0) events.push_back({vok::e_InputMouseMove, vok::PackMouseMove(counts, 0)});
 }
 
-cBall* cAutoPlayer::PickBall(cLevel& level, const cBat& bat, float* crossingX) {
+cBall* cAutoPlayer::PickBall(cLevel& level, const cBat& bat, float* crossingX, float* seconds) {
     vec3 lo(level.GetBatMinX(), 0, 0), hi(level.GetBatMaxX(), 0, 0);
     const bool box = level.GetFieldBox(&lo, &hi);
     cBall* best = nullptr;
@@ -106,6 +127,7 @@ cBall* cAutoPlayer::PickBall(cLevel& level, const cBat& bat, float* crossingX) {
         if (best && time >= bestTime) continue;
         best = ball;
         bestTime = time;
+        *seconds = time;
         float x = p.x;
         if (d.y < 0) x += d.x * ball->GetSpeed() * std::max(0.f, time);
         const float r = ball->GetRadius();
@@ -204,23 +226,75 @@ void cAutoPlayer::ThinkScroller(cLevel& level, cBat& bat, std::vector<vok::sInpu
     SteerTo(level, bat, x, events);
 }
 
-// Where the bat stands clear of a charging boss (it runs at the point the
-// bat held when the charge began); false when no boss charges.
-bool cAutoPlayer::DodgeBoss(cLevel& level, const cBat& bat, float* x) {
+void cAutoPlayer::FindDangers(cLevel& level, const cBat& bat, std::vector<sDanger>* out) {
+    const float ahead = kLookAhead * vok::kTickTime;
+    const float half = bat.GetWidth() / 2;
+    const float top = bat.GetBaseTop() + kDangerMargin;
+    const float bottom = bat.GetPosition().y - kBatDepth - kDangerMargin;
+    std::map<unsigned, vec3> now;
+    // p now, v per second, r its half size.
+    auto add = [&](const vec3& p, const vec3& v, float r) {
+        const vec3 then = p + v * ahead;
+        if (std::min(p.y, then.y) - r > top || std::max(p.y, then.y) + r < bottom) return;
+        out->push_back({std::min(p.x, then.x) - r - half - kDangerMargin, std::max(p.x, then.x) + r + half + kDangerMargin});
+    };
+    auto velocity = [&](const cObject* o) {
+        const vec3 p = o->GetPosition();
+        now[o->GetHandle()] = p;
+        const auto it = m_LastPos.find(o->GetHandle());
+        return it == m_LastPos.end() ? vec3() : (p - it->second) * (1 / vok::kTickTime);
+    };
     for (cObject* o : level.Objects(e_TypeBoss)) {
         auto* boss = static_cast<cBoss*>(o);
-        if (!boss->IsIn(eBossState::Charge) || boss->GetPosition().y < bat.GetPosition().y) continue;
-        const float aim = boss->GetWalkTarget().x;
-        const float clear = 2 * boss->GetRadius() + bat.GetWidth() / 2;
-        const float left = aim - clear, right = aim + clear;
-        const bool roomLeft = left > level.GetBatMinX();
-        const bool roomRight = right < level.GetBatMaxX();
-        // Away from the side the boss comes from.
-        if (roomLeft && (!roomRight || boss->GetPosition().x > aim))
-            *x = left;
-        else
-            *x = right;
-        return true;
+        const vec3 v = velocity(o);
+        if (!boss->IsIn(eBossState::Dying) && boss->CanCollide(&const_cast<cBat&>(bat)))
+            add(o->GetPosition(), v, boss->GetRadius());
     }
-    return false;
+    for (cObject* o : level.Objects(e_FamilyShell)) {
+        const vec3 v = velocity(o);
+        if (o->GetType() == e_TypeBomb && static_cast<cBomb*>(o)->IsHeld()) continue;
+        const float r = o->GetType() == e_TypeShell ? static_cast<cShell*>(o)->GetRadius() : kBombReach;
+        add(o->GetPosition(), v, r);
+    }
+    for (cObject* o : level.Objects(e_TypeExplosion))
+        add(o->GetPosition(), vec3(), static_cast<cExplosion*>(o)->GetRadius());
+    for (cObject* o : level.Objects(e_TypeBullets)) {
+        auto* bullets = static_cast<cBullets*>(o);
+        if (bullets->GetDirection().y >= 0) continue;  // the bat's own, or aimed away
+        const vec3 v = bullets->GetDirection() * bullets->GetSpeed();
+        for (const cBullets::sBullet& b : bullets->GetBullets()) add(b.position, v, kBulletReach);
+    }
+    m_LastPos.swap(now);
+}
+
+float cAutoPlayer::SafeX(const std::vector<sDanger>& dangers, float want, float catchLo, float catchHi, bool urgent,
+                         float minX, float maxX) {
+    auto free = [&](float x) {
+        for (const sDanger& d : dangers)
+            if (x > d.lo && x < d.hi) return false;
+        return true;
+    };
+    want = std::clamp(want, minX, maxX);
+    if (free(want)) return want;
+    // The candidates: the edges of every danger, and the field's ends.
+    std::vector<float> spots = {minX, maxX};
+    for (const sDanger& d : dangers)
+        for (float x : {d.lo - 0.01f, d.hi + 0.01f})
+            if (x >= minX && x <= maxX) spots.push_back(x);
+    float best = want, bestCost = 1e9f;
+    bool found = false;
+    for (float x : spots) {
+        if (!free(x)) continue;
+        // Keeping the ball comes first, then the shortest move.
+        const bool catches = catchLo <= catchHi && x >= catchLo && x <= catchHi;
+        const float cost = std::fabs(x - want) + (catchLo <= catchHi && !catches ? 1000.f : 0.f);
+        if (cost < bestCost) {
+            best = x;
+            bestCost = cost;
+            found = true;
+        }
+    }
+    if (!found) return want;
+    if (urgent && bestCost >= 1000.f) return want;  // no free place keeps the ball: keep the ball
+    return best;
 }

@@ -10,6 +10,13 @@
 // after a few, tries a spread of angles. On a boss level the target is the
 // boss.
 //
+// Before it moves it looks at what could strike the bat within the next
+// few ticks (a charging boss, falling bombs, shells, bullets, blasts): the
+// bat centres each of them would hit are ruled out, and the bot takes the
+// free place nearest to the one it wanted, still under the ball when one
+// is left. Only when no free place catches a ball that is about to reach
+// the bat line does it keep the ball and take the risk.
+//
 // In a scroller stage it keeps the machine gun firing (and presses again
 // now and then for the laser and the cannon), catches falling capsules it
 // can reach, and otherwise stands under the formation brick nearest to the
@@ -34,9 +41,20 @@ public:
 private:
     void ThinkScroller(cLevel& level, cBat& bat, std::vector<vok::sInputEvent>& events);
     void SteerTo(cLevel& level, const cBat& bat, float x, std::vector<vok::sInputEvent>& events);
-    cBall* PickBall(cLevel& level, const cBat& bat, float* crossingX);
+    // The most urgent ball, where it crosses the bat line and in how many
+    // seconds (huge for a rising ball).
+    cBall* PickBall(cLevel& level, const cBat& bat, float* crossingX, float* seconds);
     bool PickTarget(cLevel& level, vec3* target);
-    bool DodgeBoss(cLevel& level, const cBat& bat, float* x);
+    // A range of bat centres that a danger would hit soon.
+    struct sDanger {
+        float lo, hi;
+    };
+    void FindDangers(cLevel& level, const cBat& bat, std::vector<sDanger>* out);
+    // The free place nearest to `want`; `catchLo`..`catchHi` is where the
+    // bat still meets the ball (empty when lo > hi), `urgent` when the ball
+    // reaches the bat line within the look-ahead.
+    static float SafeX(const std::vector<sDanger>& dangers, float want, float catchLo, float catchHi, bool urgent,
+                       float minX, float maxX);
     void CountBounces(cLevel& level, float batLine);
 
     bool m_ButtonDown = false;
@@ -46,4 +64,6 @@ private:
     int m_LastBricks = -1;
     int m_Ticks = 0;
     std::map<unsigned, float> m_LastDirY;
+    // Last tick's positions of the dangers, for their speed.
+    std::map<unsigned, vec3> m_LastPos;
 };

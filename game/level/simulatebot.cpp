@@ -26,6 +26,15 @@ constexpr float kDangerMargin = 1.5f;
 constexpr float kBatDepth = 2;
 constexpr float kBombReach = 3;
 constexpr float kBulletReach = 1;
+// Scroller: the gun's muzzles sit this share of the bat's width either side
+// of its centre (cBat::FireGun); a muzzle this close to a brick's centre
+// hits it; capsules this far above the bat line are caught now.
+constexpr float kMuzzleShare = 0.4f;
+constexpr float kAlign = 2.f;
+constexpr float kCatchHeight = 4.f;
+// Scroller: the bot fires at bricks at most this far above the bat (about
+// a second of the bullets' climb).
+constexpr float kFireHeight = 50.f;
 
 // Folds x into [lo, hi] as a ball bouncing between two walls would.
 float Fold(float x, float lo, float hi) {
@@ -190,40 +199,63 @@ void cAutoPlayer::ThinkScroller(cLevel& level, cBat& bat, std::vector<vok::sInpu
     const bool playing = level.GetState() == e_LevelPlaying && bat.IsIn(eBatState::Life);
     ++m_Ticks;
     if (m_ButtonDown && (!playing || m_Ticks % kRepress == 0)) {
+        // Let go now and then: the next press fires the laser or cannon.
         events.push_back({vok::e_InputButtonUp, left});
         m_ButtonDown = false;
         return;
     }
     if (!playing) return;
-    if (!m_ButtonDown) {
-        events.push_back({vok::e_InputButtonDown, left});
-        m_ButtonDown = true;
-    }
     const float line = bat.GetPosition().y;
-    const float half = bat.GetWidth() / 2;
-    // A capsule the bat can still reach before it falls past.
-    const float reach = level.GetHost().GetSettings().fMouseSpeed > 0 ? 60.f : 0.f;
-    const cObject* catchMe = nullptr;
+    const float batX = bat.GetPosition().x;
+    const float muzzle = kMuzzleShare * bat.GetWidth();
+    // A capsule about to pass the bat line is caught first: the guns live
+    // on the ammunition it brings.
+    const cObject* capsule = nullptr;
     for (cObject* o : level.Objects(e_TypeBonus)) {
-        const vec3 p = o->GetPosition();
-        if (p.y < line || p.y > line + 35) continue;
-        if (std::fabs(p.x - bat.GetPosition().x) > reach) continue;
-        if (!catchMe || p.y < catchMe->GetPosition().y) catchMe = o;
+        const float y = o->GetPosition().y;
+        if (y < line - 1 || y > line + kCatchHeight) continue;
+        if (!capsule || y < capsule->GetPosition().y) capsule = o;
     }
-    // The formation brick nearest the bottom.
+    // The formation brick nearest the bottom, led by its drift while the
+    // bullets climb to it.
+    std::map<unsigned, vec3> now;
     const cObject* lowest = nullptr;
+    float aim = 0;
+    const float bullet = std::max(1.f, level.GetBalance().fSpeedGunBullet);
     for (cObject* o : level.Objects(e_FamilyBrick)) {
         if (o->GetType() == e_TypeGate || o->IsIn(eBrickState::Destroyed)) continue;
-        if (!lowest || o->GetPosition().y < lowest->GetPosition().y) lowest = o;
+        const vec3 p = o->GetPosition();
+        now[o->GetHandle()] = p;
+        if (p.y < line + 1 || (lowest && p.y >= lowest->GetPosition().y)) continue;
+        const auto it = m_LastPos.find(o->GetHandle());
+        const float vx = it == m_LastPos.end() ? 0.f : (p.x - it->second.x) / vok::kTickTime;
+        lowest = o;
+        aim = p.x + vx * (p.y - line) / bullet;
     }
-    float x = bat.GetPosition().x;
-    if (catchMe && (!lowest || lowest->GetPosition().y > line + 25))
-        x = catchMe->GetPosition().x;
-    else if (lowest)
-        x = lowest->GetPosition().x + (half > 0 ? 0.f : 0.f);
-    else if (catchMe)
-        x = catchMe->GetPosition().x;
+    m_LastPos.swap(now);
+    float x = batX;
+    if (capsule) {
+        x = capsule->GetPosition().x;
+    } else if (lowest) {
+        // One muzzle under the brick: the one the bat reaches with the
+        // shorter move and that stays inside the field.
+        const float a = std::clamp(aim - muzzle, level.GetBatMinX(), level.GetBatMaxX());
+        const float b = std::clamp(aim + muzzle, level.GetBatMinX(), level.GetBatMaxX());
+        const bool aFits = std::fabs(a + muzzle - aim) < kAlign, bFits = std::fabs(b - muzzle - aim) < kAlign;
+        x = aFits && (!bFits || std::fabs(a - batX) <= std::fabs(b - batX)) ? a : bFits ? b : aim;
+    }
     SteerTo(level, bat, x, events);
+    // Fire only with a muzzle under a target low enough for the lead to
+    // hold: the ammunition is short.
+    const float at = std::clamp(x, level.GetBatMinX(), level.GetBatMaxX());
+    const bool aligned = lowest && lowest->GetPosition().y - line < kFireHeight && std::min(std::fabs(at - muzzle - aim), std::fabs(at + muzzle - aim)) < kAlign;
+    if (aligned && !m_ButtonDown) {
+        events.push_back({vok::e_InputButtonDown, left});
+        m_ButtonDown = true;
+    } else if (!aligned && m_ButtonDown) {
+        events.push_back({vok::e_InputButtonUp, left});
+        m_ButtonDown = false;
+    }
 }
 
 void cAutoPlayer::FindDangers(cLevel& level, const cBat& bat, std::vector<sDanger>* out) {

@@ -17,10 +17,11 @@
 // is left. Only when no free place catches a ball that is about to reach
 // the bat line does it keep the ball and take the risk.
 //
-// In a scroller stage it keeps the machine gun firing (and presses again
-// now and then for the laser and the cannon), catches falling capsules it
-// can reach, and otherwise stands under the formation brick nearest to the
-// bottom.
+// In a scroller stage it catches every capsule about to pass the bat line
+// (the guns live on their ammunition) and otherwise puts one gun muzzle
+// under the formation brick nearest to the bottom, led by the brick's
+// drift; it fires only while a muzzle is under a brick low enough to hit
+// (and presses again now and then for the laser and the cannon).
 #pragma once
 
 #include <map>

@@ -416,6 +416,9 @@ bool cBoss::OnStateChange(int oldState, int newState) {
     const auto from = static_cast<eBossState>(oldState);
     const auto to = static_cast<eBossState>(newState);
     const cBalance& balance = m_Owner ? m_Owner->GetBalance() : cBalance();
+    // A dying boss stays dying until it has broken up: the attack pause of
+    // a lost life (DelayAttacks) must not bring it back to fight.
+    if (from == eBossState::Dying && to != eBossState::Dying) return false;
     // Entering the brick throw is refused without both hands or a target.
     if (to == eBossState::ThrowBrick && !EnterThrow()) return false;
     switch (from) {

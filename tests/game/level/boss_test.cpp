@@ -202,18 +202,39 @@ TEST_F(BossFixture, ABossWithoutPartsStillBreaksUpAndGoes) {
     EXPECT_EQ(L().GetResult(), e_ResultWon);
 }
 
-TEST_F(BossFixture, TwoBossesShareTheField) {
-    L().AddWall(kField);
-    L().AddBat("bat01");
-    auto* a = static_cast<cBoss*>(L().GetObject(L().AddBoss("01")));
-    auto* b = static_cast<cBoss*>(L().GetObject(L().AddBoss("02")));
-    L().PlaceBosses();
-    EXPECT_FLOAT_EQ(a->GetPosition().x, -(45 - a->GetRadius()));
-    EXPECT_FLOAT_EQ(b->GetPosition().x, 45 - b->GetRadius());
-    L().SetState(e_LevelStart);
-    Step(2);
-    EXPECT_FLOAT_EQ(a->GetMaxX(), -a->GetRadius());
-    EXPECT_FLOAT_EQ(b->GetMinX(), b->GetRadius());
+// Two bosses split the field at its centre; once either is gone the
+// survivor roams the whole field again (whatever befalls the bat while the
+// other dies).
+TEST_F(BossFixture, TwoBossesShareTheFieldAndTheSurvivorGetsItBack) {
+    for (bool leftDies : {false, true}) {
+        L().Clear();
+        L().AddWall(kField);
+        L().AddBat("bat01");
+        auto* a = static_cast<cBoss*>(L().GetObject(L().AddBoss("01")));
+        auto* b = static_cast<cBoss*>(L().GetObject(L().AddBoss("02")));
+        L().PlaceBosses();
+        EXPECT_FLOAT_EQ(a->GetPosition().x, -(45 - a->GetRadius()));
+        EXPECT_FLOAT_EQ(b->GetPosition().x, 45 - b->GetRadius());
+        L().SetState(e_LevelStart);
+        Step(2);
+        EXPECT_FLOAT_EQ(a->GetMinX(), -45);
+        EXPECT_FLOAT_EQ(a->GetMaxX(), -a->GetRadius());
+        EXPECT_FLOAT_EQ(b->GetMinX(), b->GetRadius());
+        EXPECT_FLOAT_EQ(b->GetMaxX(), 45);
+        cBoss* dies = leftDies ? a : b;
+        cBoss* lives = leftDies ? b : a;
+        const auto gone = dies->GetHandle();
+        Kill(dies);
+        // A lost life pauses every boss's attacks; the dying one must stay
+        // dying (it came back to fight once).
+        L().SetState(e_LevelLostLife);
+        EXPECT_TRUE(dies->IsIn(eBossState::Dying)) << leftDies;
+        for (int t = 0; t < 30 * 30 && L().IsObject(gone); ++t) Step(1);
+        ASSERT_FALSE(L().IsObject(gone)) << leftDies;
+        EXPECT_FLOAT_EQ(lives->GetMinX(), -45) << leftDies;
+        EXPECT_FLOAT_EQ(lives->GetMaxX(), 45) << leftDies;
+        EXPECT_NE(L().GetState(), e_LevelFinish) << leftDies;
+    }
 }
 
 // ---- Scroller ----

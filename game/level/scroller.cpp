@@ -190,6 +190,19 @@ void cScroller::TickRunning() {
             return;
         }
     }
+    DropEmptyFormations();
+}
+
+// A formation whose bricks are all gone leaves its group behind; without
+// this the list grows by one group every two seconds (for ever as the menu
+// background) and every tick walks them all.
+void cScroller::DropEmptyFormations() {
+    std::vector<tHandle> riding;
+    for (cObject* o : Objects(e_FamilyBrick))
+        if (InLiveGroup(o) && !o->IsIn(eBrickState::Destroyed)) riding.push_back(static_cast<cBrick*>(o)->GetGroup());
+    for (cObject* o : Objects(e_TypeGroup))
+        if (!o->IsIn(eGroupState::Created) && std::find(riding.begin(), riding.end(), o->GetHandle()) == riding.end())
+            ScheduleRemove(o->GetHandle());
 }
 
 void cScroller::TickWon() {

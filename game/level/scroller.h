@@ -77,6 +77,7 @@ protected:
 
 private:
     void TickRunning();
+    void DropEmptyFormations();
     void TickWon();
     void TickLost();
     void EndSelf(bool setWon);

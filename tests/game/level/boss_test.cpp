@@ -316,6 +316,10 @@ TEST_F(ScrollerFixture, TheMenuBackgroundRunsForEver) {
     Run(30 * 60);
     EXPECT_EQ(S().GetState(), e_LevelPlaying);
     EXPECT_EQ(S().GetLevelTime(), cScroller::kPreviewTime);
+    // A minute spawns some 25 formations; those whose bricks are gone take
+    // their groups with them (the list once grew for ever).
+    EXPECT_LE(S().CountObjects(e_TypeGroup), 8);
+    EXPECT_GE(S().CountObjects(e_TypeGroup), 1);
 }
 
 }  // namespace

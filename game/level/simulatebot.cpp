@@ -163,8 +163,8 @@ bool cAutoPlayer::PickTarget(cLevel& level, vec3* target) {
     return true;
 }
 
-// A bounce off the bat that destroyed nothing since the previous one turns
-// the bot to the next target.
+// A bounce off the bat that destroyed nothing (and hurt no boss) since the
+// previous one turns the bot to the next target.
 void cAutoPlayer::CountBounces(cLevel& level, float batLine) {
     std::map<unsigned, float> now;
     bool bounced = false;
@@ -177,14 +177,17 @@ void cAutoPlayer::CountBounces(cLevel& level, float batLine) {
     }
     m_LastDirY.swap(now);
     if (!bounced) return;
+    // A boss worn down is progress too (its prize bricks soon run out).
     const int bricks = CountBricks(level);
-    if (bricks == m_LastBricks) {
+    const float damage = level.GetBossDamage();
+    if (bricks == m_LastBricks && damage == m_LastBossDamage) {
         ++m_Turn;
         ++m_Idle;
     } else {
         m_Idle = 0;
     }
     m_LastBricks = bricks;
+    m_LastBossDamage = damage;
 }
 
 void cAutoPlayer::SteerTo(cLevel& level, const cBat& bat, float x, std::vector<vok::sInputEvent>& events) {

@@ -63,6 +63,7 @@ private:
     int m_Turn = 0;
     int m_Idle = 0;
     int m_LastBricks = -1;
+    float m_LastBossDamage = 0;
     int m_Ticks = 0;
     std::map<unsigned, float> m_LastDirY;
     // Last tick's positions of the dangers, for their speed.

@@ -85,9 +85,9 @@ end
 -- The reflector is a body only: no mesh, no material.
 cLoadMesh(S .. "model/bat/reflector.3ds"):SetParameters(3)
 
--- Robots with their glow layers, and projectiles (bosses come with their
--- models).
+-- Robots with their glow layers, bosses, and projectiles.
 meshes("model/robots", { "rob01", "rob02", "rob03", "rob04", "_rob01", "_rob02", "_rob03", "_rob04" })
+meshes("model/boss", { "boss01", "boss02", "boss03", "boss04", "boss05" })
 meshes("model/shots", { "s300", "bomb", "meteor", "core", "laser" })
 
 -- Bricks: box_ before the skins that fall back to it.

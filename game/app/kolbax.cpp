@@ -153,6 +153,7 @@ int cKolbax::FinishLoading() {
     CreateScreens();
     if (vok::g_Game && !HasWidget("menu")) new cMenuBackWidget(m_Backgrounds.empty() ? "" : m_Backgrounds[0]);
     if (!m_Impact) m_Impact = CreateImpactSlot(MakeLevelCalls());
+    if (!m_Scroller) m_Scroller = CreateScrollerSlot(MakeLevelCalls());
     OpenHandover();
     m_LoadingFinished = true;
     LogText(kSender, "Game initialization complete. Run game...\n");

@@ -10,6 +10,7 @@
 #include "game/level/impact.h"
 #include "game/level/levelrender.h"
 #include "game/level/levelstart.h"
+#include "game/level/scroller.h"
 #include "game/level/simulatebot.h"
 
 const cBalance& cGameLevelHost::GetBalance() {
@@ -67,37 +68,39 @@ bool HasWindow(const std::string& name) {
     return gui && gui->FindWindow(name) != 0;
 }
 
-// The standard level with an optional bot at the controls, drawn by the
-// level renderer (which only reads it).
-class cGameImpact : public cImpact {
+// A level widget (standard or scroller) with an optional bot at the
+// controls, drawn by the level renderer (which only reads it).
+template <class tLevel>
+class cGameLevel : public tLevel {
 public:
+    using tLevel::GetState;
     void Tick() override {
         HoldCursor();
         if (m_Bot && GetState() != e_LevelNone) {
             std::vector<vok::sInputEvent> events;
             m_Bot->Think(*this, events);
-            for (const vok::sInputEvent& e : events) OnInput(e.kind, e.code);
+            for (const vok::sInputEvent& e : events) this->OnInput(e.kind, e.code);
         }
         m_Draw.Tick(*this);
-        cImpact::Tick();
+        tLevel::Tick();
     }
     void Update(float dt) override {
         m_Draw.Update(*this, dt);
-        cImpact::Update(dt);
+        tLevel::Update(dt);
     }
     void Render() override { m_Draw.Render(*this); }
     void SkipSceneAnimation() override { m_Draw.SkipCameraFlight(); }
     int SetScene(const std::string& name) override {
         m_Draw.SetScene(name);
-        return cImpact::SetScene(name);
+        return tLevel::SetScene(name);
     }
     int SetBackground(const std::string& name) override {
         m_Draw.SetBackground(name);
-        return cImpact::SetBackground(name);
+        return tLevel::SetBackground(name);
     }
     // Meteors fall and robots are hit as the scene's camera sees them.
     bool GetCameraView(vec3* eye, vec3* view, vec3* up, vec3* right) override {
-        return m_Draw.GetCamera(eye, view, up, right) || cImpact::GetCameraView(eye, view, up, right);
+        return m_Draw.GetCamera(eye, view, up, right) || tLevel::GetCameraView(eye, view, up, right);
     }
     bool GetCameraEye(vec3* eye) override {
         vec3 view, up, right;
@@ -107,17 +110,18 @@ public:
     cLevelRender m_Draw;
 };
 
-class cImpactSlot : public cLevelSlot {
+template <class tLevel>
+class cWidgetSlot : public cLevelSlot {
 public:
-    explicit cImpactSlot(const sLevelCalls& calls) : m_Host(calls) {
-        m_Level = new cGameImpact;
+    explicit cWidgetSlot(const sLevelCalls& calls) : m_Host(calls) {
+        m_Level = new cGameLevel<tLevel>;
         // The application object owns its widgets; without one, the slot does.
         if (!vok::g_Game) m_Owned.reset(m_Level);
         m_Level->SetHost(&m_Host);
         m_Level->m_Draw.SetBrickSets(calls.brickMeshes, calls.brickMaterials);
     }
     // The widget outlives the slot when the application object owns it.
-    ~cImpactSlot() override { m_Level->SetHost(nullptr); }
+    ~cWidgetSlot() override { m_Level->SetHost(nullptr); }
 
     std::string GetWidgetName() const override { return m_Level->GetName(); }
 
@@ -153,16 +157,24 @@ public:
     void SetAutoplay(bool on) override { m_Level->m_Bot.reset(on ? new cAutoPlayer : nullptr); }
     bool HasBoss() const override { return m_Level->HasBoss(); }
     float GetBossHealth() const override { return m_Level->GetBossHealth(); }
+    float GetTimeLeft() const override { return LevelTimeOf(*m_Level); }
 
 private:
+    static float LevelTimeOf(const cLevel&) { return 0; }
+    static float LevelTimeOf(const cScroller& level) { return level.GetLevelTime(); }
+
     cGameLevelHost m_Host;
-    cGameImpact* m_Level;
+    cGameLevel<tLevel>* m_Level;
     bool m_Started = false;
-    std::unique_ptr<cGameImpact> m_Owned;
+    std::unique_ptr<cGameLevel<tLevel>> m_Owned;
 };
 
 }  // namespace
 
 std::unique_ptr<cLevelSlot> CreateImpactSlot(const sLevelCalls& calls) {
-    return std::make_unique<cImpactSlot>(calls);
+    return std::make_unique<cWidgetSlot<cImpact>>(calls);
+}
+
+std::unique_ptr<cLevelSlot> CreateScrollerSlot(const sLevelCalls& calls) {
+    return std::make_unique<cWidgetSlot<cScroller>>(calls);
 }

@@ -96,3 +96,5 @@ public:
 
 // The standard-mode level widget ("impact") in a slot.
 std::unique_ptr<cLevelSlot> CreateImpactSlot(const sLevelCalls& calls);
+// The scroller-mode level widget ("scroller") in a slot.
+std::unique_ptr<cLevelSlot> CreateScrollerSlot(const sLevelCalls& calls);

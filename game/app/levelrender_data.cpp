@@ -52,6 +52,8 @@ bool LoadDrawingData(const std::string& bat, sDrawingData* data) {
     for (const std::string& n : {bat, bat + "_"}) Load<cLoadMesh>("model/bat/" + n + ".3ds", &data->loaded);
     for (const std::string& n : FilesIn("model/robots", ".3ds"))
         Load<cLoadMesh>("model/robots/" + n + ".3ds", &data->loaded);
+    for (const std::string& n : FilesIn("model/boss", ".3ds"))
+        Load<cLoadMesh>("model/boss/" + n + ".3ds", &data->loaded);
     for (const std::string& n : FilesIn("model/break", ".3ds"))
         Load<cLoadMesh>("model/break/" + n + ".3ds", &data->loaded);
     for (const std::string& n : FilesIn("model/shots", ".3ds"))

@@ -9,6 +9,7 @@
 #include "engine/base/tick.h"
 #include "game/objects/bat.h"
 #include "game/objects/bonus.h"
+#include "game/objects/boss.h"
 #include "game/objects/brick.h"
 #include "game/objects/brick_kinds.h"
 #include "game/objects/gate.h"
@@ -20,6 +21,8 @@ namespace {
 using vok::kTickTime;
 constexpr float kFinishFlight = 10;
 constexpr float kFinishHeight = 150;
+// Bosses hold their attacks this long after the bat is lost.
+constexpr float kBossPause = 7;
 
 }  // namespace
 
@@ -147,6 +150,7 @@ bool cImpact::OnStateChange(eLevelState oldState, eLevelState newState) {
             const bool robot = o->IsType(e_FamilyRobot) && !o->IsType(e_TypeBoss);
             // The level clears the robots away: the player did not destroy them.
             if (robot) static_cast<cRobot*>(o)->SetScored(false);
+            if (o->GetType() == e_TypeBoss) static_cast<cBoss*>(o)->DelayAttacks(kBossPause);
             if (type == e_TypeBall || type == e_TypeBomb || type == e_TypeShell || robot)
                 o->SetState(eObjectState::Ended);
         }

@@ -8,6 +8,7 @@
 #include "game/level/lvs.h"
 #include "game/objects/ball.h"
 #include "game/objects/bat.h"
+#include "game/objects/bosskinds.h"
 #include "game/objects/bonus.h"
 #include "game/objects/brick.h"
 #include "game/objects/brick_kinds.h"
@@ -283,11 +284,13 @@ int cLevel::SetScene(const std::string&) { return 0; }
 
 int cLevel::SetBackground(const std::string&) { return 0; }
 
+cObject* cLevel::MakeBoss(const std::string& token) { return MakeBossOfToken(this, token, GetPlayer().m_Difficulty); }
+
 cLevel::tHandle cLevel::AddBoss(const std::string& token) {
     cObject* boss = MakeBoss(token);
     if (!boss) return 0;
     ++m_BossCount;
-    m_BossStrength += GetBossStrength(boss);
+    m_BossStrength += static_cast<cBoss*>(boss)->GetMaxDamage();
     return boss->GetHandle();
 }
 
@@ -311,7 +314,21 @@ void cLevel::Clear() {
     m_DebugCamera = sDebugCamera();
 }
 
-void cLevel::PlaceBosses() {}
+void cLevel::PlaceBosses() {
+    std::vector<cBoss*> bosses;
+    for (cBoss* b : Objects<cBoss>(e_TypeBoss)) bosses.push_back(b);
+    float left = 0, right = 0;
+    if (bosses.empty() || !RayToWall(&left, {0, 15, 0}, {-1, 0, 0}) || !RayToWall(&right, {0, 15, 0}, {1, 0, 0}))
+        return;
+    const float lo = -(left - bosses.front()->GetRadius());
+    const float hi = right - bosses.back()->GetRadius();
+    const size_t n = bosses.size();
+    for (size_t i = 0; i < n; ++i) {
+        const float x = n == 1 ? (lo + hi) / 2 : lo + static_cast<float>(i) * (hi - lo) / static_cast<float>(n - 1);
+        bosses[i]->SetPosition(x, 15, 0);
+        bosses[i]->CommitMotion();
+    }
+}
 
 bool cLevel::OnObjectDestroyed(cObject* object) {
     if (!object || object == GetNullObject()) return false;
@@ -319,7 +336,10 @@ bool cLevel::OnObjectDestroyed(cObject* object) {
     if (object->IsType(e_FamilyRobot)) CountRobotKill(*this, static_cast<cRobot*>(object));
     if (object->IsType(e_TypeBoss) && HasBoss()) {
         --m_BossCount;
-        if (m_BossCount <= 0) {
+        if (m_BossCount > 0) {
+            for (cBoss* b : Objects<cBoss>(e_TypeBoss))
+                if (b != object) b->UpdateRange();
+        } else {
             SetResult(e_ResultWon);
             SetState(e_LevelFinish);
         }

@@ -149,11 +149,14 @@ public:
     // Balls, capsules and bombs are lost below this line.
     float GetDeathLine() const override { return m_Bottom - 10; }
     bool HasBoss() const { return m_BossStrength > 0; }
-    // The damage done to the bosses since the level started, and what is
-    // left of their total strength: 1 unhurt, 0 beaten (1 without bosses).
+    // The hit points of every boss added, and the damage they have taken
+    // since; what is left of their total strength: 1 unhurt, 0 beaten (1
+    // without bosses).
+    float GetBossStrength() const { return m_BossStrength; }
     float GetBossDamage() const { return m_BossDamage; }
-    void AddBossDamage(float damage) { m_BossDamage += damage; }
+    void AddBossDamage(float change) override { m_BossDamage += change; }
     float GetBossHealth() const;
+    int GetBossCount() const { return m_BossCount; }
 
     // The remaining time of a bonus kind timed by the level (a dummy for
     // other kinds).
@@ -167,14 +170,14 @@ public:
     tHandle PickRandomBrick() override;
     tHandle AddBat(const std::string& baseName);
     // Outline "x,y x,y ..."; 0 (with a warning) when it is not usable.
-    tHandle AddWall(const std::string& outline);
+    virtual tHandle AddWall(const std::string& outline);
     // Mode "attach" puts the ball on the bat.
     tHandle AddBall(const std::string& mode) override;
     // A brick line of a level record.
     virtual tHandle AddBrick(const std::string& line);
     // A group of moving bricks: validated and parsed here; the moving
     // groups themselves come with CreateGroup.
-    tHandle AddGroup(const std::string& parameters, const std::vector<std::string>& splines);
+    virtual tHandle AddGroup(const std::string& parameters, const std::vector<std::string>& splines);
     virtual int SetScene(const std::string& name);
     virtual int SetBackground(const std::string& name);
     tHandle AddRobot(const std::string& /*parameter*/) override { return 0; }
@@ -316,9 +319,8 @@ protected:
     // The class of a brick line's kind code (brick_kinds.h); the plain
     // brick for unknown codes.
     virtual cBrick* MakeBrick(eBrickKind kind);
-    // The boss of a boss token, and its strength; none until bosses exist.
-    cObject* MakeBoss(const std::string& /*token*/) { return nullptr; }
-    float GetBossStrength(cObject* /*boss*/) { return 0; }
+    // The boss of a boss token (at the player's difficulty), or null.
+    cObject* MakeBoss(const std::string& token);
     void SteerWithKeys(float dt);
     void TrackInput(int kind, int code);
     // Cheat mode: the free camera's keys and glide, once a frame.

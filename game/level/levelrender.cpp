@@ -21,6 +21,7 @@
 #include "game/objects/laser.h"
 #include "game/objects/meshbreak.h"
 #include "game/objects/projectile.h"
+#include "game/objects/boss.h"
 #include "game/objects/robot.h"
 #include "game/rules/player.h"
 
@@ -255,6 +256,8 @@ void cLevelRender::DrawObjects(cLevel& level) {
             DrawBat(level, static_cast<const cBat&>(*o));
         } else if (type == e_TypeBall) {
             DrawBall(level, static_cast<const cBall&>(*o));
+        } else if (o->IsType(e_TypeBoss)) {
+            DrawBoss(static_cast<const cBoss&>(*o));
         } else if (o->IsType(e_TypeRobot)) {
             DrawRobot(static_cast<const cRobot&>(*o));
         } else if (type == e_TypeMeshBreak) {
@@ -297,6 +300,32 @@ void cLevelRender::DrawRobot(const cRobot& robot) {
                                  &robot.GetBodyAnimation());
     // The parts that broke off fly about their own centres.
     const vok::cBreak& pieces = robot.GetBreaker();
+    if (pieces.IsPieceActive(-1))
+        for (size_t i = 0; i < mesh->m_Surfaces.size(); ++i) {
+            if (!pieces.IsPieceActive(static_cast<int>(i))) continue;
+            const vok::cSurface& s = mesh->m_Surfaces[i];
+            theRender->SetTransform(vok::e_TransformWorld,
+                                    mat4::Translate(-s.m_Centre) * pieces.GetPiece(static_cast<int>(i)));
+            vok::DrawSurface(s);
+        }
+    ++m_Drawn;
+}
+
+// The parts still standing (the hands turned while they grab), then the
+// parts that broke off.
+void cLevelRender::DrawBoss(const cBoss& boss) {
+    const vok::cMesh* mesh = MeshAt(FindMesh(boss.GetBaseName()));
+    if (!mesh) return;
+    vok::Apply(MaterialAt(FindMaterial(boss.GetBaseName())), 0);
+    theRender->SetColor(1, 1, 1, 1);
+    const bool grabbing = boss.IsIn(eBossState::ThrowBrick);
+    for (int part = 0; part < cBoss::e_BossPartCount; ++part) {
+        if (!boss.HasBossPart(part)) continue;
+        const bool hand = part == cBoss::e_BossLeftHand || part == cBoss::e_BossRightHand;
+        const mat4 world = grabbing && hand ? boss.GetHandMatrix(part) * boss.GetRenderMatrix() : boss.GetRenderMatrix();
+        DrawNamedSurface(*mesh, cBoss::PartName(part), world, &boss.GetBodyAnimation());
+    }
+    const vok::cBreak& pieces = boss.GetBreaker();
     if (pieces.IsPieceActive(-1))
         for (size_t i = 0; i < mesh->m_Surfaces.size(); ++i) {
             if (!pieces.IsPieceActive(static_cast<int>(i))) continue;

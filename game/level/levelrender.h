@@ -46,6 +46,7 @@ class cMeshBreak;
 class cBat;
 class cBrick;
 class cRobot;
+class cBoss;
 
 // A brick's looks resolved against the managers: the mesh and material of
 // its damage level and the set's effect mesh and material (0 = none).
@@ -114,6 +115,7 @@ private:
     void DrawLaser(const cLaser& laser);
     void DrawMeshBreak(const cMeshBreak& debris);
     void DrawRobot(const cRobot& robot);
+    void DrawBoss(const cBoss& boss);
     void DrawBonus(const cBonus& bonus);
     void DrawBonusGlow(const cBonus& bonus);
     void DrawShell(const cShellBase& shell);

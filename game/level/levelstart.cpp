@@ -2,6 +2,7 @@
 
 #include "engine/base/log.h"
 #include "game/level/impact.h"
+#include "game/level/scroller.h"
 
 std::string GetLevelMusic(const cLevel& level, const cLevelRecord& record, int index) {
     if (record.scroller) return "music004";
@@ -32,6 +33,7 @@ bool FeedLevel(cLevel& level, const cLevelRecord& record, const sLevelStart& sta
         level.Clear();
         return false;
     }
+    if (auto* scroller = dynamic_cast<cScroller*>(&level)) StartScrollerStage(*scroller, cScroller::kStageTime);
     level.SetState(e_LevelStart);
     return true;
 }

@@ -15,6 +15,7 @@
 #include "engine/physics/body.h"
 #include "game/level/impact.h"
 #include "game/level/levelstart.h"
+#include "game/level/scroller.h"
 #include "game/level/simulatebot.h"
 #include "game/level/theme.h"
 #include "game/rules/random.h"
@@ -152,18 +153,23 @@ struct sRun {
     sInputRecord record;
 };
 
-void Snapshot(cImpact& level, sSimulationResult* out) {
+// The scroller counts the formation bricks in the field and has no balls.
+void Snapshot(cLevel& level, sSimulationResult* out) {
     out->state = level.GetState();
     out->result = level.GetResult();
     out->score = level.GetScore();
     out->lives = level.GetLives();
-    if (level.GetState() != e_LevelNone) {
-        out->bricks = level.GetBrickCount();
-        out->balls = level.GetBallCount();
+    if (level.GetState() == e_LevelNone) return;
+    if (auto* impact = dynamic_cast<cImpact*>(&level)) {
+        out->bricks = impact->GetBrickCount();
+        out->balls = impact->GetBallCount();
+    } else if (auto* scroller = dynamic_cast<cScroller*>(&level)) {
+        out->bricks = scroller->CountFormationBricks();
+        out->balls = 0;
     }
 }
 
-void PlayLevel(cImpact& level, cSimulationHost& host, sRun& run, int maxTicks, sSimulationResult* out) {
+void PlayLevel(cLevel& level, cSimulationHost& host, sRun& run, int maxTicks, sSimulationResult* out) {
     cAutoPlayer bot;
     int tick = 0;
     Snapshot(level, out);
@@ -196,6 +202,8 @@ void PrepareBodies(const std::vector<std::string>& brickSets, const std::string&
     for (const std::string& set : brickSets) PrepareBody(set, "bricks", eStandIn::Box);
     for (const char* robot : {"rob01", "rob02", "rob03", "rob04"})
         PrepareBody(robot, "robots", eStandIn::Box);
+    for (const char* boss : {"boss01", "boss02", "boss03", "boss04", "boss05"})
+        PrepareBody(boss, "boss", eStandIn::Box);
 }
 
 std::string WriteInputRecord(const sInputRecord& record) {
@@ -295,15 +303,16 @@ bool RunSimulation(const sSimulation& given, sSimulationResult* out, std::string
         return false;
     }
     const cLevelRecord& record = theme.levels[sim.level];
-    if (record.scroller) {
-        *error = "scroller levels cannot be simulated yet";
-        return false;
-    }
     cSimulationHost host;
     host.m_Sets = theme.meshes;
     PrepareBodies(theme.meshes, host.GetPlayer().m_Bat);
     SetRandomSeed(sim.seed);
-    cImpact level;
+    std::unique_ptr<cLevel> widget;
+    if (record.scroller)
+        widget = std::make_unique<cScroller>();
+    else
+        widget = std::make_unique<cImpact>();
+    cLevel& level = *widget;
     level.SetHost(&host);
     sLevelStart start;
     start.index = sim.level;

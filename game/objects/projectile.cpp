@@ -235,6 +235,7 @@ cBomb::cBomb(cWorld* level, tHandle owner) : cShellBase(level, owner) {
 }
 
 void cBomb::Tick() {
+    if (m_Held && IsIn(eObjectState::Created)) return;
     cObject::Tick();
     if (IsIn(eObjectState::Started)) {
         if (m_Owner) m_Owner->PlaySound("bomb");

@@ -132,11 +132,15 @@ public:
     bool UsesBoundContacts() const override { return false; }
     void OnCollide(cObject* other) override;
     float GetFallSpeed() const { return m_FallSpeed; }
+    // A held bomb (a boss carries it) waits unstarted until let go.
+    void Hold(bool on) { m_Held = on; }
+    bool IsHeld() const { return m_Held; }
 
 private:
     float m_FallSpeed = 0;
     float m_ContactTimer = 0;
     bool m_Tested = false;
+    bool m_Held = false;
 };
 
 class cMeteor : public cShellBase {

@@ -128,6 +128,9 @@ public:
     virtual void AddLife(int n) = 0;
     virtual int GetRobotKills() const = 0;
     virtual void IncRobotKills() = 0;
+    // A boss's damage changed by `change`: the level sums what its bosses
+    // took (the boss health bar reads it).
+    virtual void AddBossDamage(float change) = 0;
     // Applies a caught bonus; false when the kind is not handled.
     virtual bool OnBonus(int kind) = 0;
     // Ends a timed bonus; e_BonusAll ends all of them.

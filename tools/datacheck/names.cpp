@@ -142,12 +142,10 @@ const std::vector<std::string>& PlannedBats() {
 
 bool IsLater(const std::string& name) {
     static const std::set<std::string> k = {
-        // Bosses and the menu background come with their models.
-        "boss01", "boss02", "boss03", "boss04", "boss05", "gui00", "gui01", "gui02",
-        // The screen scripts not written yet come with their screens.
-        "gui/game_loading.lua", "gui/game_profile_select.lua", "gui/game_highscores.lua", "gui/game_help.lua",
-        "gui/game_profile_add.lua", "gui/game_statistics.lua", "gui/game_rpg.lua", "gui/game_start1.lua",
-        "gui/game_startn.lua", "gui/game_impact.lua", "gui/game_scroller.lua"};
+        // The menu background comes with its models.
+        "gui00", "gui01", "gui02",
+        // The loading screen's script comes with it.
+        "gui/game_loading.lua"};
     return k.count(name) > 0;
 }
 
@@ -155,7 +153,9 @@ const std::vector<sClipNeed>& RequiredClips() {
     static const std::vector<sClipNeed> k = {{"laser", "fire"},    {"rob01", "base"},   {"rob02", "base"},
                                              {"rob03", "base"},    {"rob03", "attack"}, {"rob04", "base"},
                                              {"_rob01", "base"},   {"_rob02", "base"},  {"_rob03", "base"},
-                                             {"_rob03", "attack"}, {"_rob04", "base"},  {"gui00", "base"}};
+                                             {"_rob03", "attack"}, {"_rob04", "base"},  {"gui00", "base"},
+                                             {"boss01", "base"},   {"boss02", "base"},  {"boss03", "base"},
+                                             {"boss04", "base"},   {"boss05", "base"}};
     return k;
 }
 

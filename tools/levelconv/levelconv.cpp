@@ -152,6 +152,14 @@ private:
 
     bool Group(sLevel& lv, const std::vector<std::string>& w, const std::string& line) {
         // group <id> <line|rotation|spline> time=<s> mode=<n> points=...  (points run to the end of the line)
+        // group <id> formation: a scroller formation (its members enter together).
+        if (w.size() == 3 && w[2] == "formation") {
+            sGroup g;
+            g.id = std::atoi(w[1].c_str());
+            g.anim = 0;
+            lv.groups.push_back(g);
+            return true;
+        }
         if (w.size() < 5) return Fail("group <id> <line|rotation|spline> time=<s> mode=<n> points=<...>");
         sGroup g;
         g.id = std::atoi(w[1].c_str());

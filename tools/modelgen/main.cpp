@@ -30,6 +30,11 @@ void Output::Body(const std::string& rel, std::vector<Part> bounds) {
     Done(tools::MakeParentDirs(path) && Write3ds(m, path), path);
 }
 
+void Output::Picture(const std::string& rel, const tools::Image& image) {
+    const std::string path = tools::JoinPath(m_Root, rel);
+    Done(tools::MakeParentDirs(path) && tools::WritePng(image, path, tools::PngKind::Rgb), path);
+}
+
 void Output::Script(const std::string& rel, const std::string& lua) {
     const std::string path = tools::JoinPath(m_Root, rel + ".lua");
     Done(tools::WriteText(path, lua), path);
@@ -54,6 +59,7 @@ int main(int argc, char** argv) {
     modelgen::MakeShots(out);
     modelgen::MakeRobots(out);
     modelgen::MakeScenes(out);
+    modelgen::MakeBosses(out);
     std::printf("modelgen: %d files\n", out.Count());
     return out.Ok() ? 0 : 1;
 }

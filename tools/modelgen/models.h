@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/common/image.h"
 #include "tools/modelgen/geom.h"
 
 namespace modelgen {
@@ -16,6 +17,8 @@ public:
     void Model3ds(const std::string& rel, Model m);
     void Body(const std::string& rel, std::vector<Part> bounds);
     void Script(const std::string& rel, const std::string& lua);
+    // rel with its extension, e.g. "model/boss/boss01.png".
+    void Picture(const std::string& rel, const tools::Image& image);
     bool Ok() const { return m_Ok; }
     int Count() const { return m_Count; }
 
@@ -55,5 +58,6 @@ void MakeShots(Output& out);
 void MakeRobots(Output& out);  // with their glow layers _rob01 .. _rob04
 void MakeScenes(Output& out);
 void MakeReefBricks(Output& out);  // pebble
+void MakeBosses(Output& out);  // boss01 .. boss05 with their skins
 
 }  // namespace modelgen

@@ -99,6 +99,34 @@ TEST_F(SimulateTest, SameSeedAndInputGiveTheSameLineAndReplayReproducesIt) {
     EXPECT_EQ(Field(idle.out, "bricks"), 3);
 }
 
+// The first theme's boss levels (8, 9) and scroller stages (10, 11): the
+// bot wins them and lasts the stages' whole clock; a bat that never moves loses a boss level (the boss's
+// charges and bombs take its lives) instead of the level running for ever.
+TEST_F(SimulateTest, AutoplayWinsTheBossAndScrollerLevelsAndAPassiveBatLosesABossLevel) {
+    for (int level : {8, 9, 10, 11})
+        for (int seed : {1, 2, 3}) {
+            const sRun run = Run("aurora " + std::to_string(level) + " --autoplay --seed " + std::to_string(seed));
+            ASSERT_EQ(run.code, 0) << run.out;
+            EXPECT_EQ(Field(run.out, "result"), 2) << run.out;
+            EXPECT_EQ(Field(run.out, "state"), -1) << run.out;
+            EXPECT_GT(Field(run.out, "lives"), 0) << run.out;
+            if (level < 10) continue;
+            // A stage ends won either way; only one that no brick got
+            // through still runs just before its 80 s are up.
+            const sRun early = Run("aurora " + std::to_string(level) + " --autoplay --seed " +
+                                   std::to_string(seed) + " --ticks 2390");
+            EXPECT_EQ(Field(early.out, "state"), 1) << early.out;
+        }
+    for (int level : {8, 9}) {
+        const sRun run = Run("aurora " + std::to_string(level) + " --seed 1 --ticks 20000");
+        ASSERT_EQ(run.code, 0) << run.out;
+        EXPECT_EQ(Field(run.out, "result"), 3) << run.out;
+        EXPECT_EQ(Field(run.out, "state"), -1) << run.out;
+        EXPECT_EQ(Field(run.out, "lives"), 0) << run.out;
+        EXPECT_LT(Field(run.out, "ticks"), 20000) << run.out;
+    }
+}
+
 TEST_F(SimulateTest, BadArgumentsAndUnknownLevelsFailWithCodeTwo) {
     const std::string cases[] = {
         "",                            // nothing to run

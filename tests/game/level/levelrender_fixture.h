@@ -129,11 +129,13 @@ protected:
         }
     }
 
-    sShot DrawFrame() {
+    sShot DrawFrame() { return DrawFrame(*m_Level); }
+    // A frame of another level (a scroller stage, say).
+    sShot DrawFrame(cLevel& level) {
         vok::cRender& r = *vok::theRender;
         EXPECT_EQ(r.Begin(), vok::e_RenderOk);
         r.BeginScenePass();
-        m_Draw.Render(*m_Level);
+        m_Draw.Render(level);
         m_View = r.GetTransform(vok::e_TransformView);
         m_Projection = r.GetTransform(vok::e_TransformProjection);
         r.EndScenePass();

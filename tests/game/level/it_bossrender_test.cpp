@@ -1,0 +1,133 @@
+// Bosses and scroller stages drawn offscreen as the game draws them: each
+// boss machine on the field while it attacks, its death (blasts, tumble,
+// break-up), and a scroller stage with formations in the field. With
+// VOK_SHOT_DIR set the frames are written there as PNG files.
+#include "game/level/scroller.h"
+#include "game/level/simulatebot.h"
+#include "game/objects/boss.h"
+#include "game/objects/projectile.h"
+#include "tests/game/level/levelrender_fixture.h"
+
+namespace levelrender_test {
+namespace {
+
+constexpr int kBossLevel = 8;      // the first theme's first boss level
+constexpr int kScrollerLevel = 10;  // and its first scroller stage
+
+void Save(const sShot& shot, const std::string& name) {
+    if (const char* dir = std::getenv("VOK_SHOT_DIR")) WritePng(std::string(dir) + "/" + name + ".png", shot);
+}
+
+bool Attacking(const cBoss& boss) {
+    const int s = boss.GetState();
+    return s >= cBoss::kFirstAttack && s < cBoss::kFirstAttack + cBoss::kAttackCount;
+}
+
+class BossRenderTest : public LevelRenderTest {
+protected:
+    void Step(cLevel& level, int ticks) {
+        for (int i = 0; i < ticks; ++i) {
+            level.Tick();
+            level.Update(vok::kTickTime);
+            m_Draw.Update(level, vok::kTickTime);
+        }
+    }
+    // Pixels that differ clearly within 60 pixels of p.
+    int ChangedAround(const sShot& a, const sShot& b, sPoint p) const {
+        int changed = 0;
+        for (int y = std::max(0, p.y - 60); y < std::min(kHeight, p.y + 60); ++y)
+            for (int x = std::max(0, p.x - 60); x < std::min(kWidth, p.x + 60); ++x)
+                changed += Distance(a.At(x, y), b.At(x, y)) > 40;
+        return changed;
+    }
+};
+
+// Every boss machine, at hard difficulty (all its weapons), attacks where
+// the camera sees it, loses parts to damage, dies in blasts, tumbles away,
+// breaks up and leaves the field clean.
+TEST_F(BossRenderTest, EachBossAttacksAndBreaksApartOnScreen) {
+    for (const char* token : {"01", "021", "03", "04", "05"}) {
+        SCOPED_TRACE(token);
+        m_Host->GetPlayer().m_Difficulty = 2;
+        SetRandomSeed(3);
+        cLevelRecord record = m_Themes.GetLevelByIndex(kBossLevel, "aurora");
+        record.bosses = {token};
+        sLevelStart start;
+        start.index = kBossLevel;
+        start.background = "back03";
+        FeedLevel(*m_Level, record, start);
+        m_Draw.SetScene(record.scene);
+        m_Draw.SetBackground(start.background);
+        cBoss* boss = nullptr;
+        for (cObject* o : m_Level->Objects(e_TypeBoss)) boss = static_cast<cBoss*>(o);
+        ASSERT_NE(boss, nullptr);
+        const auto handle = boss->GetHandle();
+        // Until it has been attacking for a moment.
+        int into = 0;
+        for (int t = 0; t < 30 * 40 && into < 8; ++t) {
+            Step(*m_Level, 1);
+            into = Attacking(*boss) ? into + 1 : 0;
+        }
+        ASSERT_EQ(into, 8) << "no attack within 40 s";
+        const sShot attack = DrawFrame();
+        const sPoint at = Project(boss->GetPosition());
+        Save(attack, std::string("boss") + token + "_attack");
+        // Half its hit points knock off parts; then it dies.
+        boss->AddDamage(boss->GetMaxDamage() / 2);
+        Step(*m_Level, 10);
+        Save(DrawFrame(), std::string("boss") + token + "_worn");
+        auto* blast = MakeExplosion(m_Level.get(), boss->GetPosition() + vec3(0, 0, 50), 1);
+        while (!boss->IsIn(eBossState::Dying)) boss->OnCollide(blast);
+        Step(*m_Level, 20);
+        Save(DrawFrame(), std::string("boss") + token + "_blasts");
+        int t = 0;
+        for (; t < 30 * 30 && !boss->IsTumbling(); ++t) Step(*m_Level, 1);
+        Step(*m_Level, 15);
+        Save(DrawFrame(), std::string("boss") + token + "_tumble");
+        for (; t < 30 * 30 && m_Level->IsObject(handle); ++t) Step(*m_Level, 1);
+        ASSERT_FALSE(m_Level->IsObject(handle)) << "the boss never went";
+        Save(DrawFrame(), std::string("boss") + token + "_breakup");
+        Step(*m_Level, 120);
+        const sShot gone = DrawFrame();
+        // The machine was there to see while it attacked.
+        ASSERT_GE(at.x, 0);
+        EXPECT_GT(ChangedAround(attack, gone, at), 400) << "boss at " << at.x << "," << at.y;
+        m_Level->Clear();
+    }
+}
+
+// A scroller stage after twenty seconds of play: formations in the field,
+// the bat firing into them.
+TEST_F(BossRenderTest, AScrollerStageInFullSwingDraws) {
+    const cLevelRecord& record = m_Themes.GetLevelByIndex(kScrollerLevel, "aurora");
+    ASSERT_TRUE(record.scroller);
+    cScroller stage;
+    stage.SetHost(m_Host.get());
+    sLevelStart start;
+    start.index = kScrollerLevel;
+    start.background = "back05";
+    FeedLevel(stage, record, start);
+    m_Draw.SetScene(record.scene);
+    m_Draw.SetBackground(start.background);
+    // Played by the autoplay bot, which lasts the stage.
+    cAutoPlayer bot;
+    std::vector<vok::sInputEvent> events;
+    int most = 0;
+    for (int t = 0; t < 30 * 20; ++t) {
+        events.clear();
+        bot.Think(stage, events);
+        for (const vok::sInputEvent& e : events) stage.OnInput(e.kind, e.code);
+        Step(stage, 1);
+        most = std::max(most, stage.CountFormationBricks());
+    }
+    EXPECT_EQ(stage.GetState(), e_LevelPlaying);
+    const sShot shot = DrawFrame(stage);
+    Save(shot, "scroller");
+    EXPECT_GT(most, 5);
+    EXPECT_GT(stage.CountFormationBricks(), 0);
+    EXPECT_GT(m_Draw.GetDrawnCount(), 5);  // the bat and formation bricks at least
+    stage.Clear();
+}
+
+}  // namespace
+}  // namespace levelrender_test

@@ -478,12 +478,13 @@ TEST_F(LevelEffectsTest, TheBatTrailsExhaustWhenItFliesAwayAndBurnsWhenItCrashes
         Run(1);
         EXPECT_EQ(fx.GetPool(ePool::Smoke)->GetEmitterCount(), 0) << c.shot;
         bat->SetState(static_cast<int>(c.state));
-        Run(40);
+        Run(12);
+        Shot(c.shot, DrawFrame());  // the bat still in sight
+        Run(28);
         EXPECT_EQ(fx.GetPool(ePool::Smoke)->GetEmitterCount(), c.smoke) << c.shot;
         EXPECT_EQ(fx.GetPool(ePool::Firetail)->GetEmitterCount(), c.fire) << c.shot;
         EXPECT_GT(fx.GetPool(ePool::Smoke)->CountLive(), 15) << c.shot;
         if (c.state == eBatState::Crashing) EXPECT_GT(fx.GetPool(ePool::Explosion)->CountLive(), 0);
-        Shot(c.shot, DrawFrame());
         // Removed (a crash below the field, or a level cleared), the bat's
         // emitters are released at once.
         bat->Remove();
@@ -491,6 +492,44 @@ TEST_F(LevelEffectsTest, TheBatTrailsExhaustWhenItFliesAwayAndBurnsWhenItCrashes
         EXPECT_EQ(fx.GetPool(ePool::Smoke)->GetEmitterCount(), 0) << c.shot;
         EXPECT_EQ(fx.GetPool(ePool::Firetail)->GetEmitterCount(), 0) << c.shot;
     }
+}
+
+// The effects and the drawing only read the level: a busy level (balls in
+// play, lightning, a meteor shower, the attraction, a reflector) steps to
+// the same objects, score and shared generator state with a screen as
+// without one.
+TEST_F(LevelEffectsTest, DrawingTheEffectsLeavesTheSimulationAsItIs) {
+    const auto play = [&](bool draw) {
+        m_Level = std::make_unique<cImpact>();
+        m_Host = std::make_unique<cDrawHost>(m_Data);  // the score starts at 0 again
+        m_Level->SetHost(m_Host.get());
+        m_Draw.GetEffects().Clear();
+        SetRandomSeed(7);
+        StartLevel(0, "back01");
+        m_Level->SetState(e_LevelPlaying);
+        m_Level->GetBat()->ReleaseBalls();
+        for (int kind : {e_BonusBrickLightning, e_BonusMeteor, e_BonusBatAttraction, e_BonusReflector})
+            m_Level->OnBonus(kind);
+        for (int i = 0; i < 150; ++i) {
+            m_Level->Tick();
+            m_Level->Update(vok::kTickTime);
+            if (!draw) continue;
+            m_Draw.Update(*m_Level, vok::kTickTime);
+            if (i % 10 == 0) DrawFrame();
+        }
+        std::string trace;
+        char line[96];
+        for (cObject* o : *m_Level) {
+            const vec3 p = o->GetPosition();
+            std::snprintf(line, sizeof line, "%08x %d %.4f %.4f %.4f\n", o->GetType(), o->GetState(), p.x, p.y, p.z);
+            trace += line;
+        }
+        return trace + std::to_string(m_Level->GetScore()) + " " + std::to_string(RandomBits());
+    };
+    const std::string headless = play(false);
+    const std::string drawn = play(true);
+    EXPECT_GT(m_Draw.GetEffects().GetParticles().CountLive(), 100) << "the drawn run made no effects";
+    EXPECT_EQ(headless, drawn);
 }
 
 }  // namespace

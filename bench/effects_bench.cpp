@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 
 #include "bench_device.h"
 #include "engine/base/tick.h"
@@ -27,6 +28,9 @@ std::unique_ptr<cImpact> MakeCrowd(int balls) {
     auto level = std::make_unique<cImpact>();
     level->AddWall("-45,-35 -45,70 45,70 45,-35 -44,-35");
     level->AddBat("bat01");
+    // A row of bricks that never break keeps the level from being won.
+    for (int c = 0; c < 10; ++c)
+        level->AddBrick(std::to_string(-27 + 6 * c) + ",68.5,0,brick,glaze,16777215,0,10000,0");
     level->SetState(e_LevelPlaying);
     for (int i = 0; i < balls; ++i) {
         auto* ball = static_cast<cBall*>(level->GetObject(level->AddBall("")));
@@ -44,10 +48,10 @@ void EffectsFrame(benchmark::State& state, bool draw) {
     cLevelEffects fx;
     fx.GetParticles().SetBillboard({1, 0, 0}, {0, 1, 0});
     int frame = 0;
-    auto step = [&] {
+    auto step = [&](bool timed) {
         // The level steps at 30 Hz, the picture at 60.
         if (frame % 2 == 0) {
-            state.PauseTiming();
+            if (timed) state.PauseTiming();
             level->Tick();
             level->Update(vok::kTickTime);
             // Twenty explosions a second with their sparks, somewhere.
@@ -56,7 +60,7 @@ void EffectsFrame(benchmark::State& state, bool draw) {
                 fx.GetParticles().MakeExplosion(1, 0, 3, 6, at);
                 fx.GetParticles().MakeSparks(at, 30, 0.5f, 0.25f, 0.3f);
             }
-            state.ResumeTiming();
+            if (timed) state.ResumeTiming();
         }
         ++frame;
         fx.Update(*level, kFrame);
@@ -67,8 +71,8 @@ void EffectsFrame(benchmark::State& state, bool draw) {
             vok::theRender->SwapBuffers();
         }
     };
-    for (int i = 0; i < 120; ++i) step();
-    for (auto _ : state) step();
+    for (int i = 0; i < 120; ++i) step(false);
+    for (auto _ : state) step(true);
     state.counters["live"] = fx.GetParticles().CountLive();
     state.counters["balls"] = level->GetBallCount();
     level.reset();

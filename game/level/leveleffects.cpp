@@ -46,7 +46,9 @@ void SetEmitter(cParticleSystem& fx, const sEmitterHandle& h, float lifeMin, flo
     fx.SetVelocitySpread(h, spread);
 }
 
-void SetTrail(cParticleSystem& fx, const sEmitterHandle& h) { SetEmitter(fx, h, 2, 3.5f, 0.7f, 1, 0.5f, 0.5f); }
+void SetTrail(cParticleSystem& fx, const sEmitterHandle& h) {
+    SetEmitter(fx, h, 2, 3.5f, 0.7f, 1, 0.5f, 0.5f);
+}
 
 sEmitterHandle MakeShineAt(cParticleSystem& fx, float length, const vec3& p) {
     const sEmitterHandle h = fx.MakeShine(kShineRate);

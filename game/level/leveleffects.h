@@ -83,6 +83,6 @@ private:
     cParticleSystem m_System;
     cParticleRandom m_Random;  // spark counts: visual only
     std::vector<cBeamBatch> m_Beams;
-    float m_Dt = 0;                     // the step of the running Update
-    float m_BeamClock = 0;              // the beams' scroll and frames
+    float m_Dt = 0;         // the step of the running Update
+    float m_BeamClock = 0;  // the beams' scroll and frames
 };

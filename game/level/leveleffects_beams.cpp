@@ -5,8 +5,8 @@
 // pictures and picks the lightning's frame runs on.
 #include <cmath>
 
-#include "game/level/leveleffects.h"
 #include "game/level/level.h"
+#include "game/level/leveleffects.h"
 #include "game/objects/ball.h"
 #include "game/objects/bat.h"
 #include "game/objects/bonus.h"
@@ -28,8 +28,8 @@ float Wrapped(float u) { return u - std::floor(u); }
 
 bool IsFalling(const cLevel& level, const cBall& ball) {
     const float y = ball.GetPosition().y, bottom = level.GetBottom();
-    return ball.GetState() == static_cast<int>(eBallState::Flying) && ball.GetDirection().y < 0 && y > bottom &&
-           y < bottom + level.GetBalance().fDistBatAttraction;
+    return ball.GetState() == static_cast<int>(eBallState::Flying) && ball.GetDirection().y < 0 &&
+           y > bottom && y < bottom + level.GetBalance().fDistBatAttraction;
 }
 
 }  // namespace

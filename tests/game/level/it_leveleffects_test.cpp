@@ -386,7 +386,8 @@ TEST_F(LevelEffectsTest, LightningBoltsRunBetweenTheLinkedObjectsWhileTheyCarryA
     const sShot shot = DrawFrame();
     Shot("lightning.png", shot);
     const auto& link = m_Level->GetLightningLinks()[0];
-    const vec3 middle = (m_Level->GetObject(link.from)->GetPosition() + m_Level->GetObject(link.to)->GetPosition()) * 0.5f;
+    const vec3 middle =
+        (m_Level->GetObject(link.from)->GetPosition() + m_Level->GetObject(link.to)->GetPosition()) * 0.5f;
     EXPECT_GT(Changed(shot, before, Project(middle), 10), 20);
     // Once the bonus is over no bolt is left.
     for (ticks = 0; ticks < 300 && !m_Level->GetLightningLinks().empty(); ++ticks) Run(1);
@@ -521,7 +522,8 @@ TEST_F(LevelEffectsTest, DrawingTheEffectsLeavesTheSimulationAsItIs) {
         char line[96];
         for (cObject* o : *m_Level) {
             const vec3 p = o->GetPosition();
-            std::snprintf(line, sizeof line, "%08x %d %.4f %.4f %.4f\n", o->GetType(), o->GetState(), p.x, p.y, p.z);
+            std::snprintf(line, sizeof line, "%08x %d %.4f %.4f %.4f\n", o->GetType(), o->GetState(), p.x,
+                          p.y, p.z);
             trace += line;
         }
         return trace + std::to_string(m_Level->GetScore()) + " " + std::to_string(RandomBits());

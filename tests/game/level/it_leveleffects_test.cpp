@@ -534,4 +534,28 @@ TEST_F(LevelEffectsTest, DrawingTheEffectsLeavesTheSimulationAsItIs) {
     EXPECT_EQ(headless, drawn);
 }
 
+// A broken gate sparks once a second until it is mended.
+TEST_F(LevelEffectsTest, ABrokenGateSparksOnceASecond) {
+    const cThemeRecord& theme = m_Themes.GetTheme("aurora");
+    int index = -1;
+    for (size_t i = 0; i < theme.levels.size() && index < 0; ++i)
+        if (theme.levels[i].name == "Workshop") index = static_cast<int>(i);
+    ASSERT_GE(index, 0);
+    StartLevel(index, "back02");
+    m_Level->SetState(e_LevelPlaying);
+    cGate* gate = nullptr;
+    for (cObject* o : *m_Level)
+        if (o->GetType() == e_TypeGate) gate = static_cast<cGate*>(o);
+    ASSERT_NE(gate, nullptr);
+    const cParticlePool& sparks = *m_Draw.GetEffects().GetParticles().GetPool(ePool::Spark);
+    Run(1);
+    gate->SetState(static_cast<int>(eGateState::Broken));
+    ASSERT_EQ(gate->GetState(), static_cast<int>(eGateState::Broken));
+    Run(25);
+    EXPECT_EQ(sparks.CountLive(), 0);  // not before a second has passed
+    Run(8);
+    EXPECT_EQ(sparks.CountLive(), 15);
+    Shot("gate_sparks.png", DrawFrame());
+}
+
 }  // namespace

@@ -439,7 +439,8 @@ TEST_F(LevelEffectsTest, TheReflectorShowsItsRayAndAMarkedPrizeShines) {
     // A prize given while the level runs is marked; one from the file is not.
     cBrick* marked = nullptr;
     for (cObject* o : m_Level->Objects(e_TypeBrick))
-        if (static_cast<cBrick*>(o)->GetPrize() == 0) marked = static_cast<cBrick*>(o);
+        if (m_Level->CountsForCompletion(o) && static_cast<cBrick*>(o)->GetPrize() == 0)
+            marked = static_cast<cBrick*>(o);
     ASSERT_NE(marked, nullptr);
     marked->SetPrize(e_BonusScore);
     Run(15);

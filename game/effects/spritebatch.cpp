@@ -14,10 +14,11 @@ namespace {
 constexpr int kVertices = 6;
 // Letters: the pen starts 0.75 a character left of the centre and moves
 // 1.8 times the character's width factor; a quad opens by 0.05 a tick on
-// every side and drifts down the screen and towards the viewer.
+// every side and drifts up the screen and towards the viewer, so that the
+// name of a caught capsule rises clear of the bat that caught it.
 constexpr float kLetterHalf = 0.75f, kLetterAdvance = 1.8f;
 constexpr float kLetterGrow = 0.05f;
-const vec3 kLetterDrift = {0, -0.2f, 0.3f};
+const vec3 kLetterDrift = {0, 0.2f, 0.3f};
 // Corner directions of the six vertices (A, B, C, C, B, D).
 constexpr float kCornerX[kVertices] = {-1, 1, -1, -1, 1, 1};
 constexpr float kCornerY[kVertices] = {-1, -1, 1, 1, -1, 1};

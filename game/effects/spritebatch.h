@@ -11,8 +11,8 @@
 // - cBeamBatch: quads along a line in the plane z of the batch (aiming
 //   lines, the pull beam, lightning bolts), with a scrolling or flickering
 //   picture;
-// - cLetterBatch: floating letters that open from a point, drift towards
-//   the viewer and close again, freed after three seconds.
+// - cLetterBatch: floating letters that open from a point, rise and drift
+//   towards the viewer and close again, freed after three seconds.
 //
 //   cLetterBatch letters;              // "gui_font1", widths of "game32x32a"
 //   letters.ShowText("MAGNET", x, y);  // first letter at x - 0.75 n + 0.75
@@ -81,6 +81,8 @@ public:
     int AddBeam(float repeats);
     // Scrolls the picture of every used slot along its beam by du.
     void Scroll(float du);
+    // Shows one cell of the picture on a slot: u across the beam, v along.
+    void SetCell(int slot, const sCell& c) { SetCellCoordinates(slot, c); }
 
 private:
     float m_HalfWidth, m_Z;
@@ -95,7 +97,7 @@ public:
     cLetterBatch();
     // One letter a character, centred on x at height y.
     void ShowText(const std::string& text, float x, float y);
-    // One 30 Hz step: grow for a second, hold, shrink, drift; free at 3 s.
+    // One 30 Hz step: grow for a second, hold, shrink, rise; free at 3 s.
     void Step();
     float GetTimer(int slot) const { return m_Timers[static_cast<size_t>(slot)]; }
 

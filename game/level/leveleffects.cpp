@@ -2,8 +2,11 @@
 
 #include "game/level/level.h"
 #include "game/objects/ball.h"
+#include "game/objects/bat.h"
+#include "game/objects/bonus_reflector.h"
 #include "game/objects/brick.h"
 #include "game/objects/bullets.h"
+#include "game/objects/gate.h"
 #include "game/objects/meshbreak.h"
 #include "game/objects/projectile.h"
 #include "game/objects/robot.h"
@@ -23,18 +26,51 @@ constexpr float kMuzzleSpread = 0.3f;
 // Every flying piece of a broken mesh smokes.
 constexpr float kPieceSmokeRate = 30;
 
+// A bat that flies away leaves a thick exhaust; one that crashes burns,
+// smokes and goes off every second on its way down.
+constexpr float kExhaustRate = 40, kCrashFireRate = 10, kCrashSmokeRate = 15;
+constexpr float kCrashBurstPeriod = 1, kCrashBurstSpread = 6, kCrashBurstSize = 3;
+constexpr int kCrashBurstCount = 4;
+// A broken gate sparks once a second above its middle.
+constexpr float kGateSparkPeriod = 1, kGateSparkRise = 1.5f;
+constexpr int kGateSparks = 15;
+// Shine rays: a bonus brick's prize (from the brick's top) and the
+// reflector's two ends.
+constexpr float kShineRate = 20, kPrizeRay = 8, kReflectorRay = 4, kPrizeRise = 1;
+
+void SetEmitter(cParticleSystem& fx, const sEmitterHandle& h, float lifeMin, float lifeMax, float sizeMin,
+                float sizeMax, float growth, float spread) {
+    fx.SetLifeRange(h, lifeMin, lifeMax);
+    fx.SetSizeRange(h, sizeMin, sizeMax);
+    fx.SetGrowth(h, growth);
+    fx.SetVelocitySpread(h, spread);
+}
+
 void SetTrail(cParticleSystem& fx, const sEmitterHandle& h) {
-    fx.SetLifeRange(h, 2, 3.5f);
-    fx.SetSizeRange(h, 0.7f, 1);
-    fx.SetGrowth(h, 0.5f);
-    fx.SetVelocitySpread(h, 0.5f);
+    SetEmitter(fx, h, 2, 3.5f, 0.7f, 1, 0.5f, 0.5f);
+}
+
+sEmitterHandle MakeShineAt(cParticleSystem& fx, float length, const vec3& p) {
+    const sEmitterHandle h = fx.MakeShine(kShineRate);
+    fx.SetRayLength(h, length);
+    fx.MoveEmitter(h, p);
+    return h;
 }
 
 }  // namespace
 
+cLevelEffects::cLevelEffects() {
+    // Lightning, pull, pointer, reflector (eBeams).
+    m_Beams.emplace_back(90, "effect_lighting", 3.f);
+    m_Beams.emplace_back(90, "effect_yoyo", 1.f);
+    m_Beams.emplace_back(90, "effect_lpointer", 1.f);
+    m_Beams.emplace_back(16, "effect_lpointer", 1.f);
+}
+
 void cLevelEffects::Clear() {
     m_Followed.clear();
     m_System.Clear();
+    for (cBeamBatch& b : m_Beams) b.ClearSlots();
 }
 
 void cLevelEffects::Start(cObject& o, sFollow& f) {
@@ -56,8 +92,13 @@ void cLevelEffects::Start(cObject& o, sFollow& f) {
     } else if (type == e_TypeExplosion) {
         const float r = static_cast<const cExplosion&>(o).GetRadius();
         fx.MakeExplosion(1, 0, r, 2 * r, o.GetPosition());
+    } else if (type == e_TypeReflector) {
+        const auto& r = static_cast<const cReflector&>(o);
+        f.first = MakeShineAt(fx, kReflectorRay, r.GetA());
+        f.second = MakeShineAt(fx, kReflectorRay, r.GetB());
     } else if (o.IsType(e_FamilyBrick)) {
         f.damage = static_cast<const cBrick&>(o).GetDamage();
+        f.prize = static_cast<const cBrick&>(o).GetPrize();
     } else if (o.IsType(e_FamilyRobot)) {
         f.damage = static_cast<const cRobot&>(o).GetDamage();
         f.state = o.GetState();
@@ -104,14 +145,13 @@ void cLevelEffects::Follow(cObject& o, sFollow& f) {
             fx.SwitchOff(f.first);
         const float size = kTailSize * ball.GetSizeFactor();
         fx.SetSizeRange(f.first, size, size);
+    } else if (type == e_TypeBat) {
+        FollowBat(static_cast<const cBat&>(o), f);
     } else if (o.IsType(e_FamilyBrick)) {
-        const auto& brick = static_cast<const cBrick&>(o);
-        const float damage = brick.GetDamage();
-        if (damage > f.damage && brick.GetState() != 2 && brick.IsVisible()) {
-            const int count = kSparksMin + static_cast<int>(m_Random.Next() * kSparksMore);
-            fx.MakeSparks(p, count, 0, 0.25f, 0.3f);
-        }
-        f.damage = damage;
+        FollowBrick(o, f);
+        return;
+    } else if (type == e_TypeReflector) {
+        return;  // its shines stay at its ends
     } else if (type == e_TypeBullets) {
         // Every new shot leaves a puff of smoke at the muzzle.
         const auto& shots = static_cast<const cBullets&>(o).GetBullets();
@@ -136,17 +176,76 @@ void cLevelEffects::Follow(cObject& o, sFollow& f) {
     fx.MoveEmitter(f.second, p);
 }
 
+void cLevelEffects::FollowBrick(cObject& o, sFollow& f) {
+    cParticleSystem& fx = m_System;
+    const auto& brick = static_cast<const cBrick&>(o);
+    const vec3 p = o.GetPosition();
+    const float damage = brick.GetDamage();
+    if (damage > f.damage && brick.GetState() != 2 && brick.IsVisible()) {
+        const int count = kSparksMin + static_cast<int>(m_Random.Next() * kSparksMore);
+        fx.MakeSparks(p, count, 0, 0.25f, 0.3f);
+    }
+    f.damage = damage;
+    // A prize that the bonus bricks set while the level runs shines until
+    // the brick gives it up; prizes from the level file stay a surprise.
+    const bool marked = f.prize == 0 && brick.GetPrize() != 0 && brick.GetState() != 2;
+    if (marked && f.first.IsNull()) f.first = MakeShineAt(fx, kPrizeRay, p + vec3(0, 0, kPrizeRise));
+    if (!marked) m_System.ReleaseEmitter(f.first);
+    fx.MoveEmitter(f.first, p + vec3(0, 0, kPrizeRise));
+    // A broken gate sparks once a second until a repairer mends it.
+    if (o.GetType() == e_TypeGate && o.GetState() == static_cast<int>(eGateState::Broken)) {
+        f.clock += m_Dt;
+        if (f.clock >= kGateSparkPeriod) {
+            f.clock = 0;
+            fx.MakeSparks(p + vec3(0, 0, kGateSparkRise), kGateSparks, 0.5f, 0.25f, 0.25f);
+        }
+    } else {
+        f.clock = 0;
+    }
+}
+
+// The bat's own trails start with its flight or crash; a bat that comes
+// back to life (a restarted level) loses them.
+void cLevelEffects::FollowBat(const cBat& bat, sFollow& f) {
+    cParticleSystem& fx = m_System;
+    const int state = bat.GetState();
+    if (state != f.state) {
+        Release(f);
+        f.clock = 0;
+        if (state == static_cast<int>(eBatState::FlyingAway)) {
+            f.first = fx.MakeTrail(kExhaustRate);
+            SetEmitter(fx, f.first, 3, 4, 1, 1.3f, 1, 0.5f);
+        } else if (state == static_cast<int>(eBatState::Crashing)) {
+            f.first = fx.MakeSmoke(kCrashFireRate);
+            SetEmitter(fx, f.first, 1.28f, 1.28f, 2, 2.5f, -1, 0.5f);
+            f.second = fx.MakeTrail(kCrashSmokeRate);
+            SetEmitter(fx, f.second, 4, 5.5f, 1, 1.2f, 0.3f, 0.5f);
+        }
+        f.state = state;
+    }
+    if (state == static_cast<int>(eBatState::Crashing)) {
+        f.clock += m_Dt;
+        if (f.clock >= kCrashBurstPeriod) {
+            f.clock = 0;
+            fx.MakeExplosion(kCrashBurstCount, kCrashBurstSpread, kCrashBurstSize, kCrashBurstSize,
+                             bat.GetPosition());
+        }
+    }
+}
+
 void cLevelEffects::Update(cLevel& level, float dt) {
     if (level.GetState() < 0) {
         if (!m_Followed.empty()) Clear();
         return;
     }
+    m_Dt = dt;
     for (auto& entry : m_Followed) entry.second.seen = false;
     for (cObject* o : level) {
         const uint32_t type = o->GetType();
         const bool followed = type == e_TypeShell || type == e_TypeBomb || type == e_TypeMeteor ||
                               type == e_TypeBall || type == e_TypeExplosion || type == e_TypeMeshBreak ||
-                              type == e_TypeBullets || o->IsType(e_FamilyBrick) || o->IsType(e_FamilyRobot);
+                              type == e_TypeBullets || type == e_TypeBat || type == e_TypeReflector ||
+                              o->IsType(e_FamilyBrick) || o->IsType(e_FamilyRobot);
         if (!followed) continue;
         auto [it, made] = m_Followed.try_emplace(o->GetHandle());
         if (made) Start(*o, it->second);
@@ -162,4 +261,5 @@ void cLevelEffects::Update(cLevel& level, float dt) {
         it = m_Followed.erase(it);
     }
     m_System.Update(dt);
+    PlaceBeams(level, dt);
 }

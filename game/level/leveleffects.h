@@ -1,22 +1,31 @@
 // The particles of a running level: the smoke trails of shells and bombs,
 // the fire and smoke of meteors, the glowing tail of every ball, the flash
 // of every explosion, the sparks of a brick or robot that takes a hit and
-// of a robot that breaks down, and the smoke behind every flying piece of a
-// broken mesh.
+// of a robot that breaks down, the smoke behind every flying piece of a
+// broken mesh, the exhaust of a bat that flies away after a won level and
+// the smoke and fire of one that crashes, the sparks of a broken gate and
+// the shine of a bonus brick's prize and of the reflector's ends; and the
+// beams: the aiming line of every held ball, the pull beam of a ball that
+// the bat draws in, the lightning bolts between bricks and the reflector's
+// ray.
 //
 // Model. The effects follow the level's objects from the outside: every
 // frame they walk the object list, give an object of a kind with a trail its
 // emitters the first time they see it, move the emitters with it, and
 // release them once the object is gone. Explosions and hits start one-shot
-// bursts. Nothing here changes an object or draws from the game's
-// generator, so the simulation steps the same with or without a screen.
+// bursts. The beams are placed anew every frame from what the level shows
+// (held balls, the running attraction, the lightning links that carry a
+// bolt, the reflectors); only their pictures' scroll and frame clocks are
+// kept. Nothing here changes an object or draws from the game's generator,
+// so the simulation steps the same with or without a screen.
 //
 // Ownership. The effects own their particle system and every emitter handle
 // they hand out, keyed by the object's handle (handles carry a generation,
 // so a handle reused for a new object is a new key).
 //
 //   cLevelEffects fx;
-//   each frame: fx.Update(level, dt);   after the alpha pass: fx.Render();
+//   each frame: fx.Update(level, dt);
+//   after the alpha pass: fx.Render();  then the beams: fx.GetBeams(...)
 #pragma once
 
 #include <cstdint>
@@ -24,21 +33,29 @@
 #include <vector>
 
 #include "game/effects/particles.h"
+#include "game/effects/spritebatch.h"
 
 class cLevel;
 class cObject;
+class cBat;
 namespace vok {
 class cBreak;
 }
 
+// The beam batches, in drawing order.
+enum class eBeams { Lightning, Pull, Pointer, Reflector };
+constexpr int kBeamKinds = 4;
+
 class cLevelEffects {
 public:
+    cLevelEffects();
     void Update(cLevel& level, float dt);
     void Render() { m_System.Render(); }
     // Every emitter and particle goes (a level that ends or restarts).
     void Clear();
 
     cParticleSystem& GetParticles() { return m_System; }
+    const cBeamBatch& GetBeams(eBeams kind) const { return m_Beams[static_cast<size_t>(kind)]; }
     // Objects that currently have emitters or are remembered (tests).
     int CountFollowed() const { return static_cast<int>(m_Followed.size()); }
 
@@ -48,14 +65,24 @@ private:
         std::vector<sEmitterHandle> pieces;  // broken meshes: one per flying piece
         float damage = 0;                    // bricks and robots: the damage last seen
         int state = 0;                       // robots: the state last seen; bullets: the shots seen
+        float clock = 0;                     // crashing bats, broken gates: time to the next burst
+        int prize = -1;                      // bricks: the prize when first seen (-1: not yet)
         bool seen = false;
     };
     void Start(cObject& o, sFollow& f);
     void Follow(cObject& o, sFollow& f);
     void FollowPieces(const vok::cBreak& pieces, const mat4& world, sFollow& f);
+    void FollowBat(const cBat& bat, sFollow& f);
+    void FollowBrick(cObject& o, sFollow& f);
     void Release(sFollow& f);
+    // Beams (leveleffects_beams.cpp).
+    void PlaceBeams(cLevel& level, float dt);
+    cBeamBatch& Beams(eBeams kind) { return m_Beams[static_cast<size_t>(kind)]; }
 
     std::unordered_map<uint32_t, sFollow> m_Followed;
     cParticleSystem m_System;
     cParticleRandom m_Random;  // spark counts: visual only
+    std::vector<cBeamBatch> m_Beams;
+    float m_Dt = 0;         // the step of the running Update
+    float m_BeamClock = 0;  // the beams' scroll and frames
 };

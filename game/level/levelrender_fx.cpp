@@ -1,5 +1,5 @@
-// The level renderer's falling capsules, projectiles, bullets and floating
-// letters (the rest of the renderer is levelrender.cpp).
+// The level renderer's falling capsules, projectiles, bullets, beams and
+// floating letters (the rest of the renderer is levelrender.cpp).
 #include <cmath>
 
 #include "engine/render/material.h"
@@ -109,15 +109,19 @@ void cLevelRender::DrawBullets(const cBullets& bullets) {
     ++m_Drawn;
 }
 
-// The letters of caught capsules, over everything else of the scene.
+// The beams (lightning, pull, aiming lines, reflector rays) and then the
+// letters of caught capsules, over everything else of the scene.
 void cLevelRender::DrawLetters(const cLevel& level) {
     const cLetterBatch& letters = level.GetLetters();
-    if (letters.GetUsedCount() == 0) return;
+    int used = letters.GetUsedCount();
+    for (int k = 0; k < kBeamKinds; ++k) used += m_Effects.GetBeams(static_cast<eBeams>(k)).GetUsedCount();
+    if (used == 0) return;
     theRender->SetTransform(vok::e_TransformWorld, mat4());
     theRender->Disable(vok::e_Culling | vok::e_DepthWrite | vok::e_Lighting);
     theRender->SetColor(1, 1, 1, 1);
     theRender->SetVertexFormat({true, false, false, 2});
     theRender->SetBlend(vok::e_BlendSrcAlpha, vok::e_BlendInvSrcAlpha);
+    for (int k = 0; k < kBeamKinds; ++k) m_Effects.GetBeams(static_cast<eBeams>(k)).Draw();
     letters.Draw();
     theRender->SetBlend(0, 0);
     theRender->SetVertexFormat(vok::sVertexFormat());

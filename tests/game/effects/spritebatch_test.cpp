@@ -85,6 +85,8 @@ TEST(LetterBatch, LettersOpenHoldCloseDriftAndGoAfterThreeSeconds) {
     for (int i = 0; i < 30; ++i) letters.Step();
     EXPECT_NEAR(width(), 3, 0.11f);  // opened for a second
     EXPECT_NEAR(Corner(letters, 0, 0).z, 9, 1e-3f);
+    // ... and risen 0.2 a tick: up the screen, away from the bat.
+    EXPECT_NEAR((Corner(letters, 0, 0).y + Corner(letters, 0, 5).y) / 2, 6, 1e-3f);
     const float open = width();
     for (int i = 0; i < 30; ++i) letters.Step();
     EXPECT_NEAR(width(), open, 0.11f);  // held

@@ -6,13 +6,17 @@
 // look at: capsules.png (every kind), shots.png (every projectile),
 // trails.png (shots in flight with their smoke), capsule_fall.png and
 // capsule_caught.png (a capsule falling onto the bat and its name floating
-// up), meteors.png (a meteor shower).
+// up), meteors.png (a meteor shower), lightning.png (bolts between
+// bricks), aim.png (the aiming line of a held ball), pull.png (the pull
+// beam), reflector.png (the reflector's ray and the shine of a prize),
+// bat_flight.png and bat_crash.png (the bat leaving the field).
 #include <functional>
 
 #include "game/effects/particlepool.h"
 #include "game/level/leveleffects.h"
 #include "game/objects/bat.h"
 #include "game/objects/bonus.h"
+#include "game/objects/bonus_reflector.h"
 #include "game/objects/brick.h"
 #include "game/objects/bullets.h"
 #include "game/objects/projectile.h"
@@ -213,6 +217,15 @@ TEST_F(LevelEffectsTest, ACaughtCapsuleFloatsItsNameAboveTheBat) {
     }
     EXPECT_GT(left, 20);
     EXPECT_GT(right, 20);
+    // They rise clear of the bat that caught them, and keep rising.
+    const auto height = [&] {
+        const sSpriteVertex* q = m_Level->GetLetters().GetQuad(0);
+        return (q[0].y + q[5].y) / 2;
+    };
+    const float first = height();
+    EXPECT_GT(first, home.y + 5);  // 6 units in the first second
+    Run(15);
+    EXPECT_GT(height(), first + 2);
     // Three seconds after the catch the letters are gone.
     Run(62);
     for (int i = 0; i < m_Level->GetLetters().GetUsedCount(); ++i)
@@ -331,6 +344,219 @@ TEST_F(LevelEffectsTest, AMeteorShowerFallsWithFireAndSmoke) {
     // out) and take 2.5 s to reach the field.
     Run(70);
     Shot("meteors.png", DrawFrame());
+}
+
+// The middle of a beam's start edge (vertices 0 and 1) and of its end edge
+// (vertices 2 and 5).
+vec3 BeamEnd(const cBeamBatch& b, int slot, bool end) {
+    const sSpriteVertex* q = b.GetQuad(slot);
+    const int i = end ? 2 : 0, j = end ? 5 : 1;
+    return {(q[i].x + q[j].x) / 2, (q[i].y + q[j].y) / 2, q[i].z};
+}
+
+void ExpectFlatNear(const vec3& a, const vec3& b, const char* what) {
+    EXPECT_NEAR(a.x, b.x, 1e-3f) << what;
+    EXPECT_NEAR(a.y, b.y, 1e-3f) << what;
+}
+
+TEST_F(LevelEffectsTest, LightningBoltsRunBetweenTheLinkedObjectsWhileTheyCarryABolt) {
+    StartLevel(0, "back01");
+    m_Level->SetState(e_LevelPlaying);
+    const sShot before = DrawFrame();
+    ASSERT_TRUE(m_Level->OnBonus(e_BonusBrickLightning));
+    const cBeamBatch& bolts = m_Draw.GetEffects().GetBeams(eBeams::Lightning);
+    int carried = 0, ticks = 0;
+    while (ticks++ < 60) {
+        Run(1);
+        carried = 0;
+        for (const auto& link : m_Level->GetLightningLinks()) carried += link.beam >= 0;
+        if (carried >= 2) break;
+    }
+    ASSERT_GE(carried, 2) << "no bolts in two seconds";
+    // One quad a bolt, from the link's first object to its second.
+    int slot = 0;
+    for (const auto& link : m_Level->GetLightningLinks()) {
+        if (link.beam < 0) continue;
+        ASSERT_TRUE(bolts.IsUsed(slot));
+        ExpectFlatNear(BeamEnd(bolts, slot, false), m_Level->GetObject(link.from)->GetPosition(), "from");
+        ExpectFlatNear(BeamEnd(bolts, slot, true), m_Level->GetObject(link.to)->GetPosition(), "to");
+        ++slot;
+    }
+    EXPECT_EQ(bolts.GetUsedCount(), carried);
+    const sShot shot = DrawFrame();
+    Shot("lightning.png", shot);
+    const auto& link = m_Level->GetLightningLinks()[0];
+    const vec3 middle =
+        (m_Level->GetObject(link.from)->GetPosition() + m_Level->GetObject(link.to)->GetPosition()) * 0.5f;
+    EXPECT_GT(Changed(shot, before, Project(middle), 10), 20);
+    // Once the bonus is over no bolt is left.
+    for (ticks = 0; ticks < 300 && !m_Level->GetLightningLinks().empty(); ++ticks) Run(1);
+    Run(1);
+    EXPECT_EQ(bolts.GetUsedCount(), 0);
+}
+
+TEST_F(LevelEffectsTest, AHeldBallAimsAtTheWallAndAFallingOneIsPulledToTheBat) {
+    StartLevel(0, "back01");
+    cBat* bat = m_Level->GetBat();
+    ASSERT_NE(bat, nullptr);
+    ASSERT_EQ(bat->GetHeldBalls().size(), 1u);
+    Run(1);
+    const cBeamBatch& aims = m_Draw.GetEffects().GetBeams(eBeams::Pointer);
+    ASSERT_EQ(aims.GetUsedCount(), 1);
+    auto* ball = static_cast<cBall*>(m_Level->GetObject(bat->GetHeldBalls()[0]));
+    float distance = 0;
+    ASSERT_TRUE(m_Level->RayToWall(&distance, ball->GetPosition(), ball->GetDirection()));
+    ExpectFlatNear(BeamEnd(aims, 0, false), ball->GetPosition(), "aim start");
+    ExpectFlatNear(BeamEnd(aims, 0, true), ball->GetPosition() + ball->GetDirection() * distance, "aim end");
+    Shot("aim.png", DrawFrame());
+
+    // Released, the line goes; falling near the bottom under the attraction,
+    // the ball is tied to the bat by the pull beam.
+    m_Level->SetState(e_LevelPlaying);
+    bat->ReleaseBalls();
+    Run(1);
+    EXPECT_EQ(aims.GetUsedCount(), 0);
+    const cBeamBatch& pulls = m_Draw.GetEffects().GetBeams(eBeams::Pull);
+    EXPECT_EQ(pulls.GetUsedCount(), 0);
+    ASSERT_TRUE(m_Level->OnBonus(e_BonusBatAttraction));
+    ball->SetPosition(bat->GetPosition() + vec3(12, 10, 0));
+    ball->SetDirection(vec3(0, -1, 0));
+    Run(1);
+    ASSERT_EQ(pulls.GetUsedCount(), 1);
+    ExpectFlatNear(BeamEnd(pulls, 0, false), ball->GetPosition(), "pull start");
+    ExpectFlatNear(BeamEnd(pulls, 0, true), bat->GetPosition(), "pull end");
+    Shot("pull.png", DrawFrame());
+}
+
+TEST_F(LevelEffectsTest, TheReflectorShowsItsRayAndAMarkedPrizeShines) {
+    StartLevel(0, "back01");
+    m_Level->SetState(e_LevelPlaying);
+    Run(1);
+    const cParticleSystem& fx = m_Draw.GetEffects().GetParticles();
+    const int shines = fx.GetPool(ePool::Shine)->GetEmitterCount();
+    ASSERT_TRUE(m_Level->OnBonus(e_BonusReflector));
+    ASSERT_EQ(m_Level->CountObjects(e_TypeReflector), 1);
+    // A prize given while the level runs is marked; one from the file is not.
+    cBrick* marked = nullptr;
+    for (cObject* o : m_Level->Objects(e_TypeBrick))
+        if (m_Level->CountsForCompletion(o) && static_cast<cBrick*>(o)->GetPrize() == 0)
+            marked = static_cast<cBrick*>(o);
+    ASSERT_NE(marked, nullptr);
+    marked->SetPrize(e_BonusScore);
+    Run(15);
+    const cBeamBatch& rays = m_Draw.GetEffects().GetBeams(eBeams::Reflector);
+    ASSERT_EQ(rays.GetUsedCount(), 1);
+    auto* reflector = static_cast<cReflector*>(*m_Level->Objects(e_TypeReflector).begin());
+    ExpectFlatNear(BeamEnd(rays, 0, false), reflector->GetA(), "ray start");
+    ExpectFlatNear(BeamEnd(rays, 0, true), reflector->GetB(), "ray end");
+    EXPECT_EQ(fx.GetPool(ePool::Shine)->GetEmitterCount(), shines + 3);  // two ends, one prize
+    EXPECT_GT(fx.GetPool(ePool::Shine)->CountLive(), 10);
+    Shot("reflector.png", DrawFrame());
+    // Gone, the reflector takes its ray and its shines along.
+    reflector->Remove();
+    marked->SetPrize(0);
+    Run(60);
+    EXPECT_EQ(rays.GetUsedCount(), 0);
+    EXPECT_EQ(fx.GetPool(ePool::Shine)->GetEmitterCount(), shines);
+}
+
+// A bat that leaves the field trails its own emitters, and gives them back
+// once it is gone.
+TEST_F(LevelEffectsTest, TheBatTrailsExhaustWhenItFliesAwayAndBurnsWhenItCrashes) {
+    struct {
+        eBatState state;
+        const char* shot;
+        int smoke, fire;  // emitters in the smoke and firetail pools
+    } const cases[] = {
+        {eBatState::FlyingAway, "bat_flight.png", 1, 0},
+        {eBatState::Crashing, "bat_crash.png", 1, 1},
+    };
+    for (const auto& c : cases) {
+        StartLevel(0, "back01");
+        m_Draw.GetEffects().Clear();
+        cBat* bat = m_Level->GetBat();
+        ASSERT_NE(bat, nullptr);
+        const cParticleSystem& fx = m_Draw.GetEffects().GetParticles();
+        Run(1);
+        EXPECT_EQ(fx.GetPool(ePool::Smoke)->GetEmitterCount(), 0) << c.shot;
+        bat->SetState(static_cast<int>(c.state));
+        Run(12);
+        Shot(c.shot, DrawFrame());  // the bat still in sight
+        Run(28);
+        EXPECT_EQ(fx.GetPool(ePool::Smoke)->GetEmitterCount(), c.smoke) << c.shot;
+        EXPECT_EQ(fx.GetPool(ePool::Firetail)->GetEmitterCount(), c.fire) << c.shot;
+        EXPECT_GT(fx.GetPool(ePool::Smoke)->CountLive(), 15) << c.shot;
+        if (c.state == eBatState::Crashing) EXPECT_GT(fx.GetPool(ePool::Explosion)->CountLive(), 0);
+        // Removed (a crash below the field, or a level cleared), the bat's
+        // emitters are released at once.
+        bat->Remove();
+        Run(2);
+        EXPECT_EQ(fx.GetPool(ePool::Smoke)->GetEmitterCount(), 0) << c.shot;
+        EXPECT_EQ(fx.GetPool(ePool::Firetail)->GetEmitterCount(), 0) << c.shot;
+    }
+}
+
+// The effects and the drawing only read the level: a busy level (balls in
+// play, lightning, a meteor shower, the attraction, a reflector) steps to
+// the same objects, score and shared generator state with a screen as
+// without one.
+TEST_F(LevelEffectsTest, DrawingTheEffectsLeavesTheSimulationAsItIs) {
+    const auto play = [&](bool draw) {
+        m_Level = std::make_unique<cImpact>();
+        m_Host = std::make_unique<cDrawHost>(m_Data);  // the score starts at 0 again
+        m_Level->SetHost(m_Host.get());
+        m_Draw.GetEffects().Clear();
+        SetRandomSeed(7);
+        StartLevel(0, "back01");
+        m_Level->SetState(e_LevelPlaying);
+        m_Level->GetBat()->ReleaseBalls();
+        for (int kind : {e_BonusBrickLightning, e_BonusMeteor, e_BonusBatAttraction, e_BonusReflector})
+            m_Level->OnBonus(kind);
+        for (int i = 0; i < 150; ++i) {
+            m_Level->Tick();
+            m_Level->Update(vok::kTickTime);
+            if (!draw) continue;
+            m_Draw.Update(*m_Level, vok::kTickTime);
+            if (i % 10 == 0) DrawFrame();
+        }
+        std::string trace;
+        char line[96];
+        for (cObject* o : *m_Level) {
+            const vec3 p = o->GetPosition();
+            std::snprintf(line, sizeof line, "%08x %d %.4f %.4f %.4f\n", o->GetType(), o->GetState(), p.x,
+                          p.y, p.z);
+            trace += line;
+        }
+        return trace + std::to_string(m_Level->GetScore()) + " " + std::to_string(RandomBits());
+    };
+    const std::string headless = play(false);
+    const std::string drawn = play(true);
+    EXPECT_GT(m_Draw.GetEffects().GetParticles().CountLive(), 100) << "the drawn run made no effects";
+    EXPECT_EQ(headless, drawn);
+}
+
+// A broken gate sparks once a second until it is mended.
+TEST_F(LevelEffectsTest, ABrokenGateSparksOnceASecond) {
+    const cThemeRecord& theme = m_Themes.GetTheme("aurora");
+    int index = -1;
+    for (size_t i = 0; i < theme.levels.size() && index < 0; ++i)
+        if (theme.levels[i].name == "Workshop") index = static_cast<int>(i);
+    ASSERT_GE(index, 0);
+    StartLevel(index, "back02");
+    m_Level->SetState(e_LevelPlaying);
+    cGate* gate = nullptr;
+    for (cObject* o : *m_Level)
+        if (o->GetType() == e_TypeGate) gate = static_cast<cGate*>(o);
+    ASSERT_NE(gate, nullptr);
+    const cParticlePool& sparks = *m_Draw.GetEffects().GetParticles().GetPool(ePool::Spark);
+    Run(1);
+    gate->SetState(static_cast<int>(eGateState::Broken));
+    ASSERT_EQ(gate->GetState(), static_cast<int>(eGateState::Broken));
+    Run(25);
+    EXPECT_EQ(sparks.CountLive(), 0);  // not before a second has passed
+    Run(8);
+    EXPECT_EQ(sparks.CountLive(), 15);
+    Shot("gate_sparks.png", DrawFrame());
 }
 
 }  // namespace

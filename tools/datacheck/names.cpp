@@ -140,10 +140,12 @@ const std::vector<std::string>& PlannedBats() {
     return k;
 }
 
+bool IsProgramTexture(const std::string& name) { return name == "rt_menu"; }
+
 bool IsLater(const std::string& name) {
     static const std::set<std::string> k = {
-        // Bosses and the menu background come with their models.
-        "boss01", "boss02", "boss03", "boss04", "boss05", "gui00", "gui01", "gui02",
+        // Bosses come with their models.
+        "boss01", "boss02", "boss03", "boss04", "boss05",
         // The screen scripts come with the screens.
         "conf/locale.lua", "conf/system.lua", "gui/game_loading.lua", "gui/game_messagebox.lua",
         "gui/game_main.lua", "gui/game_profile_select.lua", "gui/game_options.lua", "gui/game_highscores.lua",

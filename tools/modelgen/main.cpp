@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
     modelgen::MakeShots(out);
     modelgen::MakeRobots(out);
     modelgen::MakeScenes(out);
+    modelgen::MakeMenu(out);
     std::printf("modelgen: %d files\n", out.Count());
     return out.Ok() ? 0 : 1;
 }

@@ -54,5 +54,6 @@ void MakeDebris(Output& out);
 void MakeShots(Output& out);
 void MakeRobots(Output& out);  // with their glow layers _rob01 .. _rob04
 void MakeScenes(Output& out);
+void MakeMenu(Output& out);  // the menu hall gui00, gui01, gui02 and its scene
 
 }  // namespace modelgen

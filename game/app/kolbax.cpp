@@ -20,7 +20,7 @@
 #include "game/app/gamectrl_host.h"
 #include "game/app/loading.h"
 #include "game/app/locale_kx.h"
-#include "game/app/menuback.h"
+#include "game/app/gamemusic.h"
 #include "game/app/splash.h"
 #include "game/rules/balance_script.h"
 #include "game/rules/random.h"
@@ -148,8 +148,8 @@ int cKolbax::FinishLoading() {
     if (HasUserSettings()) CallLoadSettings();
     SetDefaultBalance();
     CreateScreens();
-    if (vok::g_Game && !HasWidget("menu")) new cMenuBackWidget(m_Backgrounds.empty() ? "" : m_Backgrounds[0]);
     if (!m_Impact) m_Impact = CreateImpactSlot(MakeLevelCalls());
+    CreateMenuWidget();
     OpenHandover();
     m_LoadingFinished = true;
     LogText(kSender, "Game initialization complete. Run game...\n");
@@ -214,6 +214,7 @@ sLevelCalls cKolbax::MakeLevelCalls() {
             });
     };
     calls.brickMeshCount = [this](const std::string& set) { return CountBrickMeshes(m_BrickMeshes, set); };
+    calls.fadeMusic = [](const std::string& name, bool in, float seconds) { FadeMusic(name, in, seconds); };
     calls.brickMeshes = &m_BrickMeshes;
     calls.brickMaterials = &m_BrickMaterials;
     return calls;
@@ -277,6 +278,9 @@ int cKolbax::StartLevel(const std::string& theme, int index) {
     m_Statistics.time = vok::g_Game ? vok::g_Game->m_TotalTime : 0;
     m_Statistics.startScore = player->m_Score;
 
+    // The level widget stops being a menu preview.
+    ShowMenuLevel("", 0);
+    ShowMenuBat("");
     sLevelEntry entry;
     entry.index = index;
     entry.background = PickBackground(m_Backgrounds, index);

@@ -50,6 +50,7 @@ struct sLevelStatistics {
 };
 
 class cMessageBoxWF;
+class cMenuWidget;
 
 // How the program ends, besides with a level's result (eLevelResult) when
 // it played one level given on the command line.
@@ -92,6 +93,12 @@ public:
     void Quit() { Exit(0); }
     void ResumeLevel();
     void AbortLevel();
+
+    // The menu background's previews (the upgrade screen's bat, the level
+    // choice's level); an empty name or theme turns the preview off.
+    void ShowMenuBat(const std::string& bat);
+    void ShowMenuLevel(const std::string& theme, int level);
+    cMenuWidget* GetMenuWidget() const { return m_Menu; }
 
     bool PlaySound(int index) const { return m_Sounds.Play(index); }
     bool PlaySound(const std::string& name) const;
@@ -144,6 +151,7 @@ private:
     void InstallTickHook();
     void RegisterScriptNames();
     void RunLocaleScript();
+    void CreateMenuWidget();
 
     sKolbaxOptions m_Options;
     sLevelStatistics m_Statistics;
@@ -159,6 +167,7 @@ private:
     cLevelSlot* m_CurrentSlot = nullptr;
     std::string m_MessageId;
     cMessageBoxWF* m_MessageBox = nullptr;  // owned by its window
+    cMenuWidget* m_Menu = nullptr;          // owned by the engine's widget list
     cHandoverServer m_Server;
     cLevelHandover m_Handover;
     bool m_LoadingFinished = false;

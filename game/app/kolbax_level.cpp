@@ -34,6 +34,17 @@ void cGameLevelHost::OpenWindow(const std::string& name) {
     if (m_Calls.openWindow) m_Calls.openWindow(name);
 }
 
+void cGameLevelHost::PlayMusic(const std::string& name, float fadeSeconds) {
+    m_Music = name;
+    if (m_Calls.fadeMusic) m_Calls.fadeMusic(name, true, fadeSeconds);
+}
+
+void cGameLevelHost::StopMusic(const std::string& name, float fadeSeconds) {
+    const std::string music = m_Music.empty() ? name : m_Music;
+    m_Music.clear();
+    if (m_Calls.fadeMusic) m_Calls.fadeMusic(music, false, fadeSeconds);
+}
+
 int cGameLevelHost::GetBrickMeshCount(const std::string& set) {
     return m_Calls.brickMeshCount ? m_Calls.brickMeshCount(set) : cLevelHost::GetBrickMeshCount(set);
 }
@@ -98,7 +109,23 @@ public:
         start.index = entry.index;
         start.background = entry.background;
         start.showTip = entry.showTip;
+        m_Level->m_Draw.SetHud(true);
         FeedLevel(*m_Level, record, start);
+    }
+
+    cLevel* GetLevel() override { return m_Level; }
+
+    void Preview(const cLevelRecord& record, const std::string& background) override {
+        m_Level->Clear();
+        m_Level->SetScene(record.scene);
+        m_Level->SetBackground(background);
+        m_Level->AddWall(record.wall);
+        for (const std::string& line : record.bricks) m_Level->AddBrick(line);
+        for (const std::string& group : record.groups) m_Level->AddGroup(group, record.splines);
+        for (const std::string& boss : record.bosses) m_Level->AddBoss(boss);
+        if (m_Level->HasBoss()) m_Level->PlaceBosses();
+        m_Level->m_Draw.SetHud(false);
+        m_Level->SetState(e_LevelPlaying);
     }
 
     std::string GetMusic() const override { return m_Level->GetMusic(); }

@@ -62,13 +62,13 @@ void MakeMenu(Output& out) {
     Model hall;
     hall.material = "gui00";
     hall.texture = "iron";
-    Part wall = PanelGrid("wall", -150, 150, -84, 84, 20, 110);
-    Part floor = PanelGrid("floor", -150, 150, -40, 100, 20, 0);
+    Part wall = PanelGrid("wall", -200, 200, -96, 96, 16, 160);
+    Part floor = PanelGrid("floor", -200, 200, -40, 150, 16, 0);
     // The floor grid lies flat: turn the upright grid about x.
     floor.Turn(0, -kPi / 2);
     floor.Move({0, 0, -46});
-    Part outer = Ring("outer", 54, 2.2f, 1.2f, {0, 96, 6}, 1);
-    Part inner = Ring("inner", 40, 1.2f, 0.8f, {0, 92, 6}, -1);
+    Part outer = Ring("outer", 70, 2.6f, 1.4f, {0, 140, 6}, 1);
+    Part inner = Ring("inner", 52, 1.4f, 1.0f, {0, 134, 6}, -1);
     hall.parts = {wall, floor, outer, inner};
     out.Model3ds(dir + "gui00", hall);
     out.Script(dir + "gui00", "-- generated: the turning rings of the menu hall\nlocal set = cAnimations(\"gui00\", false)\n" +

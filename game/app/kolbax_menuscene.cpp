@@ -1,0 +1,34 @@
+// The application's side of the menu background: making the widget with
+// the calls it needs, and the previews the screens ask for.
+#include <utility>
+
+#include "engine/core/game.h"
+#include "engine/core/widget.h"
+#include "game/app/gamemusic.h"
+#include "game/app/kolbax.h"
+#include "game/app/menuscene.h"
+
+void cKolbax::CreateMenuWidget() {
+    if (!vok::g_Game || m_Menu) return;
+    for (const auto& w : vok::g_Game->m_Widgets)
+        if (w && w->GetName() == "menu") return;
+    sMenuCalls calls;
+    calls.slot = [this](bool scroller) -> cLevelSlot* {
+        return scroller ? m_Scroller.get() : m_Impact.get();
+    };
+    calls.findLevel = [this](const std::string& theme, int index) -> const cLevelRecord* {
+        const cLevelRecord& record = m_Themes.GetLevelByIndex(index, theme);
+        return record.name == "unnamed" ? nullptr : &record;
+    };
+    calls.background = [this](int index) { return PickBackground(m_Backgrounds, index); };
+    calls.fadeMusic = [](const std::string& name, bool in, float seconds) { FadeMusic(name, in, seconds); };
+    m_Menu = new cMenuWidget(std::move(calls));
+}
+
+void cKolbax::ShowMenuBat(const std::string& bat) {
+    if (m_Menu) m_Menu->ShowBat(bat);
+}
+
+void cKolbax::ShowMenuLevel(const std::string& theme, int level) {
+    if (m_Menu) m_Menu->ShowLevel(theme, level);
+}

@@ -88,6 +88,14 @@ public:
     virtual void ClearState(int bits) { m_State &= ~bits; }
     virtual bool HasState(int bits) const { return (m_State & bits) != 0; }
     virtual const char* GetTypeName() const { return "cCtrl"; }
+    // Controls that the keyboard and the game pad can reach (buttons, check
+    // boxes): Tab, the arrows and the pad move the window's key focus among
+    // them, and Enter presses the focused one. Its bounds order the way
+    // through the window (top to bottom, left to right).
+    virtual bool TakesKeyFocus() const { return false; }
+    virtual sRect GetBounds() const { return {}; }
+    // Whether this control holds its window's key focus (drawn highlighted).
+    bool HasKeyFocus() const;
 
     cWindow* GetWindow() const { return m_Window; }
     cGUI* GetManager() const { return m_Manager; }

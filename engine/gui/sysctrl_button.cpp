@@ -16,7 +16,8 @@ cButtonSysCtrl::cButtonSysCtrl(const std::string& name)
 cButtonSysCtrl::~cButtonSysCtrl() = default;
 
 void cButtonSysCtrl::Render() {
-    (m_Pressed ? m_Push : m_Normal)->Render();
+    // The key focus shows as the pressed look.
+    (m_Pressed || HasKeyFocus() ? m_Push : m_Normal)->Render();
     m_Caption->Render();
 }
 

@@ -106,6 +106,7 @@ cKolbax::~cKolbax() {
     vok::DestroyAnimationManager();
     vok::DestroyBodyManager();
     if (m_TickHooked && vok::g_Game) vok::g_Game->m_Hooks.guiTick = m_ChainedTick;
+    if (m_PollHooked && vok::g_Game) vok::g_Game->m_Hooks.poll = m_ChainedPoll;
     if (g_Kolbax == this) g_Kolbax = nullptr;
 }
 
@@ -120,6 +121,7 @@ int cKolbax::Init() {
     RunSettingsScripts();
     if (vok::GetTextures()) vok::cTexture::CreateRenderTarget("rt_menu");
     InstallTickHook();
+    InstallPadHook();
     new cSplashWidget([this] { EndSplash(); }, [this](float r, float g, float b) { SetBackColor(r, g, b); });
     if (vok::g_Game) vok::g_Game->SetFocusWidget("splash");
     LogText(kSender, "Show splash screen...\n");

@@ -24,6 +24,7 @@
 #include "game/app/gamesound.h"
 #include "game/app/kolbax_level.h"
 #include "game/app/middle.h"
+#include "game/app/padkeys.h"
 #include "game/level/handover.h"
 #include "game/level/resources.h"
 #include "game/level/theme.h"
@@ -152,6 +153,8 @@ private:
     void RegisterScriptNames();
     void RunLocaleScript();
     void CreateMenuWidget();
+    // The game pad drives the menus and the bat as keys (padkeys.h).
+    void InstallPadHook();
 
     sKolbaxOptions m_Options;
     sLevelStatistics m_Statistics;
@@ -177,6 +180,9 @@ private:
     int m_ExitCode = 0;
     std::function<void(float)> m_ChainedTick;
     bool m_TickHooked = false;
+    cPadKeys m_PadKeys;
+    std::function<void(vok::cInputEvents*)> m_ChainedPoll;
+    bool m_PollHooked = false;
 };
 
 extern cKolbax* g_Kolbax;

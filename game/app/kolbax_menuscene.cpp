@@ -4,6 +4,7 @@
 
 #include "engine/core/game.h"
 #include "engine/core/widget.h"
+#include "engine/gui/gui.h"
 #include "game/app/gamemusic.h"
 #include "game/app/kolbax.h"
 #include "game/app/menuscene.h"
@@ -23,6 +24,24 @@ void cKolbax::CreateMenuWidget() {
     calls.background = [this](int index) { return PickBackground(m_Backgrounds, index); };
     calls.fadeMusic = [](const std::string& name, bool in, float seconds) { FadeMusic(name, in, seconds); };
     m_Menu = new cMenuWidget(std::move(calls));
+    // The screens that use the arrow keys themselves (theme and level
+    // choice, help pages) keep them: there only Tab and the pad's Enter and
+    // Escape move about.
+    if (vok::cGUI* gui = vok::GetGUI())
+        for (const char* name : {"start1", "startN", "help"})
+            if (vok::cWindow* window = gui->GetWindow(name)) window->SetArrowFocus(false);
+}
+
+void cKolbax::InstallPadHook() {
+    if (!vok::g_Game || m_PollHooked || !vok::g_Game->m_Hooks.poll) return;
+    m_ChainedPoll = vok::g_Game->m_Hooks.poll;
+    vok::g_Game->m_Hooks.poll = [this](vok::cInputEvents* events) {
+        m_ChainedPoll(events);
+        const bool playing = m_CurrentSlot && vok::g_Game->m_PauseCount == 0 && vok::g_Game->m_Focus &&
+                             vok::g_Game->m_Focus->GetName() == m_CurrentSlot->GetWidgetName();
+        m_PadKeys.Translate(events, playing);
+    };
+    m_PollHooked = true;
 }
 
 void cKolbax::ShowMenuBat(const std::string& bat) {

@@ -1,0 +1,82 @@
+// A game pad and the keyboard alone drive the menus:
+// a virtual SDL game controller is plugged in before the game starts, and
+// its button and stick events go through the engine's own pump. The d-pad
+// moves the key focus over the main menu's buttons, A presses the focused
+// one, B goes back; Tab moves the focus from the keyboard; A answers the
+// quit question, and the program ends.
+#include <SDL.h>
+
+#include "menuflow_fixture.h"
+
+namespace {
+
+using namespace vok;
+using menuflow::MenuFlow;
+using menuflow::sStep;
+
+class PadFlow : public MenuFlow {
+protected:
+    void BeforeGame() override {
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER), 0);
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.name = "test pad";
+        const int index = SDL_JoystickAttachVirtualEx(&desc);
+        ASSERT_GE(index, 0) << SDL_GetError();
+        m_Index = index;
+        m_Pad = SDL_JoystickGetDeviceInstanceID(index);
+    }
+    void TearDown() override {
+        MenuFlow::TearDown();
+        SDL_JoystickDetachVirtual(m_Index);
+        SDL_QuitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);
+    }
+
+    void PadButton(SDL_GameControllerButton button) {
+        for (const bool down : {true, false}) {
+            SDL_Event e{};
+            e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+            e.cbutton.which = m_Pad;
+            e.cbutton.button = static_cast<Uint8>(button);
+            e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+            // The release in a frame of its own, as a thumb gives it.
+            if (down)
+                Push(e);
+            else
+                m_Pending.push_back([this, e] { Push(e); });
+        }
+    }
+    std::string KeyFocus(const char* window) {
+        cWindow* w = Gui().GetWindow(window);
+        return w && w->GetKeyFocus() ? w->GetKeyFocus()->GetName() : std::string();
+    }
+    int m_Index = -1;
+    SDL_JoystickID m_Pad = -1;
+};
+
+TEST_F(PadFlow, PadAndKeyboardMoveTheFocusAndPressButtons) {
+    const std::vector<sStep> steps = {
+        {"the main menu", [&] { return Settled("main"); }, [&] { PadButton(SDL_CONTROLLER_BUTTON_DPAD_DOWN); }},
+        {"the first button has the key focus", [&] { return KeyFocus("main") == "btStart"; },
+         [&] { PadButton(SDL_CONTROLLER_BUTTON_DPAD_DOWN); }},
+        {"the second one", [&] { return KeyFocus("main") == "btOptions"; },
+         [&] { PadButton(SDL_CONTROLLER_BUTTON_A); }},
+        {"A opened the options", [&] { return Settled("options") && Gone("main"); },
+         [&] { PadButton(SDL_CONTROLLER_BUTTON_B); }},
+        {"B went back", [&] { return Settled("main") && Gone("options"); },
+         [&] {
+             EXPECT_EQ(KeyFocus("main"), "") << "the focus starts afresh";
+             Key(SDL_SCANCODE_TAB);
+         }},
+        {"Tab reached the first button", [&] { return KeyFocus("main") == "btStart"; },
+         [&] { Key(SDL_SCANCODE_ESCAPE); }},
+        {"the quit question", [&] { return Settled("messagebox"); },
+         [&] { PadButton(SDL_CONTROLLER_BUTTON_A); }},
+    };
+    EXPECT_TRUE(Play(steps)) << "done: " << m_Done.size() << " of " << steps.size();
+}
+
+}  // namespace

@@ -196,21 +196,21 @@ bool cGUI::OnFocusKey(int code) {
     switch (code) {
         case e_fkTab:
             return window->MoveKeyFocus(m_Shift ? -1 : 1);
-        case e_fkUp:
         case e_fkLeft:
-            return window->HasArrowFocus() && window->MoveKeyFocus(-1);
+        case e_fkRight: {
+            const int step = code == e_fkLeft ? -1 : 1;
+            cCtrl* focus = window->GetKeyFocus();
+            if (focus && focus->StepByKey(step)) return true;
+            return window->HasArrowFocus() && window->MoveKeyFocus(step);
+        }
+        case e_fkUp:
         case e_fkDown:
-        case e_fkRight:
-            return window->HasArrowFocus() && window->MoveKeyFocus(1);
+            return window->HasArrowFocus() && window->MoveKeyFocus(code == e_fkUp ? -1 : 1);
         case e_fkEnter:
         case e_fkPadEnter:
         case e_fkSpace: {
             cCtrl* focus = window->GetKeyFocus();
-            if (!focus) return false;
-            // A press and a release on the control, as a click gives them.
-            DispatchToControl(focus, e_wndLButtonDown, 0, 0);
-            DispatchToControl(focus, e_wndLButtonUp, 0, 0);
-            return true;
+            return focus && focus->PressByKey();
         }
         default:
             return false;

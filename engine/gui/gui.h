@@ -171,7 +171,8 @@ public:
     // True when a visible modal window took the input. In the topmost
     // window that takes input, Tab (Shift+Tab backwards) and, where the
     // window allows it, the arrow keys move the key focus among its
-    // buttons and check boxes; Enter or Space then press the focused one.
+    // buttons, check boxes and sliders; Enter or Space press the focused
+    // button or check box, Left and Right move the focused slider.
     // Keys used so go to no window.
     bool OnKeyDown(int code);
     bool OnKeyUp(int code);

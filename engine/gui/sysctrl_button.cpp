@@ -41,6 +41,12 @@ int cButtonSysCtrl::Message(int message, int, int) {
     return 0;
 }
 
+bool cButtonSysCtrl::PressByKey() {
+    m_Pressed = false;
+    PostToWindow(e_ntfClicked, 0);
+    return true;
+}
+
 void cButtonSysCtrl::Layout() {
     const sRect& r = m_Normal->GetRect();
     const vec2 border = m_Normal->GetBorderSize();

@@ -39,6 +39,7 @@ public:
     const char* GetTypeName() const override { return "cButtonSysCtrl"; }
     bool TakesKeyFocus() const override { return true; }
     sRect GetBounds() const override { return m_Normal->GetRect(); }
+    bool PressByKey() override;
 
     virtual void SetText(const std::string& text) { m_Caption->SetText(text); }
     virtual void SetSizePrt(float charWidth, float charHeight, float spacing) {

@@ -39,6 +39,7 @@ public:
     bool HitTest(float x, float y) const override;
     bool TakesKeyFocus() const override { return true; }
     sRect GetBounds() const override;
+    bool PressByKey() override;
     const char* GetTypeName() const override { return "cCheckBoxSysCtrl"; }
 
     virtual void SetText(const std::string& text) { m_Caption->SetText(text); }

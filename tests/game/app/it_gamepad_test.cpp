@@ -2,11 +2,13 @@
 // a virtual SDL game controller is plugged in before the game starts, and
 // its button and stick events go through the engine's own pump. The d-pad
 // moves the key focus over the main menu's buttons, A presses the focused
-// one, B goes back; Tab and Enter do the same from the keyboard; in a
+// one, Left on the options' music slider turns the music down at once, B
+// goes back; Tab and Enter do the same from the keyboard; in a
 // level the stick steers the bat, B pauses, the pad picks "resume", and A
 // closes the message box after the level.
 #include <SDL.h>
 
+#include "engine/sound/soundmanager.h"
 #include "game/level/level.h"
 #include "game/objects/bat.h"
 #include "menuflow_fixture.h"
@@ -71,6 +73,8 @@ protected:
         return w && w->GetKeyFocus() ? w->GetKeyFocus()->GetName() : std::string();
     }
     float m_StartX = 0;
+    float m_Volume = 0;
+    int m_Presses = 0;
     Uint64 m_Since = 0;
     int m_Index = -1;
     SDL_JoystickID m_Pad = -1;
@@ -84,6 +88,16 @@ TEST_F(PadFlow, PadAndKeyboardReachTheMenusAndThePadSteersTheBat) {
         {"the second one", [&] { return KeyFocus("main") == "btOptions"; },
          [&] { PadButton(SDL_CONTROLLER_BUTTON_A); }},
         {"A opened the options", [&] { return Settled("options") && Gone("main"); },
+         [&] { m_Volume = g_SoundManager->GetVolume(cSoundManager::e_Music); }},
+        {"the d-pad reached the music slider",
+         [&] {
+             if (KeyFocus("options") == "slMusic") return true;
+             if (++m_Presses % 10 == 0 && m_Presses < 200) PadButton(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+             return false;
+         },
+         [&] { PadButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT); }},
+        {"the music is quieter at once",
+         [&] { return g_SoundManager->GetVolume(cSoundManager::e_Music) < m_Volume - 0.02f; },
          [&] { PadButton(SDL_CONTROLLER_BUTTON_B); }},
         {"B went back", [&] { return Settled("main") && Gone("options"); },
          [&] {

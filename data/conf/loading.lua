@@ -105,12 +105,17 @@ brickSkins({ "pearl", "ruby", "amber", "citrine", "jade", "azure", "violet", "me
   "copper", "brass", "iron", "rust", "ember", "cobalt",
   "seaglass", "coral", "kelp", "nacre", "abyss", "basalt" })
 
--- Level scenes (the menu scene comes with the menu models).
+-- Level scenes.
 cLoadScene(S .. "scene/field01.3ds")
 cLoadScene(S .. "scene/field02.3ds")
 cLoadScene(S .. "scene/field03.3ds")
 cLoadScene(S .. "scene/field04.3ds")
 cLoadScene(S .. "scene/field05.3ds")
+
+-- The menu hall: its panels wear the "iron" brick skin loaded above; the
+-- projection plane and the projector show the preview target "rt_menu".
+meshes("model/gui", { "gui00", "gui01", "gui02" })
+cLoadScene(S .. "scene/gui00.3ds")
 
 sounds({
   { "ball_bat", 4 }, { "ball_wall", 6 },

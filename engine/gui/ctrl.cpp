@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/gui/gui.h"
+#include "engine/gui/window.h"
 
 namespace vok {
 
@@ -60,5 +61,7 @@ sColor UnpackColor(uint32_t c) {
     return {((c >> 16) & 0xFF) / 255.f, ((c >> 8) & 0xFF) / 255.f, (c & 0xFF) / 255.f,
             ((c >> 24) & 0xFF) / 255.f};
 }
+
+bool cCtrl::HasKeyFocus() const { return m_Window && m_Window->GetKeyFocus() == this; }
 
 }  // namespace vok

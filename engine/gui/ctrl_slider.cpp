@@ -45,6 +45,13 @@ void cSliderCtrl::Drag(int position) {
     PostToWindow(e_ntfValueChanged, static_cast<int>(m_Value));
 }
 
+bool cSliderCtrl::StepByKey(int step) {
+    SetValue(std::clamp(m_Value + static_cast<float>(step) * (m_Max - m_Min) / 20, std::min(m_Min, m_Max),
+                        std::max(m_Min, m_Max)));
+    PostToWindow(e_ntfValueChanged, static_cast<int>(m_Value));
+    return true;
+}
+
 void cSliderCtrl::Layout() {
     const sRect track = GetTrackRect(), thumb = GetThumbRect();
     const float f = m_Min < m_Max ? (m_Value - m_Min) / (m_Max - m_Min) : 0.f;

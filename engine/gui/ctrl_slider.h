@@ -37,6 +37,10 @@ public:
     void Layout() override;
     bool HitTest(float x, float y) const override;
     const char* GetTypeName() const override { return "cSliderCtrl"; }
+    // A horizontal slider moves a twentieth of its range per key step.
+    bool TakesKeyFocus() const override { return !m_Vertical; }
+    sRect GetBounds() const override { return GetTrackRect(); }
+    bool StepByKey(int step) override;
 
     virtual sRect GetTrackRect() const { return {}; }
     virtual sRect GetThumbRect() const { return {}; }

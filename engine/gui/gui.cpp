@@ -163,8 +163,70 @@ bool cGUI::RouteInput(int message, int p1, int p2) {
     return false;
 }
 
-bool cGUI::OnKeyDown(int code) { return RouteInput(e_wndKeyDown, code, 0); }
-bool cGUI::OnKeyUp(int code) { return RouteInput(e_wndKeyUp, code, 0); }
+namespace {
+
+// The keys of the key focus (the game's scan codes).
+enum eFocusKey : int {
+    e_fkTab = 0x0F,
+    e_fkLeftShift = 0x2A,
+    e_fkRightShift = 0x36,
+    e_fkEnter = 0x1C,
+    e_fkPadEnter = 0x9C,
+    e_fkSpace = 0x39,
+    e_fkUp = 0xC8,
+    e_fkLeft = 0xCB,
+    e_fkRight = 0xCD,
+    e_fkDown = 0xD0,
+};
+
+}  // namespace
+
+cWindow* cGUI::TopInputWindow() const {
+    for (auto it = m_Visible.rbegin(); it != m_Visible.rend(); ++it) {
+        cWindow* window = m_Windows[*it].get();
+        if (window->IsActive()) return window;
+        if (window->IsModal()) return nullptr;
+    }
+    return nullptr;
+}
+
+bool cGUI::OnFocusKey(int code) {
+    cWindow* window = TopInputWindow();
+    if (!window) return false;
+    switch (code) {
+        case e_fkTab:
+            return window->MoveKeyFocus(m_Shift ? -1 : 1);
+        case e_fkLeft:
+        case e_fkRight: {
+            const int step = code == e_fkLeft ? -1 : 1;
+            cCtrl* focus = window->GetKeyFocus();
+            if (focus && focus->StepByKey(step)) return true;
+            return window->HasArrowFocus() && window->MoveKeyFocus(step);
+        }
+        case e_fkUp:
+        case e_fkDown:
+            return window->HasArrowFocus() && window->MoveKeyFocus(code == e_fkUp ? -1 : 1);
+        case e_fkEnter:
+        case e_fkPadEnter:
+        case e_fkSpace: {
+            cCtrl* focus = window->GetKeyFocus();
+            return focus && focus->PressByKey();
+        }
+        default:
+            return false;
+    }
+}
+
+bool cGUI::OnKeyDown(int code) {
+    if (code == e_fkLeftShift || code == e_fkRightShift) m_Shift = true;
+    if (OnFocusKey(code)) return true;
+    return RouteInput(e_wndKeyDown, code, 0);
+}
+
+bool cGUI::OnKeyUp(int code) {
+    if (code == e_fkLeftShift || code == e_fkRightShift) m_Shift = false;
+    return RouteInput(e_wndKeyUp, code, 0);
+}
 bool cGUI::OnChar(int character) { return RouteInput(e_wndChar, character, 0); }
 
 bool cGUI::OnMouseMove(int x, int y) {

@@ -168,7 +168,12 @@ public:
     void Render();
     void Tick(float seconds);
 
-    // True when a visible modal window took the input.
+    // True when a visible modal window took the input. In the topmost
+    // window that takes input, Tab (Shift+Tab backwards) and, where the
+    // window allows it, the arrow keys move the key focus among its
+    // buttons, check boxes and sliders; Enter or Space press the focused
+    // button or check box, Left and Right move the focused slider.
+    // Keys used so go to no window.
     bool OnKeyDown(int code);
     bool OnKeyUp(int code);
     bool OnChar(int character);
@@ -198,11 +203,14 @@ private:
         int p1, p2;
     };
     bool RouteInput(int message, int p1, int p2);
+    cWindow* TopInputWindow() const;
+    bool OnFocusKey(int code);
     void Deactivate(unsigned id);
 
     std::deque<sPosted> m_Queue;
     std::vector<std::unique_ptr<cWindow>> m_Windows;
     std::vector<unsigned> m_Visible;
+    bool m_Shift = false;  // a Shift key is held (Shift+Tab)
     float m_Width, m_Height;
     sScreenRect m_Screen;
     int m_CursorCount = 0;

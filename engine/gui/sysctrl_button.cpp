@@ -16,7 +16,8 @@ cButtonSysCtrl::cButtonSysCtrl(const std::string& name)
 cButtonSysCtrl::~cButtonSysCtrl() = default;
 
 void cButtonSysCtrl::Render() {
-    (m_Pressed ? m_Push : m_Normal)->Render();
+    // The key focus shows as the pressed look.
+    (m_Pressed || HasKeyFocus() ? m_Push : m_Normal)->Render();
     m_Caption->Render();
 }
 
@@ -38,6 +39,12 @@ int cButtonSysCtrl::Message(int message, int, int) {
             break;
     }
     return 0;
+}
+
+bool cButtonSysCtrl::PressByKey() {
+    m_Pressed = false;
+    PostToWindow(e_ntfClicked, 0);
+    return true;
 }
 
 void cButtonSysCtrl::Layout() {

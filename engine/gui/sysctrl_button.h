@@ -37,6 +37,9 @@ public:
     void SetUVSize(float width, float height, int element = 0) override;
     bool HitTest(float x, float y) const override { return m_Normal->HitTest(x, y); }
     const char* GetTypeName() const override { return "cButtonSysCtrl"; }
+    bool TakesKeyFocus() const override { return true; }
+    sRect GetBounds() const override { return m_Normal->GetRect(); }
+    bool PressByKey() override;
 
     virtual void SetText(const std::string& text) { m_Caption->SetText(text); }
     virtual void SetSizePrt(float charWidth, float charHeight, float spacing) {

@@ -27,6 +27,13 @@ int cCheckBoxSysCtrl::Message(int message, int, int) {
     return 0;
 }
 
+bool cCheckBoxSysCtrl::PressByKey() {
+    Message(e_wndLButtonDown, 0, 0);
+    return true;
+}
+
+sRect cCheckBoxSysCtrl::GetBounds() const { return m_Normal->GetRect(); }
+
 // The caption is a zero-wide strip right of the box, as high as the box: a
 // left, middle aligned text starts beside the box, centred on it.
 void cCheckBoxSysCtrl::Layout() {

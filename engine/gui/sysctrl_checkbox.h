@@ -37,6 +37,9 @@ public:
     void SetUVSize(float width, float height, int element = 0) override;
     // The box, or the caption's text.
     bool HitTest(float x, float y) const override;
+    bool TakesKeyFocus() const override { return true; }
+    sRect GetBounds() const override;
+    bool PressByKey() override;
     const char* GetTypeName() const override { return "cCheckBoxSysCtrl"; }
 
     virtual void SetText(const std::string& text) { m_Caption->SetText(text); }

@@ -1,6 +1,9 @@
 // Windows and the default window procedure.
 #include "engine/gui/window.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/gui/gui.h"
 #include "engine/render/text.h"
 
@@ -42,10 +45,46 @@ cCtrl* cWindow::GetControl(unsigned id) const {
 }
 
 void cWindow::SetActiveControl(cCtrl* control) {
+    m_KeyFocus = false;
     if (control == m_ActiveControl) return;
     DispatchToControl(m_ActiveControl, e_ctrlKillFocus, 0, 0);
     m_ActiveControl = control;
     DispatchToControl(m_ActiveControl, e_ctrlSetFocus, 0, 0);
+}
+
+namespace {
+
+bool Reachable(const cCtrl* c) {
+    return c && c->TakesKeyFocus() && c->HasState(cCtrl::e_Visibility) && !c->HasState(cCtrl::e_Disabled);
+}
+
+}  // namespace
+
+cCtrl* cWindow::GetKeyFocus() const { return m_KeyFocus && Reachable(m_ActiveControl) ? m_ActiveControl : nullptr; }
+
+void cWindow::SetKeyFocus(cCtrl* control) {
+    SetActiveControl(control);
+    m_KeyFocus = control != nullptr;
+}
+
+bool cWindow::MoveKeyFocus(int step) {
+    std::vector<cCtrl*> ring;
+    for (const auto& c : m_Controls)
+        if (Reachable(c.get())) ring.push_back(c.get());
+    if (ring.empty()) return false;
+    // Reading order: rows from the top (y grows upwards), then left to right.
+    std::stable_sort(ring.begin(), ring.end(), [](const cCtrl* a, const cCtrl* b) {
+        const sRect ra = a->GetBounds(), rb = b->GetBounds();
+        const float ta = ra.y + ra.height, tb = rb.y + rb.height;
+        if (ta > tb + 1 || tb > ta + 1) return ta > tb;
+        return ra.x < rb.x;
+    });
+    const auto at = std::find(ring.begin(), ring.end(), GetKeyFocus());
+    const int n = static_cast<int>(ring.size());
+    int next = step > 0 ? 0 : n - 1;
+    if (at != ring.end()) next = ((static_cast<int>(at - ring.begin()) + step) % n + n) % n;
+    SetKeyFocus(ring[static_cast<size_t>(next)]);
+    return true;
 }
 
 // ---------------------------------------------------------------------------

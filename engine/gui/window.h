@@ -76,6 +76,17 @@ public:
     void SetActiveControl(cCtrl* control);
     cCtrl* GetActiveControl() const { return m_ActiveControl; }
     cCtrl* GetHoveredControl() const { return m_HoveredControl; }
+    // The key focus: the active control when the keys or the pad put it
+    // there (null after a mouse press or when the control cannot take it).
+    cCtrl* GetKeyFocus() const;
+    void SetKeyFocus(cCtrl* control);
+    // Moves the key focus to the next (+1) or previous (-1) control that
+    // takes it, in reading order, round the window; false when none does.
+    bool MoveKeyFocus(int step);
+    // Whether the arrow keys move the key focus (screens that use the
+    // arrows themselves turn it off).
+    void SetArrowFocus(bool on) { m_ArrowFocus = on; }
+    bool HasArrowFocus() const { return m_ArrowFocus; }
     void SetHoveredControl(cCtrl* control) { m_HoveredControl = control; }
 
     void SetActive(bool active) { m_Active = active; }
@@ -99,6 +110,8 @@ private:
     std::unique_ptr<cWindowFunction> m_Function;
     bool m_Active = false;
     bool m_Modal = false;
+    bool m_KeyFocus = false;
+    bool m_ArrowFocus = true;
 };
 
 }  // namespace vok

@@ -20,7 +20,7 @@
 #include "game/app/gamectrl_host.h"
 #include "game/app/loading.h"
 #include "game/app/locale_kx.h"
-#include "game/app/menuback.h"
+#include "game/app/gamemusic.h"
 #include "game/app/splash.h"
 #include "game/rules/balance_script.h"
 #include "game/rules/random.h"
@@ -109,6 +109,7 @@ cKolbax::~cKolbax() {
     vok::DestroyAnimationManager();
     vok::DestroyBodyManager();
     if (m_TickHooked && vok::g_Game) vok::g_Game->m_Hooks.guiTick = m_ChainedTick;
+    if (m_PollHooked && vok::g_Game) vok::g_Game->m_Hooks.poll = m_ChainedPoll;
     if (g_Kolbax == this) g_Kolbax = nullptr;
 }
 
@@ -123,6 +124,7 @@ int cKolbax::Init() {
     RunSettingsScripts();
     if (vok::GetTextures()) vok::cTexture::CreateRenderTarget("rt_menu");
     InstallTickHook();
+    InstallPadHook();
     new cSplashWidget([this] { EndSplash(); }, [this](float r, float g, float b) { SetBackColor(r, g, b); });
     if (vok::g_Game) vok::g_Game->SetFocusWidget("splash");
     LogText(kSender, "Show splash screen...\n");
@@ -151,9 +153,9 @@ int cKolbax::FinishLoading() {
     if (HasUserSettings()) CallLoadSettings();
     SetDefaultBalance();
     CreateScreens();
-    if (vok::g_Game && !HasWidget("menu")) new cMenuBackWidget(m_Backgrounds.empty() ? "" : m_Backgrounds[0]);
     if (!m_Impact) m_Impact = CreateImpactSlot(MakeLevelCalls());
     if (!m_Scroller) m_Scroller = CreateScrollerSlot(MakeLevelCalls());
+    CreateMenuWidget();
     OpenHandover();
     m_LoadingFinished = true;
     LogText(kSender, "Game initialization complete. Run game...\n");
@@ -213,6 +215,7 @@ sLevelCalls cKolbax::MakeLevelCalls() {
         if (!m_Options.levelGiven) MessageBox(tip, GameLocale().TipHeader, 0x400, "tip");
     };
     calls.brickMeshCount = [this](const std::string& set) { return CountBrickMeshes(m_BrickMeshes, set); };
+    calls.fadeMusic = [](const std::string& name, bool in, float seconds) { FadeMusic(name, in, seconds); };
     calls.brickMeshes = &m_BrickMeshes;
     calls.brickMaterials = &m_BrickMaterials;
     return calls;
@@ -276,6 +279,9 @@ int cKolbax::StartLevel(const std::string& theme, int index) {
     m_Statistics.time = vok::g_Game ? vok::g_Game->m_TotalTime : 0;
     m_Statistics.startScore = player->m_Score;
 
+    // The level widget stops being a menu preview.
+    ShowMenuLevel("", 0);
+    ShowMenuBat("");
     sLevelEntry entry;
     entry.index = index;
     entry.background = PickBackground(m_Backgrounds, index);

@@ -21,6 +21,7 @@
 #include "game/app/gamesound.h"
 #include "game/app/kolbax_level.h"
 #include "game/app/middle.h"
+#include "game/app/padkeys.h"
 #include "game/level/handover.h"
 #include "game/level/resources.h"
 #include "game/level/theme.h"
@@ -47,6 +48,7 @@ struct sLevelStatistics {
 };
 
 class cMessageBoxWF;
+class cMenuWidget;
 
 // How the program ends, besides with a level's result (eLevelResult) when
 // it played one level given on the command line.
@@ -91,6 +93,12 @@ public:
     void Quit() { Exit(0); }
     void ResumeLevel();
     void AbortLevel();
+
+    // The menu background's previews (the upgrade screen's bat, the level
+    // choice's level); an empty name or theme turns the preview off.
+    void ShowMenuBat(const std::string& bat);
+    void ShowMenuLevel(const std::string& theme, int level);
+    cMenuWidget* GetMenuWidget() const { return m_Menu; }
 
     bool PlaySound(int index) const { return m_Sounds.Play(index); }
     bool PlaySound(const std::string& name) const;
@@ -154,6 +162,9 @@ private:
     // cheat() and renderinfo() for the console (kolbax_cheat.cpp).
     void RegisterCheatScriptNames();
     void RunLocaleScript();
+    void CreateMenuWidget();
+    // The game pad drives the menus and the bat as keys (padkeys.h).
+    void InstallPadHook();
 
     sKolbaxOptions m_Options;
     sLevelStatistics m_Statistics;
@@ -169,6 +180,7 @@ private:
     cLevelSlot* m_CurrentSlot = nullptr;
     std::string m_MessageId;
     cMessageBoxWF* m_MessageBox = nullptr;  // owned by its window
+    cMenuWidget* m_Menu = nullptr;          // owned by the engine's widget list
     cHandoverServer m_Server;
     cLevelHandover m_Handover;
     bool m_LoadingFinished = false;
@@ -178,6 +190,9 @@ private:
     int m_ExitCode = 0;
     std::function<void(float)> m_ChainedTick;
     bool m_TickHooked = false;
+    cPadKeys m_PadKeys;
+    std::function<void(vok::cInputEvents*)> m_ChainedPoll;
+    bool m_PollHooked = false;
 };
 
 extern cKolbax* g_Kolbax;

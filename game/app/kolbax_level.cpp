@@ -46,6 +46,17 @@ void cGameLevelHost::Apply3D() {
     if (vok::g_SoundManager) vok::g_SoundManager->Apply3D();
 }
 
+void cGameLevelHost::PlayMusic(const std::string& name, float fadeSeconds) {
+    m_Music = name;
+    if (m_Calls.fadeMusic) m_Calls.fadeMusic(name, true, fadeSeconds);
+}
+
+void cGameLevelHost::StopMusic(const std::string& name, float fadeSeconds) {
+    const std::string music = m_Music.empty() ? name : m_Music;
+    m_Music.clear();
+    if (m_Calls.fadeMusic) m_Calls.fadeMusic(music, false, fadeSeconds);
+}
+
 int cGameLevelHost::GetBrickMeshCount(const std::string& set) {
     return m_Calls.brickMeshCount ? m_Calls.brickMeshCount(set) : cLevelHost::GetBrickMeshCount(set);
 }
@@ -131,11 +142,28 @@ public:
         start.index = entry.index;
         start.background = entry.background;
         start.showTip = entry.showTip;
+        EndPreview(*m_Level);
         m_Started = FeedLevel(*m_Level, record, start);
         // The level's panel shows score and lives when the game has one.
         m_Level->m_Draw.SetHud(!HasWindow(GetWidgetName()));
     }
     bool IsStarted() const override { return m_Started; }
+
+    cLevel* GetLevel() override { return m_Level; }
+
+    void Preview(const cLevelRecord& record, const std::string& background) override {
+        m_Level->Clear();
+        m_Level->SetScene(record.scene);
+        m_Level->SetBackground(background);
+        m_Level->AddWall(record.wall);
+        for (const std::string& line : record.bricks) m_Level->AddBrick(line);
+        for (const std::string& group : record.groups) m_Level->AddGroup(group, record.splines);
+        for (const std::string& boss : record.bosses) m_Level->AddBoss(boss);
+        if (m_Level->HasBoss()) m_Level->PlaceBosses();
+        PreviewStage(*m_Level);
+        m_Level->m_Draw.SetHud(false);
+        m_Level->SetState(e_LevelPlaying);
+    }
 
     std::string GetMusic() const override { return m_Level->GetMusic(); }
     eLevelResult GetResult() const override { return m_Level->GetResult(); }
@@ -160,6 +188,16 @@ public:
     float GetTimeLeft() const override { return LevelTimeOf(*m_Level); }
 
 private:
+    // A scroller stage behind the menus: its formations fly in, the clock
+    // stands still and bricks that reach the bottom simply vanish.
+    static void PreviewStage(cLevel&) {}
+    static void PreviewStage(cScroller& level) {
+        level.SetMenuBackground(true);
+        StartScrollerStage(level, kPreviewStageTime);
+    }
+    static constexpr float kPreviewStageTime = 10;
+    static void EndPreview(cLevel&) {}
+    static void EndPreview(cScroller& level) { level.SetMenuBackground(false); }
     static float LevelTimeOf(const cLevel&) { return 0; }
     static float LevelTimeOf(const cScroller& level) { return level.GetLevelTime(); }
 

@@ -34,6 +34,8 @@ struct sLevelCalls {
     std::function<void(const std::string&)> openWindow;
     // The level's tip, when it is entered the first time.
     std::function<void(const std::string&)> showTip;
+    // Fades a music in (true) or out over the seconds.
+    std::function<void(const std::string&, bool, float)> fadeMusic;
     // Number of damage meshes of a brick mesh set (0: unknown set).
     std::function<int(const std::string&)> brickMeshCount;
     // The brick sets of the resource index, for drawing (they outlive the
@@ -55,11 +57,16 @@ public:
     void EndLevel(cLevel& level) override;
     void OpenWindow(const std::string& name) override;
     void ShowTip(const std::string& text) override;
+    // The level's music; stopping fades out the music the level started,
+    // whichever it was.
+    void PlayMusic(const std::string& name, float fadeSeconds) override;
+    void StopMusic(const std::string& name, float fadeSeconds) override;
     int GetBrickMeshCount(const std::string& set) override;
     void Apply3D() override;
 
 private:
     sLevelCalls m_Calls;
+    std::string m_Music;  // playing since the level took the focus
 };
 
 class cLevelSlot {
@@ -82,6 +89,14 @@ public:
     virtual void Clear() = 0;
     // Ends a running level at once with a result.
     virtual void Finish(eLevelResult result) = 0;
+    // The level widget itself (the menu background draws it and keeps its
+    // previewed bat in it).
+    virtual cLevel* GetLevel() = 0;
+    // Builds the record for the menu background's preview: the scene,
+    // background, wall, bricks, groups and bosses, without bat, tip,
+    // bottom, music or the player's data, and lets it play on its own
+    // (no score line). Start undoes it.
+    virtual void Preview(const cLevelRecord& record, const std::string& background) = 0;
     // The level plays itself (the headless simulator's bot).
     virtual void SetAutoplay(bool on) = 0;
 

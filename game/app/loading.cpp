@@ -1,5 +1,7 @@
 #include "game/app/loading.h"
 
+#include <chrono>
+
 #include <utility>
 
 #include "engine/base/log.h"
@@ -217,14 +219,23 @@ void cLoadingWidget::OnFocus() {
 void cLoadingWidget::Update(float /*seconds*/) {
     if (!m_Queue.empty() || m_Loading) {
         if (m_LabelShown && m_Loading && ++m_FrameCounter % 6 != 0) return;
-        if (m_Loading)
-            LoadCurrent();
-        else
-            Announce();
+        const auto start = std::chrono::steady_clock::now();
+        const auto budget = std::chrono::duration<float>(m_Budget);
+        do {
+            Step();
+        } while (m_Budget > 0 && !m_LabelShown && (!m_Queue.empty() || m_Loading) &&
+                 std::chrono::steady_clock::now() - start < budget);
     } else if (m_Start) {
         m_Start = false;
         if (m_Finish) m_Finish();
     }
+}
+
+void cLoadingWidget::Step() {
+    if (m_Loading)
+        LoadCurrent();
+    else
+        Announce();
 }
 
 void cLoadingWidget::Announce() {

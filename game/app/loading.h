@@ -143,6 +143,10 @@ public:
 
     // A label shows the file being loaded (the load then waits for it).
     void SetLabelShown(bool shown) { m_LabelShown = shown; }
+    // Without a label, each Update goes on announcing and loading items
+    // until this many seconds have passed (0: one step an Update), so that
+    // loading is not held to the frame rate.
+    void SetFrameBudget(float seconds) { m_Budget = seconds; }
     void SetBackColor(float r, float g, float b) { m_Back[0] = r, m_Back[1] = g, m_Back[2] = b; }
 
     float GetProgress() const { return m_Progress; }
@@ -152,6 +156,7 @@ public:
     bool IsLoading() const { return m_Loading != nullptr; }
 
 private:
+    void Step();
     void Announce();
     void LoadCurrent();
     void DrawProgress();
@@ -169,6 +174,7 @@ private:
     bool m_LabelShown = false;
     bool m_Start = true;
     int m_FrameCounter = 0;
+    float m_Budget = 0;
     float m_Back[3] = {0, 0, 0};
 };
 

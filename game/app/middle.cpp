@@ -19,6 +19,8 @@ cMiddle* g_Middle = nullptr;
 namespace {
 
 const char kSender[] = "cMiddle";
+// Seconds of loading work per frame (the loading picture stays responsive).
+constexpr float kLoadingFrameBudget = 0.05f;
 
 int FindTexture(const std::string& name) {
     vok::cTextureManager* textures = vok::GetTextures();
@@ -77,6 +79,8 @@ void cMiddle::EndSplash() {
     LoadTextureFile("{StaticPath}/texture/system/gui_loading_progress.jpg");
     LoadScreen("loading", "{StaticPath}/gui/game_loading.lua");
     auto* loading = new cLoadingWidget([this] { FinishLoading(); });
+    // Loading runs as fast as it can while the picture stays alive.
+    loading->SetFrameBudget(kLoadingFrameBudget);
     loading->SetBackColor(m_BackColor[0], m_BackColor[1], m_BackColor[2]);
     if (vok::g_Game)
         vok::g_Game->SetFocusWidget("loading");

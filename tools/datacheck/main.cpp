@@ -262,9 +262,12 @@ private:
         return !tail.empty() && (tail == "e" || std::all_of(tail.begin(), tail.end(), ::isdigit));
     }
 
-    // A texture a model's material names, loaded from the model's folder.
+    // A texture a model's material names, loaded from the model's folder
+    // unless a texture of that name was loaded before it or the program
+    // makes it.
     void ModelTexture(const fs::path& model, const std::string& texture) {
         fs::path pic;
+        if (m_Res.textures.count(texture) || IsProgramTexture(texture)) return;
         if (FindPicture(model.parent_path() / texture, pic))
             m_Res.textures.insert(texture);
         else

@@ -140,10 +140,10 @@ const std::vector<std::string>& PlannedBats() {
     return k;
 }
 
+bool IsProgramTexture(const std::string& name) { return name == "rt_menu"; }
+
 bool IsLater(const std::string& name) {
     static const std::set<std::string> k = {
-        // The menu background comes with its models.
-        "gui00", "gui01", "gui02",
         // The loading screen's script comes with it.
         "gui/game_loading.lua"};
     return k.count(name) > 0;

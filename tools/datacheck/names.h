@@ -25,6 +25,8 @@ const std::vector<std::string>& PlannedBats();
 // Names (resources, or file paths for fixed files) of content known to come
 // later: reported as "missing (later)" even where their category is required.
 bool IsLater(const std::string& name);
+// Textures the program makes itself (render targets): models may name them.
+bool IsProgramTexture(const std::string& name);
 
 // Clips the game plays by name, per animation set (= mesh name).
 struct sClipNeed {

@@ -60,6 +60,7 @@ int main(int argc, char** argv) {
     modelgen::MakeRobots(out);
     modelgen::MakeScenes(out);
     modelgen::MakeBosses(out);
+    modelgen::MakeMenu(out);
     std::printf("modelgen: %d files\n", out.Count());
     return out.Ok() ? 0 : 1;
 }

@@ -59,5 +59,6 @@ void MakeRobots(Output& out);  // with their glow layers _rob01 .. _rob04
 void MakeScenes(Output& out);
 void MakeReefBricks(Output& out);  // pebble
 void MakeBosses(Output& out);  // boss01 .. boss05 with their skins
+void MakeMenu(Output& out);  // the menu hall gui00, gui01, gui02 and its scene
 
 }  // namespace modelgen

@@ -57,6 +57,7 @@ protected:
         setenv("SDL_VIDEODRIVER", "offscreen", 0);  // a person may choose X instead
         setenv("XDG_DATA_HOME", (m_Temp.Path() + "/data").c_str(), 1);
         if (!test::GlWindowAvailable()) GTEST_SKIP() << "no GL window can be made here";
+        BeforeGame();
         Start();
     }
     void TearDown() override {
@@ -100,6 +101,8 @@ protected:
         m_Game.reset();
         for (int s = 0; s < e_svcCount; ++s) SetServiceHooks(static_cast<eService>(s), {});
     }
+    // Before the engine and its input devices are made.
+    virtual void BeforeGame() {}
     // Between the engine and the game (the data folder is known).
     virtual void BeforeInit() {}
 

@@ -74,6 +74,8 @@ public:
     void Clear() override {}
     void Finish(eLevelResult r) override { result = r; }
     void SetAutoplay(bool) override {}
+    cLevel* GetLevel() override { return nullptr; }
+    void Preview(const cLevelRecord&, const std::string&) override {}
     std::vector<int> starts;
     eLevelResult result = e_ResultNone;
 };

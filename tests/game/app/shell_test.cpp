@@ -132,6 +132,8 @@ public:
         m_End();
     }
     void SetAutoplay(bool) override {}
+    cLevel* GetLevel() override { return nullptr; }
+    void Preview(const cLevelRecord&, const std::string&) override {}
 
     std::function<void()> m_End;
     std::vector<std::string> m_Names;

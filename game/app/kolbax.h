@@ -126,11 +126,6 @@ public:
         m_Options.autoplay = on;
         if (m_CurrentSlot) m_CurrentSlot->SetAutoplay(on);
     }
-
-    // The menu background's previews: a bat (empty: none) and a level of a
-    // theme (empty theme: none).
-    void ShowMenuBat(const std::string& bat);
-    void ShowMenuLevel(const std::string& theme, int level);
     bool IsLoadingFinished() const { return m_LoadingFinished; }
 
     // The per-tick work outside the focused widget: hand-over requests,

@@ -125,18 +125,19 @@ void AddLeg(Part& to, V3 hip, V3 knee, V3 foot, float thick) {
 }
 
 // A claw arm from the shoulder to the wrist and two jaws opening sideways
-// (they read from above), with a glowing knuckle.
-Part Pincer(const std::string& name, V3 shoulder, V3 wrist, float size) {
+// (they read from above), with a glowing knuckle; the jaws and the wrist
+// are of the skin cell `jaws`.
+Part Pincer(const std::string& name, V3 shoulder, V3 wrist, float size, int jaws = e_Armour) {
     Part p = Strut(shoulder, wrist, size * 0.22f, e_Metal);
     p.name = name;
-    p.Append(Ball(wrist, {size * 0.45f, size * 0.45f, size * 0.4f}, e_Armour));
+    p.Append(Ball(wrist, {size * 0.45f, size * 0.45f, size * 0.4f}, jaws));
     p.Append(Ball(shoulder, {size * 0.3f, size * 0.3f, size * 0.3f}, e_Glow));
     const V3 dir = Unit(wrist - shoulder), side = Unit(Cross(dir, {0, 0, 1}));
     for (int j = 0; j < 2; ++j) {
         const float s = j ? -1.f : 1.f;
         const V3 mid = wrist + dir * (size * 0.7f) + side * (s * size * 0.55f);
         const V3 tip = wrist + dir * (size * 1.5f) + side * (s * size * 0.1f);
-        p.Append(Strut(wrist + side * (s * size * 0.2f), mid, size * 0.2f, e_Armour));
+        p.Append(Strut(wrist + side * (s * size * 0.2f), mid, size * 0.2f, jaws));
         p.Append(Spike(mid, tip, size * 0.22f, e_Metal));
     }
     return p;
@@ -205,7 +206,7 @@ void AddEyes(Part& to, V3 centre, float spread, int count, float r) {
 Part CrabHull(const Look& k) {
     const float z = k.height;
     const V3 b = k.body;
-    Part base = Ball({0, 0, z + 0.3f}, {b.x * 1.05f, b.y * 1.0f, b.z * 1.15f}, e_Hull);
+    Part base = Ball({0, 0, z + 0.3f}, {b.x * 1.0f, b.y * 1.1f, b.z * 0.95f}, e_Hull);
     base.name = "base";
     base.Append(Box("belly", {0, 0, z - b.z * 0.45f}, {b.x * 0.8f, b.y * 0.75f, b.z * 0.55f}, 0.4f, e_Armour));
     base.Append(Box("brow", {b.x * 0.75f, 0, z + b.z * 0.55f}, {b.x * 0.25f, b.y * 0.55f, b.z * 0.35f}, 0.3f,
@@ -357,8 +358,8 @@ Part SpiderHull(const Look& k) {
         const float sy = side ? -1.f : 1.f;
         for (int i = 0; i < 4; ++i) {
             const float x = b.x * 0.55f - i * b.x * 0.35f, fx = x + (i - 1.5f) * 1.6f;
-            AddLeg(base, {x, sy * b.y * 0.45f, z}, {x + (i - 1.5f) * 0.8f, sy * (b.y + 1.2f), z + 4.0f},
-                   {fx, sy * (b.y + 4.0f), 0}, 0.6f);
+            AddLeg(base, {x, sy * b.y * 0.45f, z}, {x + (i - 1.5f) * 1.2f, sy * (b.y + 2.5f), z + 5.0f},
+                   {fx, sy * (b.y + 5.5f), 0}, 0.6f);
         }
     }
     return base;
@@ -384,6 +385,7 @@ Part MakeHand(const Look& k, int which, float sy) {
     case 1: return Pincer(name, at + V3{-k.hand, -sy * 0.5f, 1.4f}, at + V3{-0.2f, 0, -0.4f}, k.hand * 0.8f);
     case 4: return Pincer(name, {b.x * 0.7f, sy * b.y * 0.35f, k.height}, at + V3{0, -sy * k.hand * 0.5f, -0.5f},
                           k.hand * 0.85f);
+    case 0: return Pincer(name, {b.x * 0.35f, sy * b.y * 0.75f, k.height + 0.5f}, at, k.hand * 1.2f, e_Hull);
     default: return Pincer(name, {b.x * 0.35f, sy * b.y * 0.75f, k.height + 0.5f}, at, k.hand * 0.9f);
     }
 }
@@ -451,7 +453,7 @@ void MakeBosses(Output& out) {
         {"boss02", 0x3a6aa8, 0x40d0ff, {7, 6, 3.2f}, 5.5f, 2.2f, 3, 3, 0},
         {"boss03", 0x6a7a34, 0xffc020, {8, 6.5f, 2.4f}, 4.0f, 2.4f, 3, 3, 4},
         {"boss04", 0x7a3a8a, 0xff40d0, {6.5f, 6.5f, 3.6f}, 5.5f, 3.8f, 0, 0, 0},
-        {"boss05", 0x3c3c46, 0xff2020, {9, 8, 3.6f}, 6.0f, 2.8f, 3, 3, 4},
+        {"boss05", 0x6a1c22, 0xff2020, {9, 8, 3.6f}, 6.0f, 2.8f, 3, 3, 4},
     };
     for (int i = 0; i < 5; ++i) MakeBoss(out, looks[i], i);
 }

@@ -116,10 +116,10 @@ Part Barrel(const std::string& name, V3 at, float length, float radius, int cell
 }
 
 // A leg of two beams from the hip over the knee to the foot, with a knee
-// joint and a spiked foot.
-void AddLeg(Part& to, V3 hip, V3 knee, V3 foot, float thick) {
-    to.Append(Strut(hip, knee, thick, e_Armour));
-    to.Append(Strut(knee, foot, thick * 0.75f, e_Metal));
+// joint and a spiked foot; the thigh and the shin of the given skin cells.
+void AddLeg(Part& to, V3 hip, V3 knee, V3 foot, float thick, int thigh = e_Armour, int shin = e_Metal) {
+    to.Append(Strut(hip, knee, thick, thigh));
+    to.Append(Strut(knee, foot, thick * 0.75f, shin));
     to.Append(Ball(knee, {thick * 1.4f, thick * 1.4f, thick * 1.4f}, e_Glow));
     to.Append(Spike(foot + V3{0, 0, 0.6f}, foot - V3{0, 0, 0.2f}, thick * 0.9f, e_Armour));
 }
@@ -357,9 +357,9 @@ Part SpiderHull(const Look& k) {
     for (int side = 0; side < 2; ++side) {
         const float sy = side ? -1.f : 1.f;
         for (int i = 0; i < 4; ++i) {
-            const float x = b.x * 0.55f - i * b.x * 0.35f, fx = x + (i - 1.5f) * 1.6f;
+            const float x = b.x * 0.55f - i * b.x * 0.35f, fx = x + (i - 1.5f) * 3.0f;
             AddLeg(base, {x, sy * b.y * 0.45f, z}, {x + (i - 1.5f) * 1.2f, sy * (b.y + 2.5f), z + 5.0f},
-                   {fx, sy * (b.y + 5.5f), 0}, 0.6f);
+                   {fx, sy * (b.y + 5.5f), 0}, 0.6f, e_Hull, e_Armour);
         }
     }
     return base;

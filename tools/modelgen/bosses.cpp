@@ -325,7 +325,7 @@ Part DrumHull(const Look& k) {
             const V3 d = {std::cos(a), 0, std::sin(a)};
             const V3 at = V3{0, y, z} + d * (r - 0.2f);
             if (at.z < 1.0f) continue;  // no spikes into the floor
-            base.Append(Spike(at, at + d * 2.4f, 0.75f, e_Metal));
+            base.Append(Spike(at, at + d * 3.4f, 0.9f, e_Metal));
         }
     for (int side = 0; side < 2; ++side) {
         const float sy = side ? -1.f : 1.f;
@@ -452,7 +452,7 @@ void MakeBosses(Output& out) {
         {"boss01", 0xb0402a, 0xff6020, {6, 7, 2.6f}, 4.5f, 2.6f, 3, 3, 0},
         {"boss02", 0x3a6aa8, 0x40d0ff, {7, 6, 3.2f}, 5.5f, 2.2f, 3, 3, 0},
         {"boss03", 0x6a7a34, 0xffc020, {8, 6.5f, 2.4f}, 4.0f, 2.4f, 3, 3, 4},
-        {"boss04", 0x7a3a8a, 0xff40d0, {6.5f, 6.5f, 3.6f}, 5.5f, 3.8f, 0, 0, 0},
+        {"boss04", 0x9a30b0, 0xff40d0, {6.5f, 6.5f, 3.6f}, 5.5f, 3.8f, 0, 0, 0},
         {"boss05", 0x6a1c22, 0xff2020, {9, 8, 3.6f}, 6.0f, 2.8f, 3, 3, 4},
     };
     for (int i = 0; i < 5; ++i) MakeBoss(out, looks[i], i);

@@ -1,21 +1,22 @@
 // A whole game through real input, on a small theme of two levels written
 // for the test beside the game's own themes: a new user makes his profile
-// (types his name, Enter), goes from the main menu to the level choice, the first level with its tip, a pause, the level played to
-// the end by the computer, the statistics counting up (a key shows the end
-// at once, a second one closes them), an upgrade point spent, the second
-// level played by a player who keeps his bat away from the ball until every
-// life is gone, the game-over box, the score in the highscores screen that follows, the
-// music volume and the window size changed in the options, and quitting. A
-// second start of the program finds the player, his progress, the settings
-// and the highscore again. With VOK_SHOT_DIR set, every screen on
-// the way is saved there.
+// (types his name, Enter), goes from the main menu to the level choice, the
+// first level with its tip, a pause, the level played to the end by the
+// computer, the statistics counting up (a key shows the end at once, a
+// second one closes them), an upgrade point spent, the second level played
+// by a player who keeps his bat away from the ball until every life is
+// gone, the game-over box, the score on the highscores screen that follows,
+// the music volume and the window size changed in the options, and
+// quitting. A second start of the program finds the player, his progress,
+// the settings and the highscore again. With VOK_SHOT_DIR set, every
+// screen on the way is saved there.
 #include <filesystem>
 #include <fstream>
 #include <utility>
 
+#include "engine/sound/soundmanager.h"
 #include "game/app/gamectrl_imagelist.h"
 #include "game/app/screen_statistics.h"
-#include "engine/sound/soundmanager.h"
 #include "game/level/level.h"
 #include "game/objects/ball.h"
 #include "game/objects/bat.h"
@@ -319,8 +320,7 @@ TEST_F(GameFlow, FromTheMenuThroughTwoLevelsToGameOverAndBack) {
              EXPECT_NEAR(music, 0.33f, 0.02f) << "where the thumb was let go";
              ClickOnRow("options", "lstResolution", 1, 32);  // 1024x768
          }},
-        {"the larger window", [&] { return ClientSize(1024, 768); },
-         [&] { m_Width = 1024, m_Height = 768; }},
+        {"the larger window", [&] { return ClientSize(1024, 768); }, [&] { m_Width = 1024, m_Height = 768; }},
         {"the options in the larger window", [&] { return Settled("options"); },
          [&] {
              Save("flow_options_1024.png");

@@ -25,10 +25,11 @@ void cKolbax::CreateMenuWidget() {
     calls.fadeMusic = [](const std::string& name, bool in, float seconds) { FadeMusic(name, in, seconds); };
     m_Menu = new cMenuWidget(std::move(calls));
     // The screens that use the arrow keys themselves (theme and level
-    // choice, help pages) keep them: there only Tab and the pad's Enter and
+    // choice, help pages, the player list, the difficulty, the two tables)
+    // keep them: there only Tab and the pad's Enter and
     // Escape move about.
     if (vok::cGUI* gui = vok::GetGUI())
-        for (const char* name : {"start1", "startN", "help"})
+        for (const char* name : {"start1", "startN", "help", "profile_select", "profile_add", "highscores"})
             if (vok::cWindow* window = gui->GetWindow(name)) window->SetArrowFocus(false);
 }
 

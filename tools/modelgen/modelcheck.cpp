@@ -171,8 +171,10 @@ void CheckModel(const std::string& file, Lib3dsFile* f) {
     }
     const std::string tex = f->materials->texture1_map.name;
     // Brick meshes are skinned by the brick materials; the reflector is loaded
-    // for its body only. Neither needs a texture of its own.
-    const bool brick = file.find("/model/bricks/") != std::string::npos;
+    // for its body only; the menu hall borrows a brick skin and the preview
+    // target the program draws. None needs a texture of its own.
+    const bool brick = file.find("/model/bricks/") != std::string::npos ||
+                       file.find("/model/gui/") != std::string::npos;
     const bool bodyOnly = Base(file) == "reflector";
     if (!brick && !f->meshes && !f->cameras) Error(file, "no mesh objects");
     if (!brick && !bodyOnly && f->meshes) {

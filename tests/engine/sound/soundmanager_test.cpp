@@ -174,8 +174,15 @@ TEST_F(SoundTest, InstancesPlayStopAndLoop) {
         EXPECT_TRUE(sound.Play());
         EXPECT_TRUE(sound.IsActive());
         EXPECT_FALSE(sound.IsLooping());
-        Sleep(60);
-        const long long played = Audio()->ChannelGetPosition(sound.GetChannel());
+        // The mixer thread runs when the machine lets it: wait until it has
+        // played a while (the sound lasts a second).
+        long long played = 0;
+        for (int i = 0; i < 150 && played == 0; ++i) {
+            Sleep(20);
+            played = Audio()->ChannelGetPosition(sound.GetChannel());
+        }
+        Sleep(200);
+        played = Audio()->ChannelGetPosition(sound.GetChannel());
         EXPECT_GT(played, 0);
         EXPECT_TRUE(sound.Play(false));  // already playing: keeps its place
         EXPECT_GE(Audio()->ChannelGetPosition(sound.GetChannel()), played);

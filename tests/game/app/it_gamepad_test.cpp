@@ -85,7 +85,9 @@ TEST_F(PadFlow, PadAndKeyboardReachTheMenusAndThePadSteersTheBat) {
         {"the main menu", [&] { return Settled("main"); }, [&] { PadButton(SDL_CONTROLLER_BUTTON_DPAD_DOWN); }},
         {"the first button has the key focus", [&] { return KeyFocus("main") == "btStart"; },
          [&] { PadButton(SDL_CONTROLLER_BUTTON_DPAD_DOWN); }},
-        {"the second one", [&] { return KeyFocus("main") == "btOptions"; },
+        {"the second one", [&] { return KeyFocus("main") == "btProfile"; },
+         [&] { PadButton(SDL_CONTROLLER_BUTTON_DPAD_DOWN); }},
+        {"the third one", [&] { return KeyFocus("main") == "btOptions"; },
          [&] { PadButton(SDL_CONTROLLER_BUTTON_A); }},
         {"A opened the options", [&] { return Settled("options") && Gone("main"); },
          [&] { m_Volume = g_SoundManager->GetVolume(cSoundManager::e_Music); }},
@@ -106,7 +108,11 @@ TEST_F(PadFlow, PadAndKeyboardReachTheMenusAndThePadSteersTheBat) {
          }},
         {"Tab reached the first button", [&] { return KeyFocus("main") == "btStart"; },
          [&] { Key(SDL_SCANCODE_RETURN); }},
-        {"Enter pressed it: a level runs", [&] {
+        {"Enter pressed it: the level choice", [&] { return Settled("startN") && Gone("main"); },
+         [&] { PadButton(SDL_CONTROLLER_BUTTON_A); }},
+        {"A started the level: its tip", [&] { return Settled("messagebox"); },
+         [&] { PadButton(SDL_CONTROLLER_BUTTON_A); }},
+        {"A closed the tip: the level runs", [&] {
              cBat* bat = Bat();
              return m_App->IsLevelRunning() && Focused("impact") && Gone("main") && bat &&
                     bat->IsIn(eBatState::Life);

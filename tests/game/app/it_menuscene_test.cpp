@@ -71,6 +71,12 @@ TEST_F(MenuFlow, MenuSceneShowsPreviewsAndSwitchesTheMusic) {
              EXPECT_FALSE(menu->IsLevelShown());
              EXPECT_EQ(menu->GetBatHandle(), 0u);
              Key(SDL_SCANCODE_RETURN);
+         }},
+        {"the level choice", [&] { return Settled("startN") && Gone("main"); },
+         [&] { Key(SDL_SCANCODE_RETURN); }},
+        {"the level's tip", [&] { return m_App->IsLevelRunning() && Settled("messagebox"); },
+         [&] {
+             Key(SDL_SCANCODE_RETURN);
              wait.Mark();
          }},
         {"a level with its own music",

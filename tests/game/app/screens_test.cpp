@@ -107,12 +107,13 @@ TEST_F(ScreenFlow, ClosingAScreenLeadsOn) {
     struct sCase {
         const char* closed;
         const char* boxId;  // the message box shown before, "" for none
-        int level;          // the level that was played
+        int level;          // the level that was played (kLast: the theme's last)
         int score;          // the player's score at the end
         const char* next;   // the screen shown next ("" for none)
         int started;
         bool exits;
     };
+    constexpr int kLast = -1;
     const sCase cases[] = {
         // Won with upgrade points to spend: the upgrade screen first.
         {"statistics", "", 2, 1000000, "rpg", -1, false},
@@ -120,11 +121,11 @@ TEST_F(ScreenFlow, ClosingAScreenLeadsOn) {
         {"statistics", "", 2, 0, "impact", 3, false},
         {"rpg", "", 2, 1000000, "impact", 3, false},
         // The last level won: the congratulation box.
-        {"rpg", "", 7, 0, "messagebox", -1, false},
+        {"rpg", "", kLast, 0, "messagebox", -1, false},
         // Game over and the congratulations enter the highscores when the
         // score does; otherwise back to the main menu.
         {"messagebox", "gameover", 4, 500, "highscores", -1, false},
-        {"messagebox", "congratulation", 7, 500, "highscores", -1, false},
+        {"messagebox", "congratulation", kLast, 500, "highscores", -1, false},
         {"messagebox", "gameover", 4, 0, "main", -1, false},
         // The level ended from the pause screen: the game was saved.
         {"messagebox", "abort", 4, 500, "main", -1, false},
@@ -142,8 +143,10 @@ TEST_F(ScreenFlow, ClosingAScreenLeadsOn) {
         game.Players().LoadProfiles("tester");
         auto slot = std::make_unique<cCountingSlot>();
         cCountingSlot* level = slot.get();
-        game.SetLevelSlots(std::move(slot), nullptr);
-        ASSERT_EQ(game.StartLevel("aurora", c.level), 0);
+        // The theme may end with a scroller stage: both kinds of level count.
+        game.SetLevelSlots(std::move(slot), std::make_unique<cCountingSlot>());
+        const int last = static_cast<int>(game.Themes().GetTheme("aurora").levels.size()) - 1;
+        ASSERT_EQ(game.StartLevel("aurora", c.level == kLast ? last : c.level), 0);
         game.GetCurrentPlayer()->m_Score = c.score;
         if (*c.boxId) game.MessageBox("text", "header", 0, c.boxId);
         level->starts.clear();

@@ -62,9 +62,9 @@ void MakeMenu(Output& out) {
     Model hall;
     hall.material = "gui00";
     hall.texture = "iron";
-    // Panels of 20 units keep each grid under the meshes' vertex limit.
-    Part wall = PanelGrid("wall", -200, 200, -96, 96, 20, 160);
-    Part floor = PanelGrid("floor", -200, 200, -40, 150, 20, 0);
+    // Panels of 25 units keep each grid under the meshes' vertex limit.
+    Part wall = PanelGrid("wall", -200, 200, -96, 96, 25, 160);
+    Part floor = PanelGrid("floor", -200, 200, -40, 150, 25, 0);
     // The floor grid lies flat: turn the upright grid about x.
     floor.Turn(0, -kPi / 2);
     floor.Move({0, 0, -46});

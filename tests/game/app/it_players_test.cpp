@@ -70,7 +70,7 @@ protected:
     void Type(const char* text) { Push(testsupport::TextEvent(Window(), text)); }
     const cPlayer* Current() { return m_App->GetCurrentPlayer(); }
     static std::string PageName(int i) {
-        char name[16];
+        char name[32];
         std::snprintf(name, sizeof name, "game_help%02d", i);
         return name;
     }

@@ -16,12 +16,12 @@
 #include "game/objects/ball.h"
 #include "game/objects/bat.h"
 #include "game/objects/bonus.h"
+#include "game/objects/boss.h"
 #include "game/objects/brick.h"
 #include "game/objects/bullets.h"
 #include "game/objects/laser.h"
 #include "game/objects/meshbreak.h"
 #include "game/objects/projectile.h"
-#include "game/objects/boss.h"
 #include "game/objects/robot.h"
 #include "game/rules/player.h"
 
@@ -299,16 +299,20 @@ void cLevelRender::DrawRobot(const cRobot& robot) {
                 DrawNamedSurface(*mesh, cRobot::kPartNames[part], robot.GetRenderMatrix(),
                                  &robot.GetBodyAnimation());
     // The parts that broke off fly about their own centres.
-    const vok::cBreak& pieces = robot.GetBreaker();
-    if (pieces.IsPieceActive(-1))
-        for (size_t i = 0; i < mesh->m_Surfaces.size(); ++i) {
-            if (!pieces.IsPieceActive(static_cast<int>(i))) continue;
-            const vok::cSurface& s = mesh->m_Surfaces[i];
-            theRender->SetTransform(vok::e_TransformWorld,
-                                    mat4::Translate(-s.m_Centre) * pieces.GetPiece(static_cast<int>(i)));
-            vok::DrawSurface(s);
-        }
+    DrawBrokenPieces(*mesh, robot.GetBreaker());
     ++m_Drawn;
+}
+
+// Each surface of the mesh that broke off, turned about its own centre.
+void cLevelRender::DrawBrokenPieces(const vok::cMesh& mesh, const vok::cBreak& pieces) {
+    if (!pieces.IsPieceActive(-1)) return;
+    for (size_t i = 0; i < mesh.m_Surfaces.size(); ++i) {
+        if (!pieces.IsPieceActive(static_cast<int>(i))) continue;
+        const vok::cSurface& s = mesh.m_Surfaces[i];
+        theRender->SetTransform(vok::e_TransformWorld,
+                                mat4::Translate(-s.m_Centre) * pieces.GetPiece(static_cast<int>(i)));
+        vok::DrawSurface(s);
+    }
 }
 
 // The parts still standing (the hands turned while they grab), then the
@@ -322,18 +326,11 @@ void cLevelRender::DrawBoss(const cBoss& boss) {
     for (int part = 0; part < cBoss::e_BossPartCount; ++part) {
         if (!boss.HasBossPart(part)) continue;
         const bool hand = part == cBoss::e_BossLeftHand || part == cBoss::e_BossRightHand;
-        const mat4 world = grabbing && hand ? boss.GetHandMatrix(part) * boss.GetRenderMatrix() : boss.GetRenderMatrix();
+        const mat4 world =
+            grabbing && hand ? boss.GetHandMatrix(part) * boss.GetRenderMatrix() : boss.GetRenderMatrix();
         DrawNamedSurface(*mesh, cBoss::PartName(part), world, &boss.GetBodyAnimation());
     }
-    const vok::cBreak& pieces = boss.GetBreaker();
-    if (pieces.IsPieceActive(-1))
-        for (size_t i = 0; i < mesh->m_Surfaces.size(); ++i) {
-            if (!pieces.IsPieceActive(static_cast<int>(i))) continue;
-            const vok::cSurface& s = mesh->m_Surfaces[i];
-            theRender->SetTransform(vok::e_TransformWorld,
-                                    mat4::Translate(-s.m_Centre) * pieces.GetPiece(static_cast<int>(i)));
-            vok::DrawSurface(s);
-        }
+    DrawBrokenPieces(*mesh, boss.GetBreaker());
     ++m_Drawn;
 }
 
@@ -525,13 +522,14 @@ void cLevelRender::DrawHalos(cLevel& level, const vok::cCamera& camera) {
 // ---------------------------------------------------------------------------
 // Score and lives
 
+vok::cTextRenderer* cLevelRender::GetTextRenderer() {
+    if (vok::g_Game && vok::g_Game->m_TextRenderer) return vok::g_Game->m_TextRenderer;
+    if (!m_OwnText) m_OwnText = std::make_unique<vok::cTextRenderer>();
+    return m_OwnText.get();
+}
+
 void cLevelRender::DrawHud(const cLevel& level) {
-    vok::cTextRenderer* text =
-        vok::g_Game && vok::g_Game->m_TextRenderer ? vok::g_Game->m_TextRenderer : nullptr;
-    if (!text) {
-        if (!m_OwnText) m_OwnText = std::make_unique<vok::cTextRenderer>();
-        text = m_OwnText.get();
-    }
+    vok::cTextRenderer* text = GetTextRenderer();
     if (!m_HudFont) return;
     const vok::sViewport& vp = theRender->GetViewport();
     const float w = vp.width > 0 ? static_cast<float>(vp.width) : 800.f;

@@ -31,6 +31,7 @@
 namespace vok {
 class cMaterial;
 class cCamera;
+class cBreak;
 class cMesh;
 class cScene;
 class cTextRenderer;
@@ -116,6 +117,9 @@ private:
     void DrawMeshBreak(const cMeshBreak& debris);
     void DrawRobot(const cRobot& robot);
     void DrawBoss(const cBoss& boss);
+    void DrawBrokenPieces(const vok::cMesh& mesh, const vok::cBreak& pieces);
+    // The game's text batch, or the renderer's own without a game.
+    vok::cTextRenderer* GetTextRenderer();
     void DrawBonus(const cBonus& bonus);
     void DrawBonusGlow(const cBonus& bonus);
     void DrawShell(const cShellBase& shell);

@@ -65,12 +65,7 @@ void cLevelRender::DrawDebugOverlay(cLevel& level) {
     vok::cTextureManager* textures = vok::GetTextures();
     const int font = textures ? textures->Find("font_system") : 0;
     if (lines.empty() || !font) return;
-    vok::cTextRenderer* text =
-        vok::g_Game && vok::g_Game->m_TextRenderer ? vok::g_Game->m_TextRenderer : nullptr;
-    if (!text) {
-        if (!m_OwnText) m_OwnText = std::make_unique<vok::cTextRenderer>();
-        text = m_OwnText.get();
-    }
+    vok::cTextRenderer* text = GetTextRenderer();
     theRender->Disable(vok::e_Lighting | vok::e_DepthTest | vok::e_Culling);
     theRender->SetTransform(vok::e_TransformProjection,
                             mat4::Ortho(0, kOverlayWidth, 0, kOverlayHeight, -1, 1));

@@ -65,19 +65,6 @@ struct sAcknowledged {
     }
 };
 
-// A free loopback port (bound once, then closed again).
-int FreePort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t size = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-    close(fd);
-    return ntohs(address.sin_port);
-}
-
 pid_t StartServer(const sOptions& options, const std::string& db, int port) {
     const pid_t pid = fork();
     if (pid == 0) {
@@ -197,7 +184,7 @@ int CheckFile(const std::string& db, sAcknowledged& acked) {
 int Run(const sOptions& options, const std::string& label, int killAt) {
     const std::string db = options.work + "/" + label + ".db";
     for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(db + suffix);
-    const int port = FreePort();
+    const int port = scores::FreeLoopbackPort();
     const pid_t pid = StartServer(options, db, port);
     if (pid < 0) {
         std::printf("%s: the server did not start\n", label.c_str());

@@ -1,7 +1,9 @@
 #include "tools/scores/server.h"
 
 #include <httplib.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <climits>
@@ -269,5 +271,17 @@ int cScoreServer::Bind(const std::string& address, int port) {
 bool cScoreServer::Listen() { return m_Http->listen_after_bind(); }
 
 void cScoreServer::Stop() { m_Http->stop(); }
+
+int FreeLoopbackPort() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t size = sizeof address;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+    close(fd);
+    return ntohs(address.sin_port);
+}
 
 }  // namespace scores

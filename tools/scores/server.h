@@ -94,4 +94,8 @@ private:
     std::map<std::string, sBucket> m_Buckets;
 };
 
+// A loopback port free at this moment (bound once, then closed again), for
+// tests and the load generator.
+int FreeLoopbackPort();
+
 }  // namespace scores

@@ -486,7 +486,9 @@ TEST_F(LevelEffectsTest, TheBatTrailsExhaustWhenItFliesAwayAndBurnsWhenItCrashes
         EXPECT_EQ(fx.GetPool(ePool::Smoke)->GetEmitterCount(), c.smoke) << c.shot;
         EXPECT_EQ(fx.GetPool(ePool::Firetail)->GetEmitterCount(), c.fire) << c.shot;
         EXPECT_GT(fx.GetPool(ePool::Smoke)->CountLive(), 15) << c.shot;
-        if (c.state == eBatState::Crashing) EXPECT_GT(fx.GetPool(ePool::Explosion)->CountLive(), 0);
+        if (c.state == eBatState::Crashing) {
+            EXPECT_GT(fx.GetPool(ePool::Explosion)->CountLive(), 0);
+        }
         // Removed (a crash below the field, or a level cleared), the bat's
         // emitters are released at once.
         bat->Remove();

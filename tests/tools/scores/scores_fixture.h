@@ -28,18 +28,8 @@ inline bool operator==(const sScoreRow& a, const sScoreRow& b) {
 
 namespace scorestest {
 
-// A loopback port that nothing listens on (bound once, then closed).
-inline int ClosedPort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t size = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-    close(fd);
-    return ntohs(address.sin_port);
-}
+// A loopback port that nothing listens on.
+inline int ClosedPort() { return scores::FreeLoopbackPort(); }
 
 class cRunningServer {
 public:

@@ -10,118 +10,16 @@
 // bricks), aim.png (the aiming line of a held ball), pull.png (the pull
 // beam), reflector.png (the reflector's ray and the shine of a prize),
 // bat_flight.png and bat_crash.png (the bat leaving the field).
-#include <functional>
-
 #include "game/effects/particlepool.h"
 #include "game/level/leveleffects.h"
 #include "game/objects/bat.h"
-#include "game/objects/bonus.h"
 #include "game/objects/bonus_reflector.h"
 #include "game/objects/brick.h"
-#include "game/objects/bullets.h"
-#include "game/objects/projectile.h"
-#include "levelrender_fixture.h"
+#include "leveleffects_fixture.h"
 
 namespace {
 
 using namespace levelrender_test;
-
-// Where single objects are placed: open sky between the bat and the bricks.
-const vec3 kSpot(-10, 30, 0);
-
-void Shot(const char* name, const sShot& shot) {
-    if (const char* dir = std::getenv("VOK_SHOT_DIR")) WritePng(std::string(dir) + "/" + name, shot);
-}
-
-class LevelEffectsTest : public LevelRenderTest {
-protected:
-    // Pixels of the box of half size `half` around p that differ clearly.
-    static int Changed(const sShot& a, const sShot& b, sPoint p, int half = 40) {
-        int n = 0;
-        for (int y = std::max(0, p.y - half); y < std::min(kHeight, p.y + half); ++y)
-            for (int x = std::max(0, p.x - half); x < std::min(kWidth, p.x + half); ++x)
-                n += Distance(a.At(x, y), b.At(x, y)) > 40;
-        return n;
-    }
-
-    // Plays the level as the game does: ticks, frames and the renderer's
-    // per-frame step (the particles).
-    void Run(int ticks) {
-        // Particles face the camera of the frame before: the game always has one.
-        if (!m_Framed) DrawFrame();
-        m_Framed = true;
-        for (int i = 0; i < ticks; ++i) {
-            m_Level->Tick();
-            m_Level->Update(vok::kTickTime);
-            m_Draw.Update(*m_Level, vok::kTickTime);
-        }
-    }
-
-    bool m_Framed = false;
-
-    cBonus* Capsule(int kind, const vec3& p) {
-        auto* c = m_Level->Spawn<cBonus>(kind);
-        c->SetPosition(p);
-        c->SetState(1);
-        c->Update(0);  // places the drawing matrix
-        return c;
-    }
-};
-
-struct sProjectile {
-    const char* name;
-    std::function<cObject*(cImpact&, const vec3&)> make;
-};
-
-const sProjectile kProjectiles[] = {
-    {"shell",
-     [](cImpact& l, const vec3& p) {
-         auto* s = l.Spawn<cShell>(0u);
-         s->SetBase("s300");
-         s->SetPosition(p);
-         s->SetFlightDirection({1, 0, 0});
-         s->SetState(1);
-         s->Update(0);
-         return s;
-     }},
-    {"bomb",
-     [](cImpact& l, const vec3& p) {
-         auto* b = l.Spawn<cBomb>(0u);
-         b->SetPosition(p);
-         b->SetState(1);
-         return b;
-     }},
-    {"meteor",
-     [](cImpact& l, const vec3& p) {
-         auto* m = l.Spawn<cMeteor>();
-         m->SetPosition(p);
-         m->SetState(1);
-         return m;
-     }},
-    {"cannon ball",
-     [](cImpact& l, const vec3& p) {
-         auto* c = l.Spawn<cCannonBall>();
-         c->SetPosition(p);
-         c->SetState(1);
-         return c;
-     }},
-    {"bullets",
-     [](cImpact& l, const vec3& p) {
-         auto* b = l.Spawn<cBullets>(0u);
-         b->SetState(1);
-         b->Shoot(p);
-         b->Shoot(p + vec3(3, 0, 0));
-         b->Update(0.02f);
-         return b;
-     }},
-    {"laser",
-     [](cImpact& l, const vec3& p) {
-         auto* laser = l.Spawn<cLaser>(0u);
-         laser->SetHarmless(true);
-         laser->Fire(p - vec3(0, 8, 0), {0, 1, 0}, 16);
-         return laser;
-     }},
-};
 
 TEST_F(LevelEffectsTest, EveryCapsuleKindIsDrawnWithItsOwnFace) {
     StartLevel(0, "");

@@ -186,6 +186,13 @@ void cLevelEffects::FollowBrick(cObject& o, sFollow& f) {
         fx.MakeSparks(p, count, 0, 0.25f, 0.3f);
     }
     f.damage = damage;
+    // An explosive brick flashes the moment it breaks; its blast follows.
+    const int state = brick.GetState();
+    if (o.GetType() == e_TypeExplBrick && state == 2 && f.state != 2) {
+        const float r = brick.ExplosionRadius();
+        fx.MakeExplosion(1, 0, r, r, p);
+    }
+    f.state = state;
     // A prize that the bonus bricks set while the level runs shines until
     // the brick gives it up; prizes from the level file stay a surprise.
     const bool marked = f.prize == 0 && brick.GetPrize() != 0 && brick.GetState() != 2;

@@ -64,7 +64,7 @@ private:
         sEmitterHandle first, second;
         std::vector<sEmitterHandle> pieces;  // broken meshes: one per flying piece
         float damage = 0;                    // bricks and robots: the damage last seen
-        int state = 0;                       // robots: the state last seen; bullets: the shots seen
+        int state = 0;                       // bricks, robots: the state last seen; bullets: the shots seen
         float clock = 0;                     // crashing bats, broken gates: time to the next burst
         int prize = -1;                      // bricks: the prize when first seen (-1: not yet)
         bool seen = false;

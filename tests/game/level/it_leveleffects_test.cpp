@@ -459,4 +459,79 @@ TEST_F(LevelEffectsTest, ABrokenGateSparksOnceASecond) {
     Shot("gate_sparks.png", DrawFrame());
 }
 
+// The scenes a player sees when the level turns violent: each plays for a
+// while, shows its effects in the pools, and is written for a person to
+// look at (bombing.png, cluster.png, robot_breakup.png).
+TEST_F(LevelEffectsTest, ABombardmentRainsBombsThatTrailSmoke) {
+    StartLevel(0, "back01");
+    m_Level->SetState(e_LevelPlaying);
+    ASSERT_TRUE(m_Level->OnBonus(e_BonusBombing));
+    int most = 0;
+    for (int i = 0; i < 150 && most < 3; ++i) {
+        Run(1);
+        most = std::max(most, m_Level->CountObjects(e_TypeBomb));
+    }
+    EXPECT_GE(most, 3) << "fewer than three bombs in the air at once within 5 s";
+    const cParticleSystem& fx = m_Draw.GetEffects().GetParticles();
+    EXPECT_GE(fx.GetPool(ePool::Smoke)->GetEmitterCount(), 1);
+    EXPECT_GT(fx.GetPool(ePool::Smoke)->CountLive(), 20);
+    Shot("bombing.png", DrawFrame());
+}
+
+// Breaking one explosive brick of a packed cluster sets its neighbours off:
+// a flash where each breaks, blasts that take the next ones.
+TEST_F(LevelEffectsTest, AnExplosiveClusterGoesOffInAChainOfFlashes) {
+    const cThemeRecord& theme = m_Themes.GetTheme("aurora");
+    int index = -1;
+    for (size_t i = 0; i < theme.levels.size() && index < 0; ++i)
+        if (theme.levels[i].name == "Powder keg") index = static_cast<int>(i);
+    ASSERT_GE(index, 0);
+    StartLevel(index, "back03");
+    m_Level->SetState(e_LevelPlaying);
+    const int charges = m_Level->CountObjects(e_TypeExplBrick);
+    ASSERT_GE(charges, 3);
+    // The charge with the most charges close around it.
+    cBrick* first = nullptr;
+    int packed = -1;
+    for (cObject* a : m_Level->Objects(e_TypeExplBrick)) {
+        int n = 0;
+        for (cObject* b : m_Level->Objects(e_TypeExplBrick))
+            n += a != b && vok::Distance(a->GetPosition(), b->GetPosition()) < 8;
+        if (n > packed) first = static_cast<cBrick*>(a), packed = n;
+    }
+    Run(1);
+    const cParticlePool& flashes = *m_Draw.GetEffects().GetParticles().GetPool(ePool::Explosion);
+    first->Damage(first->GetStrength());
+    Run(1);
+    EXPECT_EQ(flashes.CountLive(), 1);  // the brick's own flash, before its blast
+    int most = 0;
+    for (int i = 0; i < 60 && m_Level->CountObjects(e_TypeExplBrick) > charges - 3; ++i) {
+        Run(1);
+        most = std::max(most, flashes.CountLive());
+        if (i == 8) Shot("cluster.png", DrawFrame());
+    }
+    EXPECT_LE(m_Level->CountObjects(e_TypeExplBrick), charges - 3) << "no chain";
+    EXPECT_GE(most, 4);
+}
+
+// A robot that dies throws sparks, and every part that flies off smokes
+// until it is gone.
+TEST_F(LevelEffectsTest, ARobotBreaksApartWithSparksAndSmokingParts) {
+    StartLevel(0, "back01");
+    m_Level->SetState(e_LevelPlaying);
+    StandingRobot<cGuard>(*m_Level);
+    auto* guard = static_cast<cRobot*>(m_Level->First(e_TypeGuard));
+    ASSERT_NE(guard, nullptr);
+    Run(2);
+    const cParticleSystem& fx = m_Draw.GetEffects().GetParticles();
+    guard->SetState(static_cast<int>(eRobotState::Dying));
+    Run(6);
+    EXPECT_GE(fx.GetPool(ePool::Spark)->CountLive(), 30);
+    EXPECT_GE(fx.GetPool(ePool::Firetail)->GetEmitterCount(), 4);  // one a flying part
+    EXPECT_GT(fx.GetPool(ePool::Firetail)->CountLive(), 20);
+    Shot("robot_breakup.png", DrawFrame());
+    Run(60);
+    EXPECT_EQ(fx.GetPool(ePool::Firetail)->GetEmitterCount(), 0);
+}
+
 }  // namespace

@@ -14,7 +14,6 @@
 
 #include "game/objects/bonus_reflector.h"
 #include "game/objects/boss.h"
-#include "game/objects/robotkinds.h"
 #include "leveleffects_fixture.h"
 
 namespace {
@@ -51,16 +50,6 @@ std::string BrickLineOfKind(const cThemeRegistry& themes, int kind) {
                 return moved;
             }
     return {};
-}
-
-template <class tRobot>
-vec3 StandingRobot(cImpact& level) {
-    // Out of its gate a robot stands 10 units above the field.
-    auto* robot = level.Spawn<tRobot>();
-    robot->SetPosition(kSpot + vec3(0, 0, 10));
-    robot->SetState(static_cast<int>(eRobotState::Active));
-    robot->Update(0);
-    return robot->GetRenderPosition();
 }
 
 class LevelObjectsTest : public LevelEffectsTest {

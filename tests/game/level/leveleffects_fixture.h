@@ -12,6 +12,7 @@
 #include "game/objects/bullets.h"
 #include "game/objects/laser.h"
 #include "game/objects/projectile.h"
+#include "game/objects/robotkinds.h"
 #include "levelrender_fixture.h"
 
 namespace levelrender_test {
@@ -58,6 +59,17 @@ protected:
         return c;
     }
 };
+
+// A robot of a kind standing at the spot as it stands once out of its gate
+// (10 units above the field); where it is drawn.
+template <class tRobot>
+vec3 StandingRobot(cImpact& level) {
+    auto* robot = level.Spawn<tRobot>();
+    robot->SetPosition(kSpot + vec3(0, 0, 10));
+    robot->SetState(static_cast<int>(eRobotState::Active));
+    robot->Update(0);
+    return robot->GetRenderPosition();
+}
 
 // Every kind of shot, made in flight at a point.
 struct sProjectile {

@@ -27,13 +27,18 @@ constexpr float kMuzzleSpread = 0.3f;
 constexpr float kPieceSmokeRate = 30;
 
 // A bat that flies away leaves a thick exhaust; one that crashes burns,
-// smokes and goes off every second on its way down.
-constexpr float kExhaustRate = 40, kCrashFireRate = 10, kCrashSmokeRate = 15;
+// smokes and goes off every second on its way down. Its fire and smoke are
+// twice as dense and its smoke a good deal wider than the bare minimum, or
+// the bat's own body hides most of them.
+constexpr float kExhaustRate = 40, kCrashFireRate = 20, kCrashSmokeRate = 30;
+const vec3 kCrashSmokeLift(0, 1, 2);
+const vec3 kCrashFireDrift[2] = {{-0.5f, 0, 0.5f}, {0.5f, 1, 1.5f}};
+const vec3 kCrashSmokeDrift[2] = {{-0.5f, 0.5f, 0.5f}, {0.5f, 2.5f, 1.5f}};
 constexpr float kCrashBurstPeriod = 1, kCrashBurstSpread = 6, kCrashBurstSize = 3;
 constexpr int kCrashBurstCount = 4;
-// A broken gate sparks once a second above its middle.
-constexpr float kGateSparkPeriod = 1, kGateSparkRise = 1.5f;
-constexpr int kGateSparks = 15;
+// A broken gate sparks once a second above its middle, with a puff of
+// smoke; the sparks are large enough to be seen at the top of the field.
+constexpr float kGateSparkPeriod = 1, kGateSparkRise = 1.5f, kGateSparkMin = 0.5f, kGateSparkMax = 0.6f;
 // Shine rays: a bonus brick's prize (from the brick's top) and the
 // reflector's two ends.
 constexpr float kShineRate = 20, kPrizeRay = 8, kReflectorRay = 4, kPrizeRise = 1;
@@ -147,6 +152,12 @@ void cLevelEffects::Follow(cObject& o, sFollow& f) {
         fx.SetSizeRange(f.first, size, size);
     } else if (type == e_TypeBat) {
         FollowBat(static_cast<const cBat&>(o), f);
+        if (o.GetState() == static_cast<int>(eBatState::Crashing)) {
+            // Out of the bat's body, which would hide the smoke.
+            fx.MoveEmitter(f.first, p + kCrashSmokeLift);
+            fx.MoveEmitter(f.second, p + kCrashSmokeLift);
+            return;
+        }
     } else if (o.IsType(e_FamilyBrick)) {
         FollowBrick(o, f);
         return;
@@ -204,7 +215,8 @@ void cLevelEffects::FollowBrick(cObject& o, sFollow& f) {
         f.clock += m_Dt;
         if (f.clock >= kGateSparkPeriod) {
             f.clock = 0;
-            fx.MakeSparks(p + vec3(0, 0, kGateSparkRise), kGateSparks, 0.5f, 0.25f, 0.25f);
+            fx.MakeSparks(p + vec3(0, 0, kGateSparkRise), kGateSparks, 0.5f, kGateSparkMin, kGateSparkMax);
+            fx.MakePuff(0.5f, 1, 1.5f, p + vec3(0, 0, kGateSparkRise));
         }
     } else {
         f.clock = 0;
@@ -226,7 +238,10 @@ void cLevelEffects::FollowBat(const cBat& bat, sFollow& f) {
             f.first = fx.MakeSmoke(kCrashFireRate);
             SetEmitter(fx, f.first, 1.28f, 1.28f, 2, 2.5f, -1, 0.5f);
             f.second = fx.MakeTrail(kCrashSmokeRate);
-            SetEmitter(fx, f.second, 4, 5.5f, 1, 1.2f, 0.3f, 0.5f);
+            SetEmitter(fx, f.second, 4, 5.5f, 1.5f, 2, 0.6f, 0.5f);
+            // Both rise out of the bat and towards the viewer.
+            fx.SetVelocityRange(f.first, kCrashFireDrift[0], kCrashFireDrift[1]);
+            fx.SetVelocityRange(f.second, kCrashSmokeDrift[0], kCrashSmokeDrift[1]);
         }
         f.state = state;
     }

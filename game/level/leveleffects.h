@@ -48,6 +48,8 @@ constexpr int kBeamKinds = 4;
 
 class cLevelEffects {
 public:
+    // Sparks of a broken gate's burst.
+    static constexpr int kGateSparks = 15;
     cLevelEffects();
     void Update(cLevel& level, float dt);
     void Render() { m_System.Render(); }

@@ -455,7 +455,8 @@ TEST_F(LevelEffectsTest, ABrokenGateSparksOnceASecond) {
     Run(25);
     EXPECT_EQ(sparks.CountLive(), 0);  // not before a second has passed
     Run(8);
-    EXPECT_EQ(sparks.CountLive(), 15);
+    EXPECT_EQ(sparks.CountLive(), cLevelEffects::kGateSparks);
+    Run(6);  // the sparks fly apart
     Shot("gate_sparks.png", DrawFrame());
 }
 

@@ -396,51 +396,67 @@ TEST_F(LevelEffectsTest, TheBatTrailsExhaustWhenItFliesAwayAndBurnsWhenItCrashes
     }
 }
 
-// The effects and the drawing only read the level: a busy level (balls in
-// play, lightning, a meteor shower, the attraction, a reflector) steps to
-// the same objects, score and shared generator state with a screen as
-// without one.
+// The effects and the drawing only read the level: busy levels step to the
+// same objects, score and shared generator state with a screen as without
+// one. The table: balls in play with lightning, a meteor shower, the
+// attraction and a reflector; an explosive cluster under a bombardment;
+// robots out of their gates with a guard hunting the bat; a boss under
+// meteors.
 TEST_F(LevelEffectsTest, DrawingTheEffectsLeavesTheSimulationAsItIs) {
-    const auto play = [&](bool draw) {
-        m_Level = std::make_unique<cImpact>();
-        m_Host = std::make_unique<cDrawHost>(m_Data);  // the score starts at 0 again
-        m_Level->SetHost(m_Host.get());
-        m_Draw.GetEffects().Clear();
-        SetRandomSeed(7);
-        StartLevel(0, "back01");
-        m_Level->SetState(e_LevelPlaying);
-        m_Level->GetBat()->ReleaseBalls();
-        for (int kind : {e_BonusBrickLightning, e_BonusMeteor, e_BonusBatAttraction, e_BonusReflector})
-            m_Level->OnBonus(kind);
-        for (int i = 0; i < 150; ++i) {
-            m_Level->Tick();
-            m_Level->Update(vok::kTickTime);
-            if (!draw) continue;
-            m_Draw.Update(*m_Level, vok::kTickTime);
-            if (i % 10 == 0) DrawFrame();
-        }
-        std::string trace;
-        char line[96];
-        for (cObject* o : *m_Level) {
-            const vec3 p = o->GetPosition();
-            std::snprintf(line, sizeof line, "%08x %d %.4f %.4f %.4f\n", o->GetType(), o->GetState(), p.x,
-                          p.y, p.z);
-            trace += line;
-        }
-        return trace + std::to_string(m_Level->GetScore()) + " " + std::to_string(RandomBits());
+    struct {
+        const char* level;
+        std::vector<int> bonuses;
+        int ticks;
+    } const cases[] = {
+        {"First light", {e_BonusBrickLightning, e_BonusMeteor, e_BonusBatAttraction, e_BonusReflector}, 150},
+        {"Powder keg", {e_BonusBombing, e_BonusExplosiveBall, e_BonusTriple}, 150},
+        {"Workshop", {e_BonusEvilGuard, e_BonusGun, e_BonusTriple}, 300},
+        {nullptr, {e_BonusMeteor, e_BonusCannon}, 300},  // the first boss level
     };
-    const std::string headless = play(false);
-    const std::string drawn = play(true);
-    EXPECT_GT(m_Draw.GetEffects().GetParticles().CountLive(), 100) << "the drawn run made no effects";
-    EXPECT_EQ(headless, drawn);
+    const int bossLevel = 8;
+    for (const auto& c : cases) {
+        const int index = c.level ? LevelNamed(c.level) : bossLevel;
+        SCOPED_TRACE(c.level ? c.level : "boss");
+        ASSERT_GE(index, 0);
+        int most = 0;  // live particles in the drawn run
+        const auto play = [&](bool draw) {
+            m_Level = std::make_unique<cImpact>();
+            m_Host = std::make_unique<cDrawHost>(m_Data);  // the score starts at 0 again
+            m_Level->SetHost(m_Host.get());
+            m_Draw.GetEffects().Clear();
+            SetRandomSeed(7);
+            StartLevel(index, "back01");
+            m_Level->SetState(e_LevelPlaying);
+            m_Level->GetBat()->ReleaseBalls();
+            for (int kind : c.bonuses) m_Level->OnBonus(kind);
+            for (int i = 0; i < c.ticks; ++i) {
+                m_Level->Tick();
+                m_Level->Update(vok::kTickTime);
+                if (!draw) continue;
+                m_Draw.Update(*m_Level, vok::kTickTime);
+                most = std::max(most, m_Draw.GetEffects().GetParticles().CountLive());
+                if (i % 10 == 0) DrawFrame();
+            }
+            std::string trace;
+            char line[96];
+            for (cObject* o : *m_Level) {
+                const vec3 p = o->GetPosition();
+                std::snprintf(line, sizeof line, "%08x %d %.4f %.4f %.4f\n", o->GetType(), o->GetState(), p.x,
+                              p.y, p.z);
+                trace += line;
+            }
+            return trace + std::to_string(m_Level->GetScore()) + " " + std::to_string(RandomBits());
+        };
+        const std::string headless = play(false);
+        const std::string drawn = play(true);
+        EXPECT_GT(most, 50) << "the drawn run made no effects";
+        EXPECT_EQ(headless, drawn);
+    }
 }
 
 // A broken gate sparks once a second until it is mended.
 TEST_F(LevelEffectsTest, ABrokenGateSparksOnceASecond) {
-    const cThemeRecord& theme = m_Themes.GetTheme("aurora");
-    int index = -1;
-    for (size_t i = 0; i < theme.levels.size() && index < 0; ++i)
-        if (theme.levels[i].name == "Workshop") index = static_cast<int>(i);
+    const int index = LevelNamed("Workshop");
     ASSERT_GE(index, 0);
     StartLevel(index, "back02");
     m_Level->SetState(e_LevelPlaying);
@@ -482,10 +498,7 @@ TEST_F(LevelEffectsTest, ABombardmentRainsBombsThatTrailSmoke) {
 // Breaking one explosive brick of a packed cluster sets its neighbours off:
 // a flash where each breaks, blasts that take the next ones.
 TEST_F(LevelEffectsTest, AnExplosiveClusterGoesOffInAChainOfFlashes) {
-    const cThemeRecord& theme = m_Themes.GetTheme("aurora");
-    int index = -1;
-    for (size_t i = 0; i < theme.levels.size() && index < 0; ++i)
-        if (theme.levels[i].name == "Powder keg") index = static_cast<int>(i);
+    const int index = LevelNamed("Powder keg");
     ASSERT_GE(index, 0);
     StartLevel(index, "back03");
     m_Level->SetState(e_LevelPlaying);

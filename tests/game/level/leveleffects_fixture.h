@@ -49,6 +49,14 @@ protected:
         }
     }
 
+    // The index of the first theme's level of that name (-1: none).
+    int LevelNamed(const std::string& name) const {
+        const cThemeRecord& theme = m_Themes.GetTheme("aurora");
+        for (size_t i = 0; i < theme.levels.size(); ++i)
+            if (theme.levels[i].name == name) return static_cast<int>(i);
+        return -1;
+    }
+
     bool m_Framed = false;
 
     cBonus* Capsule(int kind, const vec3& p) {

@@ -25,3 +25,11 @@ inline bool OpenBenchDevice(vok::cSdlWindow& window, benchmark::State& state, co
     vok::CreateBufferManager();
     return true;
 }
+
+// Takes down what OpenBenchDevice made.
+inline void CloseBenchDevice(vok::cSdlWindow& window) {
+    vok::DestroyBufferManager();
+    vok::theRender->Free();
+    vok::DestroyRender();
+    window.Destroy();
+}

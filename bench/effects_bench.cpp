@@ -76,12 +76,7 @@ void EffectsFrame(benchmark::State& state, bool draw) {
     state.counters["live"] = fx.GetParticles().CountLive();
     state.counters["balls"] = level->GetBallCount();
     level.reset();
-    if (draw) {
-        vok::DestroyBufferManager();
-        vok::theRender->Free();
-        vok::DestroyRender();
-        window.Destroy();
-    }
+    if (draw) CloseBenchDevice(window);
 }
 
 void BM_EffectsUpdate(benchmark::State& state) { EffectsFrame(state, false); }

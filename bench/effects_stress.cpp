@@ -13,24 +13,17 @@
 // Counters: balls, meteors and live particles at the end.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "bench_device.h"
-#include "engine/base/paths.h"
+#include "bench_level.h"
 #include "engine/base/tick.h"
-#include "engine/physics/body.h"
-#include "engine/render/mesh_services.h"
-#include "engine/render/texture.h"
-#include "game/app/levelrender_data.h"
 #include "game/level/impact.h"
 #include "game/level/levelrender.h"
 #include "game/level/levelstart.h"
-#include "game/level/theme.h"
 #include "game/objects/ball.h"
 #include "game/objects/bat.h"
 #include "game/objects/bonus.h"
@@ -41,19 +34,10 @@
 namespace {
 
 constexpr int kBalls = 200;
-constexpr int kExplosions = 20;
-// An explosion's flash lives 1.28 s: one every 64 ms keeps twenty alive.
+// An explosion's flash lives 1.28 s (77 frames): one every fourth frame
+// (an even one: the level steps on those) keeps about twenty alive.
 constexpr int kFramesPerExplosion = 4;
 constexpr float kFrame = 1.f / 60;
-
-class cBenchHost : public cLevelHost {
-public:
-    explicit cBenchHost(const sDrawingData& data) : m_Data(data) {}
-    int GetBrickMeshCount(const std::string& set) override { return CountBrickMeshes(m_Data.meshes, set); }
-
-private:
-    const sDrawingData& m_Data;
-};
 
 // Processor time of the whole process so far, every thread, in seconds.
 double ProcessSeconds() {
@@ -61,14 +45,6 @@ double ProcessSeconds() {
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-int FullestLevel(const cThemeRecord& theme) {
-    int best = 0;
-    for (size_t i = 0; i < theme.levels.size(); ++i)
-        if (theme.levels[i].bricks.size() > theme.levels[static_cast<size_t>(best)].bricks.size())
-            best = static_cast<int>(i);
-    return best;
 }
 
 // Keeps the scene as busy as asked: lost balls are replaced, the meteor
@@ -89,21 +65,13 @@ void KeepBusy(cImpact& level) {
 void StressScene(benchmark::State& state, bool timeLevelStep) {
     vok::cSdlWindow window;
     if (!OpenBenchDevice(window, state, "effects stress bench")) return;
-    char cache[] = "/tmp/vok_stressbench_XXXXXX";
-    if (mkdtemp(cache)) vok::g_AppPath = cache;
-    vok::g_StaticPath = "data";
-    vok::CreateTextureManager();
-    vok::RegisterMeshServices();
-    vok::CreateBodyManager();
     {
-        sDrawingData data;
-        cThemeRegistry themes;
-        themes.LoadTheme("aurora");
-        const cThemeRecord& theme = themes.GetTheme("aurora");
-        vok::LoadTexture("{StaticPath}/texture/gui/gui_font1");
-        if (!LoadDrawingData("bat01", &data) || theme.levels.empty()) {
+        cBenchLevelData loaded("aurora");
+        if (!loaded.IsLoaded()) {
             state.SkipWithError("generated data missing: run from build/game");
         } else {
+            const sDrawingData& data = loaded.GetData();
+            const cThemeRecord& theme = loaded.GetTheme();
             SetRandomSeed(2026);
             cBenchHost host(data);
             cImpact level;
@@ -111,7 +79,7 @@ void StressScene(benchmark::State& state, bool timeLevelStep) {
             cLevelRender draw;
             draw.SetBrickSets(&data.meshes, &data.materials);
             draw.SetHud(true);
-            const int index = FullestLevel(theme);
+            const int index = loaded.FullestLevel();
             sLevelStart start;
             start.index = index;
             start.background = "back02";
@@ -167,15 +135,7 @@ void StressScene(benchmark::State& state, bool timeLevelStep) {
             level.Clear();
         }
     }
-    vok::DeleteAllContexts();
-    vok::DestroyBodyManager();
-    vok::UnregisterMeshServices();
-    vok::DestroyTextureManager();
-    vok::DestroyBufferManager();
-    vok::theRender->Free();
-    vok::DestroyRender();
-    window.Destroy();
-    std::system((std::string("rm -rf ") + cache).c_str());
+    CloseBenchDevice(window);
 }
 
 void BM_StressFrame(benchmark::State& state) { StressScene(state, true); }

@@ -13,7 +13,9 @@
 
 namespace {
 
-// Trails of shells, bombs and meteors: smoke that swells as it thins.
+// Trails of shells, bombs, cannon balls (a small dark ball high over the
+// field is hard to follow without one) and meteors: smoke that swells as it
+// thins.
 constexpr float kTrailRate = 30, kMeteorRate = 15;
 // The ball's tail: short-lived bright dots, 60 a second, 1.5 units across
 // a ball of normal size.
@@ -81,7 +83,7 @@ void cLevelEffects::Clear() {
 void cLevelEffects::Start(cObject& o, sFollow& f) {
     cParticleSystem& fx = m_System;
     const uint32_t type = o.GetType();
-    if (type == e_TypeShell || type == e_TypeBomb) {
+    if (type == e_TypeShell || type == e_TypeBomb || type == e_TypeCannonBall) {
         f.first = fx.MakeTrail(kTrailRate);
         SetTrail(fx, f.first);
     } else if (type == e_TypeMeteor) {
@@ -264,10 +266,10 @@ void cLevelEffects::Update(cLevel& level, float dt) {
     for (auto& entry : m_Followed) entry.second.seen = false;
     for (cObject* o : level) {
         const uint32_t type = o->GetType();
-        const bool followed = type == e_TypeShell || type == e_TypeBomb || type == e_TypeMeteor ||
-                              type == e_TypeBall || type == e_TypeExplosion || type == e_TypeMeshBreak ||
-                              type == e_TypeBullets || type == e_TypeBat || type == e_TypeReflector ||
-                              o->IsType(e_FamilyBrick) || o->IsType(e_FamilyRobot);
+        const bool followed = type == e_TypeShell || type == e_TypeBomb || type == e_TypeCannonBall ||
+                              type == e_TypeMeteor || type == e_TypeBall || type == e_TypeExplosion ||
+                              type == e_TypeMeshBreak || type == e_TypeBullets || type == e_TypeBat ||
+                              type == e_TypeReflector || o->IsType(e_FamilyBrick) || o->IsType(e_FamilyRobot);
         if (!followed) continue;
         auto [it, made] = m_Followed.try_emplace(o->GetHandle());
         if (made) Start(*o, it->second);

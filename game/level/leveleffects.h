@@ -1,7 +1,8 @@
-// The particles of a running level: the smoke trails of shells and bombs,
-// the fire and smoke of meteors, the glowing tail of every ball, the flash
-// of every explosion, the sparks of a brick or robot that takes a hit and
-// of a robot that breaks down, the smoke behind every flying piece of a
+// The particles of a running level: the smoke trails of shells, bombs and
+// cannon balls, the fire and smoke of meteors, the glowing tail of every
+// ball, the flash of every explosion (and of an explosive brick as it
+// breaks), the sparks of a brick or robot that takes a hit and of a robot
+// that breaks down, the smoke behind every flying piece of a
 // broken mesh, the exhaust of a bat that flies away after a won level and
 // the smoke and fire of one that crashes, the sparks of a broken gate and
 // the shine of a bonus brick's prize and of the reflector's ends; and the

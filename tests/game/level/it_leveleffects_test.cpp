@@ -9,7 +9,10 @@
 // up), meteors.png (a meteor shower), lightning.png (bolts between
 // bricks), aim.png (the aiming line of a held ball), pull.png (the pull
 // beam), reflector.png (the reflector's ray and the shine of a prize),
-// bat_flight.png and bat_crash.png (the bat leaving the field).
+// bat_flight.png and bat_crash.png (the bat leaving the field), ball_tail.png,
+// gun.png, cannon.png and laser_fired.png (the ball and the bat's weapons),
+// bombing.png, cluster.png (an explosive cluster going off),
+// robot_breakup.png, debris_smoke.png, gate_sparks.png and pool_<name>.png.
 #include "game/effects/particlepool.h"
 #include "game/level/leveleffects.h"
 #include "game/objects/bat.h"

@@ -42,8 +42,7 @@ sMesh MakeTorus(int rings, int sides, float major, float minor) {
     std::vector<uint16_t> idx;
     for (int i = 0; i < rings; ++i)
         for (int j = 0; j < sides; ++j) {
-            const auto a = static_cast<uint16_t>(i * (sides + 1) + j),
-                       b = static_cast<uint16_t>(a + sides + 1);
+            const auto a = static_cast<uint16_t>(i * (sides + 1) + j), b = static_cast<uint16_t>(a + sides + 1);
             idx.insert(idx.end(), {a, b, static_cast<uint16_t>(b + 1), a, static_cast<uint16_t>(b + 1),
                                    static_cast<uint16_t>(a + 1)});
         }
@@ -116,8 +115,7 @@ void BM_TexturedLitMeshes(benchmark::State& state) {
         theRender->SwapBuffers();
         t += 0.02f;
     }
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["triangles"] = count * torus.triangles;
     theRender->SetTexture(nullptr);
     theRender->ReleaseTexture(texture);

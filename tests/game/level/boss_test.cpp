@@ -1,11 +1,10 @@
 // Bosses in a headless level, and the scroller mode's formations and clock.
-#include "game/objects/boss.h"
-
 #include <set>
 
 #include "game/level/scroller.h"
-#include "game/objects/bonus.h"
+#include "game/objects/boss.h"
 #include "game/objects/bosskinds.h"
+#include "game/objects/bonus.h"
 #include "game/objects/meshbreak.h"
 #include "game/objects/projectile.h"
 #include "tests/game/level/fixture.h"
@@ -41,8 +40,7 @@ public:
         // The test's own boss bodies, not the game folder's.
         vok::DestroyBodyManager();
         vok::CreateBodyManager();
-        for (const char* name : {"boss01", "boss02", "boss03", "boss04", "boss05"})
-            RegisterBossBody(name, false);
+        for (const char* name : {"boss01", "boss02", "boss03", "boss04", "boss05"}) RegisterBossBody(name, false);
         PrepareBodies({"brick", "steel"}, "bat01");
     }
     void Kill(cBoss* boss) {
@@ -72,10 +70,9 @@ TEST_F(BossFixture, EveryTokenMakesItsKindAndOthersNone) {
         const char* token;
         float hitPoints, low, high;
     };
-    const sCase cases[] = {{"01", 20, 30, 100}, {"011", 25, 30, 100}, {"012", 25, 30, 100},
-                           {"02", 30, 35, 100}, {"021", 40, 35, 100}, {"022", 55, 35, 100},
-                           {"03", 70, 35, 60},  {"031", 55, 35, 60},  {"032", 65, 35, 60},
-                           {"04", 90, 25, 100}, {"05", 140, 40, 100}};
+    const sCase cases[] = {{"01", 20, 30, 100}, {"011", 25, 30, 100}, {"012", 25, 30, 100}, {"02", 30, 35, 100},
+                           {"021", 40, 35, 100}, {"022", 55, 35, 100}, {"03", 70, 35, 60},  {"031", 55, 35, 60},
+                           {"032", 65, 35, 60},  {"04", 90, 25, 100},  {"05", 140, 40, 100}};
     for (const sCase& c : cases) {
         L().Clear();
         cBoss* boss = StartBoss(c.token);
@@ -101,8 +98,9 @@ TEST_F(BossFixture, AttacksFollowTheKindAndDifficulty) {
         std::set<int> attacks;
     };
     const sCase cases[] = {
-        {"01", 0, {5}}, {"01", 2, {5, 6}},     {"012", 1, {5, 7}}, {"02", 0, {9}},       {"022", 2, {9, 7}},
-        {"03", 1, {8}}, {"032", 1, {8, 6, 7}}, {"04", 0, {4}},     {"05", 1, {6, 7, 8}},
+        {"01", 0, {5}},        {"01", 2, {5, 6}},    {"012", 1, {5, 7}},      {"02", 0, {9}},
+        {"022", 2, {9, 7}},    {"03", 1, {8}},       {"032", 1, {8, 6, 7}},   {"04", 0, {4}},
+        {"05", 1, {6, 7, 8}},
     };
     for (const sCase& c : cases) {
         L().Clear();
@@ -256,7 +254,8 @@ public:
     void Build(const std::vector<std::string>& groups, float seconds = cScroller::kStageTime) {
         S().AddWall(kField);
         S().AddBat("bat01");
-        for (int i = 0; i < 4; ++i) S().AddBrick(std::to_string(6 * i) + ",60,0,brick,glaze,16777215,0,1,0");
+        for (int i = 0; i < 4; ++i)
+            S().AddBrick(std::to_string(6 * i) + ",60,0,brick,glaze,16777215,0,1,0");
         for (const std::string& g : groups) S().AddGroup(g, {});
         StartScrollerStage(S(), seconds);
         S().SetState(e_LevelStart);

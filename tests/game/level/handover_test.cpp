@@ -166,8 +166,7 @@ TEST_F(Handover, JunkInALoopWarnsAFewTimesOnly) {
     for (int i = 0; i < 100; ++i) {
         SendRaw(socketPath, "junk");
         const std::string log = Frame();
-        for (size_t at = log.find("refused"); at != std::string::npos; at = log.find("refused", at + 1))
-            ++warnings;
+        for (size_t at = log.find("refused"); at != std::string::npos; at = log.find("refused", at + 1)) ++warnings;
     }
     EXPECT_GE(warnings, 1u);
     EXPECT_LE(warnings, 10u);

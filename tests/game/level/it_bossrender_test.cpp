@@ -11,7 +11,7 @@
 namespace levelrender_test {
 namespace {
 
-constexpr int kBossLevel = 8;       // the first theme's first boss level
+constexpr int kBossLevel = 8;      // the first theme's first boss level
 constexpr int kScrollerLevel = 10;  // and its first scroller stage
 
 void Save(const sShot& shot, const std::string& name) {

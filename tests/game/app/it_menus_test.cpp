@@ -84,4 +84,31 @@ TEST_F(MenuFlow, MainMenuPlayPauseBackToTheMenuAndQuit) {
     EXPECT_EQ(m_Done.size(), steps.size());
 }
 
+// The loading screen shows from the splash's end until the main menu: its
+// bar fills as the queue empties, and it is gone once the menu is up.
+TEST_F(MenuFlow, TheLoadingScreenFillsItsBarUntilTheMenu) {
+    float first = -1, last = -1;
+    const auto bar = [&] { return Control<cProgressBarSysCtrl>("loading", "progress"); };
+    const std::vector<sStep> steps = {
+        {"the loading screen", [&] { return Focused("loading") && !Gone("loading") && bar(); },
+         [&] {
+             first = bar()->GetValue();
+             EXPECT_EQ(Gui().GetCursorCount(), 0) << "nothing to point at while loading";
+         }},
+        {"the bar past its middle", [&] { return Focused("loading") && bar() && bar()->GetValue() >= 0.5f; },
+         [&] {
+             Save("loading.png");
+             last = bar()->GetValue();
+         }},
+        {"the main menu", [&] { return Settled("main"); },
+         [&] {
+             EXPECT_TRUE(Gone("loading"));
+             m_Game->Exit(0);
+         }},
+    };
+    EXPECT_TRUE(Play(steps)) << "done: " << m_Done.size() << " of " << steps.size();
+    EXPECT_LT(first, 0.5f);
+    EXPECT_GT(last, first);
+}
+
 }  // namespace

@@ -2,7 +2,8 @@
 // driver with the real services, data and screen scripts: after loading the
 // main menu is up; Enter opens the level choice and Enter there starts a
 // level, which shows its tip first; Escape pauses it and again
-// resumes it; the pause screen's "Main menu" ends the level with the
+// resumes it (the menu cursor goes and the mouse reaches the level at once,
+// while the pause screen still fades out); the pause screen's "Main menu" ends the level with the
 // "game saved" box, whose Enter leads back to the main menu; Escape there
 // asks whether to quit, and "Yes" ends the program. Every step goes through
 // real SDL events and the engine's own pump. On the way the options open
@@ -53,6 +54,11 @@ TEST_F(MenuFlow, MainMenuPlayPauseBackToTheMenuAndQuit) {
          [&] {
              EXPECT_GT(m_Game->m_PauseCount, 0) << "the level is paused";
              Key(SDL_SCANCODE_ESCAPE);
+         }},
+        {"the pause screen fading out", [&] { return m_Game->m_PauseCount == 0 && !Gone("escape"); },
+         [&] {
+             EXPECT_EQ(Gui().GetCursorCount(), 0) << "the level has the mouse back: no menu cursor";
+             EXPECT_FALSE(Gui().OnMouseMove(400, 300)) << "the mouse moves reach the level";
          }},
         {"the level resumed", [&] { return Gone("escape"); },
          [&] {

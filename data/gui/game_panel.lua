@@ -1,6 +1,6 @@
 -- The strip along the top of the screen over a running level: the player's
--- name, the score, the lives and the robots destroyed. The play field
--- stays clear below it. The panel takes no input: the mouse and the keys
+-- name, the score, the lives and the robots destroyed; the running bonuses
+-- down the left edge. The play field stays clear between them. The panel takes no input: the mouse and the keys
 -- steer the bat. Loaded by game_impact.lua and game_scroller.lua after
 -- game_style.lua.
 
@@ -19,6 +19,25 @@ function LevelPanel(w)
   Style.Label(w, "lbLives", 560, 568, 50, 30, 20, "0", Style.white, left)
   Style.Label(w, "lbRobotsText", 610, 568, 100, 30, 16, "Robots", Style.dim, right)
   Style.Label(w, "lbRobots", 720, 568, 70, 30, 20, "0", Style.white, left)
+  PanelBonuses(w)
+end
+
+-- Down the left edge, the running bonuses: each icon with a bar beside it
+-- that shrinks with the bonus's time or ammunition. When the robots
+-- destroyed earn a life, a heart flies from the middle of the field to the
+-- lives counter in a burst of sparks.
+function PanelBonuses(w)
+  local bonuses = cBonusListCtrl(w, "lstBonuses")
+  bonuses:SetPos(6, 60)
+  bonuses:SetSize(34, 460)
+  local life = cKolbax2LifeCtrl(w, "effKolbax2Life")
+  life:SetTexture("gui_life", cKolbax2LifeCtrl.e_effImage)
+  life:SetTexture("gui_life_effect", cKolbax2LifeCtrl.e_effEffect)
+  life:SetUVSize(4, 4, cKolbax2LifeCtrl.e_effEffect)
+  life:SetPos(376, 284, cKolbax2LifeCtrl.e_effStart)
+  life:SetSize(48, 48, cKolbax2LifeCtrl.e_effStart)
+  life:SetPos(568, 570, cKolbax2LifeCtrl.e_effFinish)
+  life:SetSize(26, 26, cKolbax2LifeCtrl.e_effFinish)
 end
 
 -- A bar under the strip, in the middle, with its caption: the bosses'

@@ -89,8 +89,8 @@ public:
     virtual bool HasState(int bits) const { return (m_State & bits) != 0; }
     virtual const char* GetTypeName() const { return "cCtrl"; }
     // Controls that the keyboard and the game pad can reach (buttons, check
-    // boxes, sliders): Tab, the arrows and the pad move the window's key focus among
-    // them, and Enter presses the focused one. Its bounds order the way
+    // boxes, sliders, lists, edit fields): Tab, the arrows and the pad move
+    // the window's key focus among them, and Enter presses the focused one. Its bounds order the way
     // through the window (top to bottom, left to right).
     virtual bool TakesKeyFocus() const { return false; }
     virtual sRect GetBounds() const { return {}; }
@@ -100,6 +100,10 @@ public:
     // Left (-1) or Right (+1) on the focused control (a slider moves one
     // step); false when the control does nothing with it.
     virtual bool StepByKey(int /*step*/) { return false; }
+    // Up (-1) or Down (+1) on the focused control, in a window that lets
+    // the arrows move the focus (a list moves its selection one row);
+    // false when the control does nothing with it, and the focus moves on.
+    virtual bool ScrollByKey(int /*step*/) { return false; }
     // Whether this control holds its window's key focus (drawn highlighted).
     bool HasKeyFocus() const;
 

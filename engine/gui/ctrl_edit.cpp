@@ -89,6 +89,9 @@ void cEditCtrl::Type(int code) {
     }
     if (!IsTypable(code)) return;
     const bool removed = DeleteSelection();
+    // A selection that held nothing (all of an empty text) ends here too,
+    // or it would take in the letter typed now.
+    m_SelectionStart = -1;
     if (static_cast<int>(GetText().size()) < m_MaxLength) {
         SetText(GetText() + static_cast<char>(code));
     } else if (!removed) {

@@ -54,6 +54,9 @@ public:
 
     int Message(int message, int p1, int p2) override;
     const char* GetTypeName() const override { return "cEditCtrl"; }
+    // The keys reach the field (Tab, the arrows, the pad): with the key
+    // focus it is the window's active control and takes the characters.
+    bool TakesKeyFocus() const override { return true; }
 
     // The plain field keeps no text: SetText does nothing, GetText is empty.
     virtual void SetText(const std::string& text);
@@ -109,6 +112,7 @@ public:
     }
     bool HitTest(float x, float y) const override { return m_Frame->HitTest(x, y); }
     const char* GetTypeName() const override { return "cEditSysCtrl"; }
+    sRect GetBounds() const override { return m_Frame->GetRect(); }
 
     void SetText(const std::string& text) override { m_Text->SetText(text); }
     const std::string& GetText() const override { return m_Text->GetText(); }

@@ -110,6 +110,18 @@ bool cListCtrl::IsSelectedItem(int index) const {
     return InRange(index) && m_Items[static_cast<size_t>(index)].control->HasState(e_Selected);
 }
 
+bool cListCtrl::ScrollByKey(int step) {
+    const int count = GetItemCount();
+    if (m_Multiselect || count == 0 || step == 0) return false;
+    const int at = GetSelectedItem(0);
+    int next = at >= count ? (step > 0 ? 0 : count - 1) : at + (step > 0 ? 1 : -1);
+    while (InRange(next) && GetItem(next)->HasState(e_Disabled)) next += step > 0 ? 1 : -1;
+    if (!InRange(next)) return false;
+    SelectItem(next, true, true);
+    if (InRange(next)) EnsureVisible(next);
+    return true;
+}
+
 void cListCtrl::SelectItem(int index, bool select, bool notify) {
     cCtrl* item = GetItem(index);
     if (!item || item->HasState(e_Disabled)) return;

@@ -47,6 +47,13 @@ public:
     void SetSize(float width, float height, int element = 0) override;
     bool HitTest(float x, float y) const override { return InsideRect(x, y, m_Rect); }
     const char* GetTypeName() const override { return "cListCtrl"; }
+    // A list with items takes the key focus; Up and Down then select the
+    // row before or after the selected one (skipping disabled rows), with
+    // notification, and scroll it into view. Multiselect lists only take
+    // the focus.
+    bool TakesKeyFocus() const override { return GetItemCount() > 0; }
+    sRect GetBounds() const override { return m_Rect; }
+    bool ScrollByKey(int step) override;
 
     // Before the index, or at the end for an index out of range; a null
     // control is not taken.

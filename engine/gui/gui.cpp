@@ -86,7 +86,10 @@ int cGUI::ShowWindow(const std::string& name) {
     if (std::find(m_Visible.begin(), m_Visible.end(), id) == m_Visible.end()) {
         m_Visible.push_back(id);
         if (window->IsActive()) ++m_CursorCount;
+    } else if (window->IsLeaving() && window->IsActive()) {
+        ++m_CursorCount;  // shown again while it was going
     }
+    window->SetLeaving(false);
     SendMessage(id, e_wndShow, 0, 0);
     SendMessage(id, e_wndActivate, 0, 0);
     return 0;
@@ -95,6 +98,13 @@ int cGUI::ShowWindow(const std::string& name) {
 int cGUI::HideWindow(const std::string& name) {
     const unsigned id = FindWindow(name);
     if (id == 0) return 1;
+    // From now on the window takes no input and shows no cursor, however
+    // long its function takes to let it go.
+    cWindow* window = m_Windows[id].get();
+    if (IsWindowVisible(name) && !window->IsLeaving()) {
+        window->SetLeaving(true);
+        if (window->IsActive()) m_CursorCount = std::max(0, m_CursorCount - 1);
+    }
     SendMessage(id, e_wndHide, 0, 0);
     return 0;
 }
@@ -115,7 +125,8 @@ int cGUI::HideWindowImmediately(unsigned id) {
         }
     }
     SendMessage(id, e_wndHideImmediately, 0, 0);
-    if (window->IsActive()) m_CursorCount = std::max(0, m_CursorCount - 1);
+    if (window->IsActive() && !window->IsLeaving()) m_CursorCount = std::max(0, m_CursorCount - 1);
+    window->SetLeaving(false);
     m_Visible.erase(std::remove(m_Visible.begin(), m_Visible.end(), id), m_Visible.end());
     return 0;
 }
@@ -157,6 +168,7 @@ void cGUI::Tick(float seconds) {
 bool cGUI::RouteInput(int message, int p1, int p2) {
     for (auto it = m_Visible.rbegin(); it != m_Visible.rend(); ++it) {
         const cWindow& window = *m_Windows[*it];
+        if (window.IsLeaving()) continue;
         if (window.IsActive()) PostMessage(*it, message, p1, p2);
         if (window.IsModal()) return true;
     }
@@ -184,6 +196,7 @@ enum eFocusKey : int {
 cWindow* cGUI::TopInputWindow() const {
     for (auto it = m_Visible.rbegin(); it != m_Visible.rend(); ++it) {
         cWindow* window = m_Windows[*it].get();
+        if (window->IsLeaving()) continue;
         if (window->IsActive()) return window;
         if (window->IsModal()) return nullptr;
     }
@@ -204,8 +217,14 @@ bool cGUI::OnFocusKey(int code) {
             return window->HasArrowFocus() && window->MoveKeyFocus(step);
         }
         case e_fkUp:
-        case e_fkDown:
-            return window->HasArrowFocus() && window->MoveKeyFocus(code == e_fkUp ? -1 : 1);
+        case e_fkDown: {
+            // Screens that read the arrows themselves get Up and Down.
+            if (!window->HasArrowFocus()) return false;
+            const int step = code == e_fkUp ? -1 : 1;
+            cCtrl* focus = window->GetKeyFocus();
+            if (focus && focus->ScrollByKey(step)) return true;
+            return window->MoveKeyFocus(step);
+        }
         case e_fkEnter:
         case e_fkPadEnter:
         case e_fkSpace: {

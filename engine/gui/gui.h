@@ -8,6 +8,9 @@
 // (keys, characters, mouse) becomes messages posted to every visible window
 // that takes input (its active flag), from the top down to the first modal
 // one; a visible modal window consumes the input, so the game never sees it.
+// A window that is being hidden (HideWindow has begun; its function may
+// fade it out before it leaves the visible list) still draws, but takes no
+// input, keeps none from the windows below, and shows no cursor.
 // Posted messages wait in a queue and are delivered once per 30 Hz tick, in
 // order; each tick also posts a timer message to every visible window, which
 // therefore arrives one tick later. Positions are in virtual-screen units
@@ -171,8 +174,10 @@ public:
     // True when a visible modal window took the input. In the topmost
     // window that takes input, Tab (Shift+Tab backwards) and, where the
     // window allows it, the arrow keys move the key focus among its
-    // buttons, check boxes and sliders; Enter or Space press the focused
-    // button or check box, Left and Right move the focused slider.
+    // buttons, check boxes, sliders, lists and edit fields; Enter or Space
+    // press the focused button or check box, Left and Right move the
+    // focused slider, Up and Down the focused list's selection (past its
+    // ends the focus moves on). Characters go to the focused edit field.
     // Keys used so go to no window.
     bool OnKeyDown(int code);
     bool OnKeyUp(int code);

@@ -30,13 +30,20 @@ int cListItemSysCtrl::Message(int message, int, int) {
     return 0;
 }
 
+// The selected row of a list with the key focus shows in the highlight
+// colour, so that the keys' place can be seen.
 void cListItemSysCtrl::Render() {
+    const bool focused = m_List && HasState(e_Selected) && m_List->HasKeyFocus();
     if (m_List && HasState(e_Selected)) {
         cFrameCtrl& frame = m_List->GetSelectionFrame();
         frame.SetPos(GetRect().x, GetRect().y);
         frame.Render();
     }
+    if (!focused) return cLabelSysCtrl::Render();
+    const uint32_t color = GetColor();
+    SetPackedColor(m_List->GetHighlightColor());
     cLabelSysCtrl::Render();
+    SetPackedColor(color);
 }
 
 // ---------------------------------------------------------------------------

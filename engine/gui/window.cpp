@@ -79,7 +79,11 @@ bool cWindow::MoveKeyFocus(int step) {
         if (ta > tb + 1 || tb > ta + 1) return ta > tb;
         return ra.x < rb.x;
     });
-    const auto at = std::find(ring.begin(), ring.end(), GetKeyFocus());
+    // A field being typed in (made active by a click or by its screen) is
+    // where the keys start from.
+    cCtrl* from = GetKeyFocus();
+    if (!from && Reachable(m_ActiveControl)) from = m_ActiveControl;
+    const auto at = std::find(ring.begin(), ring.end(), from);
     const int n = static_cast<int>(ring.size());
     int next = step > 0 ? 0 : n - 1;
     if (at != ring.end()) next = ((static_cast<int>(at - ring.begin()) + step) % n + n) % n;

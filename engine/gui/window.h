@@ -93,6 +93,10 @@ public:
     bool IsActive() const { return m_Active; }
     void SetModal(bool modal) { m_Modal = modal; }
     bool IsModal() const { return m_Modal; }
+    // Being hidden: HideWindow has begun and the window has not left the
+    // visible list yet (the manager sets it).
+    void SetLeaving(bool leaving) { m_Leaving = leaving; }
+    bool IsLeaving() const { return m_Leaving; }
 
     cWindowFunction& GetFunction() const { return *m_Function; }
     // Replaces the window function (a plain one for null); the old one is
@@ -110,6 +114,7 @@ private:
     std::unique_ptr<cWindowFunction> m_Function;
     bool m_Active = false;
     bool m_Modal = false;
+    bool m_Leaving = false;
     bool m_KeyFocus = false;
     bool m_ArrowFocus = true;
 };

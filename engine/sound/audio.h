@@ -108,6 +108,10 @@ public:
     // mixed samples (so it pauses with the output). A negative target slides
     // to silence and then stops the channel.
     bool ChannelSlideVolume(uint32_t channel, float target, int milliseconds);
+    // Modules only: the volume a channel rests at, without cutting a slide
+    // short. A slide up ends at the new volume instead; a slide to silence
+    // goes on and stops the channel. Without a slide it is ChannelSetVolume.
+    bool ChannelSetRestVolume(uint32_t channel, float volume);
 
     uint32_t MusicLoad(const void* data, size_t size);
     bool MusicFree(uint32_t music);

@@ -322,6 +322,19 @@ bool cAudio::ChannelSet3DAttributes(uint32_t channel, float minDistance, float m
     return true;
 }
 
+bool cAudio::ChannelSetRestVolume(uint32_t channel, float volume) {
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        sModule* module = FindModule(channel);
+        if (!module) return false;
+        if (module->sliding) {
+            if (!module->stopAfterSlide) module->slideTo = std::max(0.f, std::min(volume, 1.f));
+            return true;
+        }
+    }
+    return ChannelSetVolume(channel, volume);
+}
+
 bool cAudio::ChannelSlideVolume(uint32_t channel, float target, int milliseconds) {
     std::lock_guard<std::mutex> lock(m_Lock);
     sModule* module = FindModule(channel);

@@ -151,7 +151,7 @@ bool cMusic::IsActive() const {
 
 void cMusic::SetChannelVolume(float value) {
     cAudio* audio = Audio();
-    if (audio) audio->ChannelSetVolume(GetHandle(), value);
+    if (audio) audio->ChannelSetRestVolume(GetHandle(), value);
 }
 
 bool cMusic::Fade(bool fadeIn, float seconds) {

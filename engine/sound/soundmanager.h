@@ -188,6 +188,8 @@ public:
     uint32_t GetHandle() const;
     bool Play();
     bool IsActive() const;
+    // The volume the music plays at; a fade in progress is not cut short
+    // (a fade-in ends at the new volume, a fade-out still ends in silence).
     void SetChannelVolume(float value);
     // Fades in from silence to the music volume, or out to silence and stop.
     bool Fade(bool fadeIn, float seconds);

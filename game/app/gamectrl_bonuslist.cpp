@@ -85,7 +85,7 @@ void cBonusListItemCtrl::Render() {
     if (!renderer || !m_List) return;
     const vok::sRect icon = GetIconRect();
     renderer->AddQuad(m_Texture, {0, 0, 1, 1}, vok::kWhite, icon);
-    const float f = Value() / m_FullValue;
+    const float f = GetFraction();
     if (f >= 0.f)
         renderer->AddQuad(m_List->GetProgressTexture(), {0, 0, 1, f}, vok::kWhite,
                           {icon.x + icon.width, icon.y, icon.width, f * icon.height});

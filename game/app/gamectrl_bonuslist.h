@@ -52,6 +52,8 @@ public:
     virtual bool IsDone() const { return m_Stage == e_bsDone; }
 
     int GetStage() const { return m_Stage; }
+    // How much of the value is left, as the bar beside the icon shows it.
+    float GetFraction() const { return Value() / m_FullValue; }
     // Where the icon is drawn now (its height changes about its middle).
     vok::sRect GetIconRect() const;
 
@@ -78,6 +80,8 @@ public:
     // The list's size; the width is also the slot height of the icons.
     void SetSize(float width, float height, int element = 0) override;
     const char* GetTypeName() const override { return "cBonusListCtrl"; }
+    // A display: nothing to choose with the keys.
+    bool TakesKeyFocus() const override { return false; }
 
     // A new icon at the end, watching the value (see cBonusListItemCtrl).
     virtual void AddBonus(const std::string& texture, const float* value);

@@ -5,8 +5,11 @@
 #include "engine/base/inputevent.h"
 #include "engine/core/game.h"
 #include "engine/gui/gui.h"
+#include "engine/gui/window.h"
 #include "engine/input/input.h"
 #include "engine/sound/soundmanager.h"
+#include "game/app/gamectrl_bonuslist.h"
+#include "game/app/gamectrl_life.h"
 #include "game/level/impact.h"
 #include "game/level/levelrender.h"
 #include "game/level/levelstart.h"
@@ -55,6 +58,25 @@ void cGameLevelHost::StopMusic(const std::string& name, float fadeSeconds) {
     const std::string music = m_Music.empty() ? name : m_Music;
     m_Music.clear();
     if (m_Calls.fadeMusic) m_Calls.fadeMusic(music, false, fadeSeconds);
+}
+
+template <class T>
+T* cGameLevelHost::PanelControl(const char* name) const {
+    vok::cGUI* gui = vok::GetGUI();
+    vok::cWindow* window = gui && !m_Panel.empty() ? gui->GetWindow(m_Panel) : nullptr;
+    return window ? dynamic_cast<T*>(window->GetControl(window->FindControl(name))) : nullptr;
+}
+
+void cGameLevelHost::ShowBonus(const std::string& texture, const float* value) {
+    if (auto* list = PanelControl<cBonusListCtrl>("lstBonuses")) list->AddBonus(texture, value);
+}
+
+void cGameLevelHost::ClearBonuses() {
+    if (auto* list = PanelControl<cBonusListCtrl>("lstBonuses")) list->DeleteAllItems();
+}
+
+void cGameLevelHost::StartLifeEffect() {
+    if (auto* life = PanelControl<cKolbax2LifeCtrl>("effKolbax2Life")) life->Start();
 }
 
 int cGameLevelHost::GetBrickMeshCount(const std::string& set) {
@@ -129,6 +151,7 @@ public:
         // The application object owns its widgets; without one, the slot does.
         if (!vok::g_Game) m_Owned.reset(m_Level);
         m_Level->SetHost(&m_Host);
+        m_Host.SetPanel(m_Level->GetName());
         m_Level->m_Draw.SetBrickSets(calls.brickMeshes, calls.brickMaterials);
     }
     // The widget outlives the slot when the application object owns it.

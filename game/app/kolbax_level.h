@@ -63,9 +63,20 @@ public:
     void StopMusic(const std::string& name, float fadeSeconds) override;
     int GetBrickMeshCount(const std::string& set) override;
     void Apply3D() override;
+    // The level's panel (the GUI window named like the level widget): its
+    // bonus column "lstBonuses" and its extra-life effect "effKolbax2Life",
+    // each when the panel's script made it.
+    void SetPanel(const std::string& window) { m_Panel = window; }
+    void ShowBonus(const std::string& texture, const float* value) override;
+    void ClearBonuses() override;
+    void StartLifeEffect() override;
 
 private:
+    template <class T>
+    T* PanelControl(const char* name) const;
+
     sLevelCalls m_Calls;
+    std::string m_Panel;
     std::string m_Music;  // playing since the level took the focus
 };
 

@@ -7,6 +7,10 @@
 #include "engine/base/log.h"
 #include "engine/core/game.h"
 #include "engine/files/filesystem.h"
+#include "engine/gui/ctrl_label.h"
+#include "engine/gui/gui.h"
+#include "engine/gui/sysctrl_progress.h"
+#include "engine/gui/window.h"
 #include "engine/physics/body.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -210,10 +214,30 @@ int cLoadingWidget::Add(std::unique_ptr<cLoadData> item) {
 }
 
 void cLoadingWidget::OnFocus() {
+    FindScreen();
     m_Progress = 0;
+    if (m_Bar) m_Bar->SetValue(0);
+    if (m_Screen) m_Screen->GetManager()->ShowWindow(m_Screen->GetName());
     if (vok::GetScript()) vok::GetScript()->LoadFile(m_Script);
     m_Done = 0;
     m_Start = true;
+}
+
+void cLoadingWidget::OnFocusLost() {
+    if (m_Screen) m_Screen->GetManager()->HideWindow(m_Screen->GetName());
+}
+
+// The screen "loading" with its bar "progress" and its line "label", each
+// when the screen's script made it. A label holds every load for it.
+void cLoadingWidget::FindScreen() {
+    vok::cGUI* gui = vok::GetGUI();
+    m_Screen = gui ? gui->GetWindow("loading") : nullptr;
+    m_Bar = nullptr;
+    m_LabelCtrl = nullptr;
+    if (!m_Screen) return;
+    m_Bar = dynamic_cast<vok::cProgressBarSysCtrl*>(m_Screen->GetControl(m_Screen->FindControl("progress")));
+    m_LabelCtrl = dynamic_cast<vok::cLabelCtrl*>(m_Screen->GetControl(m_Screen->FindControl("label")));
+    if (m_LabelCtrl) m_LabelShown = true;
 }
 
 void cLoadingWidget::Update(float /*seconds*/) {
@@ -244,6 +268,8 @@ void cLoadingWidget::Announce() {
     m_Label = m_Loading->GetFile().path();
     m_Progress = m_Length > 0 ? m_Done / m_Length : 0;
     m_Done += 1;
+    if (m_LabelCtrl) m_LabelCtrl->SetText(m_Label);
+    if (m_Bar) m_Bar->SetValue(m_Progress);
 }
 
 void cLoadingWidget::LoadCurrent() {
@@ -253,14 +279,16 @@ void cLoadingWidget::LoadCurrent() {
 }
 
 // ---------------------------------------------------------------------------
-// Drawing: the loading picture with a progress bar along its bottom.
+// Drawing: the screen "loading" is drawn by the GUI over the cleared back
+// buffer. Without it (a data folder that lacks its script) the widget draws
+// the loading picture with a progress bar along its bottom itself.
 
 void cLoadingWidget::Render() {
     vok::cRender* render = vok::theRender;
     if (!render || !render->IsCreated()) return;
     render->SetClearColor(m_Back[0], m_Back[1], m_Back[2], 1);
     render->Clear(vok::e_ClearColor | vok::e_ClearDepth);
-    DrawProgress();
+    if (!m_Screen) DrawProgress();
 }
 
 void cLoadingWidget::DrawProgress() {

@@ -7,7 +7,10 @@
 //
 // Each item takes two frames: one to announce it (progress and label), one
 // to load it. With a label shown, the load waits for a frame number that is
-// a multiple of 6, so that the label can be read.
+// a multiple of 6, so that the label can be read. The progress shows on the
+// GUI window "loading" (made by "gui/game_loading.lua"): its progress bar
+// "progress" and, when the script makes one, its line "label". Without that
+// window the widget draws a plain picture and bar itself.
 //
 //   cLoadingWidget* w = new cLoadingWidget([] { app->FinishLoading(); });
 //   g_Game->SetFocusWidget("loading");   // runs conf/loading.lua
@@ -21,6 +24,12 @@
 
 #include "engine/core/widget.h"
 #include "engine/files/filename.h"
+
+namespace vok {
+class cWindow;
+class cProgressBarSysCtrl;
+class cLabelCtrl;
+}  // namespace vok
 
 // An item: a file and a flag. Its name (the file's base name) becomes the
 // name of the resource it makes.
@@ -136,8 +145,10 @@ public:
     // Appends an item; returns the new queue length.
     int Add(std::unique_ptr<cLoadData> item);
 
+    // Shows the screen "loading" (its bar "progress" and line "label" follow
+    // the queue) and runs the loading script.
     void OnFocus() override;
-    void OnFocusLost() override {}
+    void OnFocusLost() override;
     void Render() override;
     void Update(float seconds) override;
 
@@ -160,6 +171,7 @@ private:
     void Announce();
     void LoadCurrent();
     void DrawProgress();
+    void FindScreen();
 
     static cLoadingWidget* s_Current;
 
@@ -176,6 +188,10 @@ private:
     int m_FrameCounter = 0;
     float m_Budget = 0;
     float m_Back[3] = {0, 0, 0};
+    // The screen and its controls; they live with the GUI.
+    vok::cWindow* m_Screen = nullptr;
+    vok::cProgressBarSysCtrl* m_Bar = nullptr;
+    vok::cLabelCtrl* m_LabelCtrl = nullptr;
 };
 
 // Makes an item and hands it to the loading widget. Without one the item

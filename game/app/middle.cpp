@@ -93,8 +93,9 @@ int cMiddle::FinishLoading() {
     LogText(kSender, "Loading complete. Finish game initialization...\n");
     m_Highscores.Load();
     m_StateLoaded = true;
-    m_Players.LoadProfiles(vok::g_Game && !vok::g_Game->m_UserName.empty() ? vok::g_Game->m_UserName
-                                                                           : "Player");
+    // With no profile yet the first player takes the login name; when that
+    // cannot be read he has none, and the main menu asks for a profile.
+    m_Players.LoadProfiles(vok::g_Game ? vok::g_Game->m_UserName : std::string());
     return 0;
 }
 

@@ -296,6 +296,7 @@ void cBonusEffects::Update(float dt) {
     UpdateLightning(dt);
     UpdateMeteors(dt);
     CountDown(Timer(e_BonusJumpingBricks, e_BonusTimerLevel), e_BonusJumpingBricks, dt);
+    for (auto& [kind, copy] : m_AmmoCopies) copy = std::max(0.f, GetValue(kind));
 }
 
 void cBonusEffects::UpdateMode(float dt) {
@@ -308,7 +309,22 @@ void cBonusEffects::UpdateMode(float dt) {
 }
 
 void cBonusEffects::ShowIcon(int kind) {
-    if (!GetBonusName(kind).empty()) m_Icons.push_back(kind);
+    const std::string name = GetBonusName(kind);
+    if (name.empty()) return;
+    m_Icons.push_back(kind);
+    m_Level.GetHost().ShowBonus(name, IconValue(kind));
+}
+
+const float* cBonusEffects::IconValue(int kind) {
+    const sBonusRow* row = FindBonusRow(kind);
+    if (row && row->ammo) {
+        float& copy = m_AmmoCopies[kind];
+        copy = std::max(0.f, GetValue(kind));
+        return &copy;
+    }
+    if (row && row->timer == e_BonusTimerMode) return &m_ModeTimers[row->slot];
+    if (row && row->timer == e_BonusTimerLevel) return &m_LevelTimers[row->slot];
+    return nullptr;
 }
 
 std::vector<int> cBonusEffects::GetIcons() {
@@ -333,4 +349,5 @@ void cBonusEffects::Clear() {
     m_FlakTurn = 0;
     ClearLightning();
     m_Icons.clear();
+    for (auto& [kind, copy] : m_AmmoCopies) copy = 0;
 }

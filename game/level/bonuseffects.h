@@ -27,6 +27,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -119,7 +120,13 @@ public:
     // Starts or restarts a timer; the icon is shown only when it was off.
     void StartTimer(float& timer, int kind, float duration);
 
+    // Adds the kind's icon to the level's list and to the host's column of
+    // running bonuses, bound to the kind's value (IconValue).
     void ShowIcon(int kind);
+    // Where the host's icon reads a kind's value: the timer itself, or for
+    // a weapon a copy of the bat's ammunition that Update keeps current
+    // (the bat may go before the icon). Valid as long as the level.
+    const float* IconValue(int kind);
     // The kinds of the icons whose bonus still runs, oldest first.
     std::vector<int> GetIcons();
     void ClearIcons() { m_Icons.clear(); }
@@ -165,4 +172,7 @@ private:
     int m_FlakTurn = 0;
     std::vector<sLightningLink> m_Lightning;
     std::vector<int> m_Icons;
+    // The weapons' ammunition as the host's icons read it (node addresses
+    // stay put).
+    std::map<int, float> m_AmmoCopies;
 };

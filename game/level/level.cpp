@@ -121,6 +121,7 @@ void cLevel::OnFocus() {
 void cLevel::OnFocusLost() {
     m_Host->StopMusic("music001", 1);
     ClearBonusIcons();
+    m_Host->ClearBonuses();
 }
 
 void cLevel::OnInput(int kind, int code) {
@@ -198,6 +199,12 @@ int cLevel::GetRobotKills() const { return GetPlayer().m_Robots; }
 void cLevel::IncRobotKills() { ++GetPlayer().m_Robots; }
 
 void cLevel::DecRobotKills() { --GetPlayer().m_Robots; }
+
+void cLevel::EarnLife() {
+    AddLife(1);
+    GetPlayer().m_Robots = 0;
+    m_Host->StartLifeEffect();
+}
 
 cBat* cLevel::GetBat() {
     if (!IsObject(m_Bat)) return nullptr;

@@ -143,6 +143,7 @@ public:
     const std::string& GetMusic() const { return m_Music; }
     int GetRobotKills() const override;
     void IncRobotKills() override;
+    void EarnLife() override;
     void DecRobotKills();
     float GetBottom() const override { return m_Bottom; }
     void SetBottom(float y) { m_Bottom = y; }

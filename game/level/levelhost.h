@@ -42,6 +42,14 @@ public:
     virtual void StopMusic(const std::string& /*name*/, float /*fadeSeconds*/) {}
     // Shows a text box (the level's tip).
     virtual void ShowTip(const std::string& /*text*/) {}
+    // The panel's column of running bonuses: an icon (the bonus's picture)
+    // that watches a value of the level counting down to 0 (the bonus's
+    // time or ammunition). The value lives as long as the level; the level
+    // empties the column when it loses the focus.
+    virtual void ShowBonus(const std::string& /*texture*/, const float* /*value*/) {}
+    virtual void ClearBonuses() {}
+    // The robot counter has earned the player a life: the panel's effect.
+    virtual void StartLifeEffect() {}
     // Sends the positions of 3D sounds to the sound device (once a tick).
     virtual void Apply3D() {}
 

@@ -457,10 +457,7 @@ void CountRobotKill(cWorld& level, cRobot* robot) {
     level.RaiseGateCountdowns(0, robot->GetType());
     ++level.GetCounts().robotsDestroyed;
     level.IncRobotKills();
-    if (level.GetRobotKills() >= static_cast<int>(level.GetBalance().nDeadRobots)) {
-        level.AddLife(1);
-        level.GetPlayer().m_Robots = 0;
-    }
+    if (level.GetRobotKills() >= static_cast<int>(level.GetBalance().nDeadRobots)) level.EarnLife();
 }
 
 void TurnRobotsIntoBonuses(cWorld& level) {

@@ -128,6 +128,9 @@ public:
     virtual void AddLife(int n) = 0;
     virtual int GetRobotKills() const = 0;
     virtual void IncRobotKills() = 0;
+    // The robot counter has reached its goal: one more life, the counter
+    // starts again from 0, and the panel plays its extra-life effect.
+    virtual void EarnLife() = 0;
     // A boss's damage changed by `change`: the level sums what its bosses
     // took (the boss health bar reads it).
     virtual void AddBossDamage(float change) = 0;

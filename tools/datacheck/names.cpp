@@ -143,9 +143,8 @@ const std::vector<std::string>& PlannedBats() {
 bool IsProgramTexture(const std::string& name) { return name == "rt_menu"; }
 
 bool IsLater(const std::string& name) {
-    static const std::set<std::string> k = {
-        // The loading screen's script comes with it.
-        "gui/game_loading.lua"};
+    // Nothing the game opens by name is still to come.
+    static const std::set<std::string> k;
     return k.count(name) > 0;
 }
 

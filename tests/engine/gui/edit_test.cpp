@@ -84,15 +84,18 @@ TEST_F(EditTest, SelectionIsReplacedByTypingAndRemovedByBackspace) {
         const char* name;
         std::string typed;
         std::string after;
+        std::string start = "hello";
     };
     const std::vector<Case> cases = {
         {"select all, type", "\x01Z", "Z"},
         {"select all, backspace", "\x01\b", ""},
         {"select all, at the maximum", "\x01xyz", "xyz"},
+        // Everything of nothing selected: each letter typed stays.
+        {"select all of an empty field, type", "\x01Nina", "Nina", ""},
     };
     for (const Case& c : cases) {
         edit->SetMaxLength(5);
-        edit->SetText("hello");
+        edit->SetText(c.start);
         seen.clear();
         Type(c.typed);
         EXPECT_EQ(edit->GetText(), c.after) << c.name;

@@ -110,6 +110,52 @@ TEST_F(GuiFixture, MessagesPostedWhileDeliveringArriveInTheSameTick) {
     EXPECT_EQ(got, (std::vector<int>{200, 201}));
 }
 
+// A window that fades out stays visible after HideWindow until its function
+// lets it go; from the start of the hiding it takes no input, keeps none
+// from below and shows no cursor. Shown again while going, it takes all
+// that back.
+TEST_F(GuiFixture, AWindowBeingHiddenTakesNoInputAndShowsNoCursor) {
+    struct cFadingWF : cWindowFunction {
+        int Call(cWindow* w, int message, int p1, int p2) override {
+            if (message == e_wndKeyDown) ++keys;
+            if (message == e_wndHide) return 0;  // the fade's end hides it later
+            return cWindowFunction::Call(w, message, p1, p2);
+        }
+        int keys = 0;
+    };
+    Window("menu", true);
+    auto fading = std::make_unique<cFadingWF>();
+    cFadingWF* pause = fading.get();
+    cWindow* w = Gui().AddWindow(std::move(fading));
+    w->SetName("pause");
+    w->SetActive(true);
+    w->SetModal(true);
+    Gui().ShowWindow("menu");
+    Gui().ShowWindow("pause");
+    EXPECT_EQ(Gui().GetCursorCount(), 2);
+    EXPECT_TRUE(Gui().OnKeyDown(1)) << "the modal window keeps the key";
+
+    Gui().HideWindow("pause");
+    EXPECT_TRUE(Gui().IsWindowVisible("pause"));
+    EXPECT_EQ(Gui().GetCursorCount(), 1);
+    seen.clear();
+    EXPECT_FALSE(Gui().OnKeyDown(1)) << "the game behind gets the key";
+    Gui().Tick(0);
+    EXPECT_EQ(pause->keys, 1);
+    EXPECT_EQ(Receivers(e_wndKeyDown), (std::vector<std::string>{"menu"}));
+    Gui().HideWindow("pause");  // hiding twice counts once
+    EXPECT_EQ(Gui().GetCursorCount(), 1);
+
+    Gui().ShowWindow("pause");
+    EXPECT_EQ(Gui().GetCursorCount(), 2);
+    EXPECT_TRUE(Gui().OnKeyDown(1));
+
+    Gui().HideWindow("pause");
+    Gui().HideWindowImmediately(w->GetID());
+    EXPECT_FALSE(Gui().IsWindowVisible("pause"));
+    EXPECT_EQ(Gui().GetCursorCount(), 1) << "the fade's end counts nothing twice";
+}
+
 TEST_F(GuiFixture, ModalWindowDeactivatesTheStackBelowAndGivesItBackWhenHidden) {
     Window("base", true, true);
     Window("mid", true);

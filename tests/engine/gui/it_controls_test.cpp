@@ -156,6 +156,43 @@ TEST_F(ControlsEngine, NotificationsArriveInTheOrderThePlayerCausedThem) {
     EXPECT_EQ(w->GetActiveControl(), list);
 }
 
+// The keys alone: Tab walks the controls from the top (the button, the
+// check box, the list, the slider, the edit field); on the list Up and Down
+// move the selection with notification, and past its first row the focus
+// moves on; the edit field with the focus takes the typed text. A screen
+// that reads the arrows itself gets Up and Down even on a focused list.
+TEST_F(ControlsEngine, TheKeysReachTheListAndTheEditField) {
+    Build();
+    const auto press = [&](SDL_Scancode code) {
+        return [this, code] {
+            Key(true, code);
+            Key(false, code);
+        };
+    };
+    std::vector<std::string> focus;
+    const auto note = [&] { focus.push_back(w->GetKeyFocus() ? w->GetKeyFocus()->GetName() : ""); };
+    Play({
+        press(SDL_SCANCODE_TAB), press(SDL_SCANCODE_TAB), press(SDL_SCANCODE_TAB), note,
+        press(SDL_SCANCODE_DOWN), press(SDL_SCANCODE_DOWN), press(SDL_SCANCODE_UP),
+        [&] { EXPECT_EQ(list->GetSelectedItem(0), 0); }, press(SDL_SCANCODE_UP), note,
+        press(SDL_SCANCODE_TAB), press(SDL_SCANCODE_TAB), press(SDL_SCANCODE_TAB), note,
+        [&] { Text("Zed"); },
+        [&] {
+            // Back on the list in a window that keeps the arrows.
+            w->SetArrowFocus(false);
+            w->SetKeyFocus(list);
+            seen.clear();
+        },
+        press(SDL_SCANCODE_DOWN), [] {},
+    });
+    EXPECT_EQ(focus, (std::vector<std::string>{"lstPlayers", "chSound", "edName"}));
+    EXPECT_EQ(edit->GetText(), "Zed");
+    EXPECT_EQ(list->GetSelectedItem(0), 0) << "the window read Down itself";
+    bool windowHeard = false;
+    for (const sSeen& s : seen) windowHeard = windowHeard || (s.message == e_wndKeyDown && s.p1 == 0xD0);
+    EXPECT_TRUE(windowHeard);
+}
+
 // ---------------------------------------------------------------------------
 // The picture
 

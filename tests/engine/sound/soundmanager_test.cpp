@@ -353,6 +353,48 @@ TEST_F(SoundTest, ModuleMusicStreamsFromItsStartOrderAndFades) {
     });
 }
 
+// The music volume changed while one music fades out and another fades in
+// (the options opened just after leaving a level): the fade-out still ends
+// in silence and stops, the fade-in ends at the new volume.
+TEST_F(SoundTest, AVolumeChangeLetsRunningFadesFinish) {
+    WriteFileBytes(Path("tune.mod"), MakeModule());
+    RunWithNullDevice([&] {
+        vok::CreateSoundManager();
+        ASSERT_EQ(LoadModule(Path("tune.mod"), "level.mod"), 1);
+        ASSERT_EQ(LoadModule(Path("tune.mod"), "menu.mod"), 2);
+        g_SoundManager->AddMusic("music001", "level.mod");
+        g_SoundManager->AddMusic("music000", "menu.mod");
+        vok::cMusic* level = g_SoundManager->GetMusic("music001");
+        vok::cMusic* menu = g_SoundManager->GetMusic("music000");
+        ASSERT_TRUE(level->Play());
+        Sleep(100);
+        EXPECT_TRUE(level->Fade(false, 1.f));
+        ASSERT_TRUE(menu->Play());
+        EXPECT_TRUE(menu->Fade(true, 2.f));
+        Sleep(100);
+
+        g_SoundManager->SetVolume(cSoundManager::e_Music, 0.5f);
+        float volume = 1.f;
+        ASSERT_TRUE(Audio()->ChannelGetVolume(menu->GetHandle(), &volume));
+        EXPECT_LT(volume, 0.5f) << "the fade-in goes on";
+        EXPECT_TRUE(level->IsActive());
+
+        for (int i = 0; i < 150 && level->IsActive(); ++i) Sleep(20);
+        EXPECT_FALSE(level->IsActive()) << "the fade-out still ends the level's music";
+        for (int i = 0; i < 150 && volume < 0.5f; ++i) {
+            Sleep(20);
+            Audio()->ChannelGetVolume(menu->GetHandle(), &volume);
+        }
+        EXPECT_FLOAT_EQ(volume, 0.5f) << "the fade-in ends at the new volume";
+        EXPECT_TRUE(menu->IsActive());
+
+        // With no fade running the change applies at once.
+        g_SoundManager->SetVolume(cSoundManager::e_Music, 0.3f);
+        ASSERT_TRUE(Audio()->ChannelGetVolume(menu->GetHandle(), &volume));
+        EXPECT_FLOAT_EQ(volume, 0.3f);
+    });
+}
+
 TEST_F(SoundTest, SoundReportListsBuffersWithTotal) {
     ASSERT_TRUE(WriteSineWav(Path("a.wav"), 1.0, 1, 22050));
     ASSERT_TRUE(WriteSineWav(Path("b.wav"), 0.5, 2, 22050));

@@ -2,7 +2,8 @@
 // driver with the real services, data and screen scripts: after loading the
 // main menu is up; Enter opens the level choice and Enter there starts a
 // level, which shows its tip first; Escape pauses it and again
-// resumes it; the pause screen's "Main menu" ends the level with the
+// resumes it (the menu cursor goes and the mouse reaches the level at once,
+// while the pause screen still fades out); the pause screen's "Main menu" ends the level with the
 // "game saved" box, whose Enter leads back to the main menu; Escape there
 // asks whether to quit, and "Yes" ends the program. Every step goes through
 // real SDL events and the engine's own pump. On the way the options open
@@ -54,6 +55,11 @@ TEST_F(MenuFlow, MainMenuPlayPauseBackToTheMenuAndQuit) {
              EXPECT_GT(m_Game->m_PauseCount, 0) << "the level is paused";
              Key(SDL_SCANCODE_ESCAPE);
          }},
+        {"the pause screen fading out", [&] { return m_Game->m_PauseCount == 0 && !Gone("escape"); },
+         [&] {
+             EXPECT_EQ(Gui().GetCursorCount(), 0) << "the level has the mouse back: no menu cursor";
+             EXPECT_FALSE(Gui().OnMouseMove(400, 300)) << "the mouse moves reach the level";
+         }},
         {"the level resumed", [&] { return Gone("escape"); },
          [&] {
              EXPECT_EQ(m_Game->m_PauseCount, 0);
@@ -82,6 +88,33 @@ TEST_F(MenuFlow, MainMenuPlayPauseBackToTheMenuAndQuit) {
     };
     EXPECT_TRUE(Play(steps)) << "done: " << m_Done.size() << " of " << steps.size();
     EXPECT_EQ(m_Done.size(), steps.size());
+}
+
+// The loading screen shows from the splash's end until the main menu: its
+// bar fills as the queue empties, and it is gone once the menu is up.
+TEST_F(MenuFlow, TheLoadingScreenFillsItsBarUntilTheMenu) {
+    float first = -1, last = -1;
+    const auto bar = [&] { return Control<cProgressBarSysCtrl>("loading", "progress"); };
+    const std::vector<sStep> steps = {
+        {"the loading screen", [&] { return Focused("loading") && !Gone("loading") && bar(); },
+         [&] {
+             first = bar()->GetValue();
+             EXPECT_EQ(Gui().GetCursorCount(), 0) << "nothing to point at while loading";
+         }},
+        {"the bar past its middle", [&] { return Focused("loading") && bar() && bar()->GetValue() >= 0.5f; },
+         [&] {
+             Save("loading.png");
+             last = bar()->GetValue();
+         }},
+        {"the main menu", [&] { return Settled("main"); },
+         [&] {
+             EXPECT_TRUE(Gone("loading"));
+             m_Game->Exit(0);
+         }},
+    };
+    EXPECT_TRUE(Play(steps)) << "done: " << m_Done.size() << " of " << steps.size();
+    EXPECT_LT(first, 0.5f);
+    EXPECT_GT(last, first);
 }
 
 }  // namespace

@@ -240,6 +240,58 @@ TEST_F(PlayerScreens, PlayersAreChosenDeletedAndCreated) {
 // online table without its address; with one, the view switches with the
 // arrow keys. The help pages turn with Left and Right and stop at both
 // ends. Taken in a wide window.
+// The first start with no profile: the first player takes the login name
+// and the main menu greets him. When the login name cannot be read the
+// first player has no name: the main menu then goes to the profile choice
+// by itself, where a new player is made with a name typed in, and the main
+// menu greets him.
+TEST_F(PlayerScreens, TheLoginNameNamesTheFirstPlayer) {
+    const std::string login = m_Game->m_UserName;
+    if (login.empty()) GTEST_SKIP() << "no login name here";
+    const std::vector<sStep> steps = {
+        {"the main menu", [&] { return Settled("main"); },
+         [&] {
+             ASSERT_EQ(m_App->Players().GetPlayerCount(), 1);
+             EXPECT_EQ(m_App->GetPlayerName(), login.substr(0, 6));
+             EXPECT_EQ(Text("main", "lbProfile"), "Player: " + login.substr(0, 6));
+             m_Game->Exit(0);
+         }},
+    };
+    EXPECT_TRUE(Play(steps));
+}
+
+class FirstStartWithoutLogin : public PlayerScreens {
+protected:
+    void BeforeInit() override { m_Game->m_UserName.clear(); }
+};
+
+TEST_F(FirstStartWithoutLogin, TheMainMenuAsksForAProfile) {
+    const std::vector<sStep> steps = {
+        {"the players, asked for by the main menu", [&] { return Settled("profile_select"); },
+         [&] {
+             ASSERT_EQ(m_App->Players().GetPlayerCount(), 1);
+             EXPECT_EQ(m_App->GetPlayerName(), "");
+             ClickOn("profile_select", "btAdd");
+         }},
+        {"a new player", [&] { return Settled("profile_add"); },
+         [&] {
+             Type("Nina");
+             Key(SDL_SCANCODE_RETURN);
+         }},
+        {"the players with Nina", [&] { return Settled("profile_select") && Gone("profile_add"); },
+         [&] {
+             EXPECT_EQ(m_App->GetPlayerName(), "Nina");
+             Key(SDL_SCANCODE_RETURN);
+         }},
+        {"the main menu greets her", [&] { return Settled("main") && Gone("profile_select"); },
+         [&] {
+             EXPECT_EQ(Text("main", "lbProfile"), "Player: Nina");
+             m_Game->Exit(0);
+         }},
+    };
+    EXPECT_TRUE(Play(steps)) << "done: " << m_Done.size() << " of " << steps.size();
+}
+
 TEST_F(PlayerScreens, HighscoresAndHelpPages) {
     std::vector<std::string> lines;
     const std::vector<sStep> steps = {

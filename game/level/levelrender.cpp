@@ -197,16 +197,18 @@ void cLevelRender::Render(cLevel& level) {
     vok::BeginScene3D(*scene);
     PlaceDebugCamera(level, scene->GetCamera());
     theRender->SetVertexFormat(vok::sVertexFormat::Mesh());
-    DrawObjects(level);
-    DrawEffects(level);
-    DrawHalos(level, scene->GetCamera());
-    m_Effects.Render();
-    DrawLetters(level);
+    if (m_Layers & (e_LayerBricks | e_LayerObjects)) DrawObjects(level);
+    if (m_Layers & e_LayerEffects) {
+        DrawEffects(level);
+        DrawHalos(level, scene->GetCamera());
+        m_Effects.Render();
+    }
+    if (m_Layers & e_LayerText) DrawLetters(level);
     if (level.IsRenderDebug()) DrawDebug(level);
     theRender->SetVertexFormat(vok::sVertexFormat::Mesh());
     vok::EndScene3D(*scene);
     vok::Apply(nullptr, 0);
-    if (m_Hud) DrawHud(level);
+    if (m_Hud && (m_Layers & e_LayerText)) DrawHud(level);
     if (level.IsRenderDebug()) DrawDebugOverlay(level);
 }
 
@@ -214,7 +216,7 @@ void cLevelRender::Render(cLevel& level) {
 // Background
 
 void cLevelRender::DrawLayers() {
-    if (!m_Background || !m_Overlay) {
+    if (!m_Background || !m_Overlay || !(m_Layers & e_LayerBackground)) {
         theRender->SetClearColor(kClearColour[0], kClearColour[1], kClearColour[2], 1);
         theRender->Clear(vok::e_ClearColor | vok::e_ClearDepth);
         return;
@@ -227,9 +229,11 @@ void cLevelRender::DrawLayers() {
     theRender->SetTransform(vok::e_TransformTexture, mat4());
     theRender->SetVertexFormat(vok::sVertexFormat::Overlay());
     DrawLayer(m_Background, m_LayerOffsets[0], kBackgroundRange);
-    theRender->SetAlphaTest(vok::e_CmpGreater, kAlphaReference);
-    DrawLayer(m_Overlay, m_LayerOffsets[1], kOverlayRange);
-    theRender->SetAlphaTest(0, 0);
+    if (m_Layers & e_LayerDust) {
+        theRender->SetAlphaTest(vok::e_CmpGreater, kAlphaReference);
+        DrawLayer(m_Overlay, m_LayerOffsets[1], kOverlayRange);
+        theRender->SetAlphaTest(0, 0);
+    }
     theRender->Clear(vok::e_ClearDepth);
 }
 
@@ -251,7 +255,9 @@ void cLevelRender::DrawObjects(cLevel& level) {
     for (cObject* o : level) {
         const uint32_t type = o->GetType();
         if (type & e_FamilyBrick) {
-            DrawBrick(static_cast<const cBrick&>(*o));
+            if (m_Layers & e_LayerBricks) DrawBrick(static_cast<const cBrick&>(*o));
+        } else if (!(m_Layers & e_LayerObjects)) {
+            continue;
         } else if (type == e_TypeBat) {
             DrawBat(level, static_cast<const cBat&>(*o));
         } else if (type == e_TypeBall) {

@@ -64,6 +64,18 @@ int PickDamageStep(const sBrickSets& sets, const std::string& name, float damage
 sBrickLooks ResolveBrickLooks(const sBrickSets& meshes, const sBrickSets& materials,
                               const std::string& meshSet, const std::string& skin, float damage);
 
+// The parts of a level's picture, in drawing order; a renderer draws the
+// layers of its mask (all by default). Leaving one out shows what it costs.
+enum eLevelLayer : unsigned {
+    e_LayerBackground = 1,  // the scrolling background picture
+    e_LayerDust = 2,        // the dust layer over it
+    e_LayerBricks = 4,      // bricks and walls
+    e_LayerObjects = 8,     // bat, balls, robots, bosses, capsules, shells, debris
+    e_LayerEffects = 16,    // rims, jets, glows, halos, bullets, beams, particles
+    e_LayerText = 32,       // floating letters and the score line
+    e_LayerAll = 63,
+};
+
 class cLevelRender {
 public:
     cLevelRender();
@@ -81,6 +93,7 @@ public:
     // Background layer by texture name; 0 (no layer) when unknown.
     int SetBackground(const std::string& name);
     void SetHud(bool on) { m_Hud = on; }
+    void SetLayers(unsigned mask) { m_Layers = mask; }
 
     // 30 Hz: scrolls the background layers while the level runs.
     void Tick(const cLevel& level);
@@ -145,6 +158,7 @@ private:
     int m_Overlay = 0;
     float m_LayerOffsets[2] = {0, 0};
     bool m_Hud = true;
+    unsigned m_Layers = e_LayerAll;
     int m_Drawn = 0;
     float m_EffectClock = 0;
     // Looked up once the managers hold the loaded data.

@@ -23,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/vmath.h"
 #include "game/level/leveleffects.h"
@@ -35,6 +36,7 @@ class cBreak;
 class cMesh;
 class cScene;
 class cTextRenderer;
+struct sTextVertex;
 }  // namespace vok
 
 class cLevel;
@@ -48,6 +50,10 @@ class cBat;
 class cBrick;
 class cRobot;
 class cBoss;
+
+// The effect passes and the dust layer keep what is nearly transparent out
+// of the picture and the depth test.
+inline constexpr float kLevelAlphaReference = 0.05f;
 
 // A brick's looks resolved against the managers: the mesh and material of
 // its damage level and the set's effect mesh and material (0 = none).
@@ -116,8 +122,13 @@ public:
     void SkipCameraFlight();
 
 private:
+    // The background (levelrender_back.cpp).
     void DrawLayers();
     void DrawLayer(int texture, float v0, float range);
+    bool CopyBackground();
+    bool PrepareBackCache(int width, int height);
+    void ScanDust();
+    void DrawDust();
     void DrawObjects(cLevel& level);
     void DrawEffects(cLevel& level);
     void DrawBrick(const cBrick& brick);
@@ -157,6 +168,18 @@ private:
     int m_Background = 0;
     int m_Overlay = 0;
     float m_LayerOffsets[2] = {0, 0};
+    // The background picture drawn once over one turn of its scroll plus a
+    // screen: the render target, the picture it holds, the target's device
+    // texture count when drawn, and the rows a turn takes.
+    int m_BackCache = 0;
+    int m_BackCachePicture = 0;
+    int m_BackCacheContexts = -1;
+    float m_BackCachePeriod = 0;
+    // The dust texture's cells that hold a visible texel (u0, v0, u1, v1
+    // each), found once per texture, and the frame's quads over them.
+    int m_DustScanned = 0;
+    std::vector<float> m_DustCells;
+    std::vector<vok::sTextVertex> m_DustQuads;
     bool m_Hud = true;
     unsigned m_Layers = e_LayerAll;
     int m_Drawn = 0;

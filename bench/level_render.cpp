@@ -5,7 +5,8 @@
 //
 // BM_LevelFrame: frames per second of the fullest of the first theme's
 // levels (background, stage, every brick, bat, ball, effects, score line);
-// counters: bricks drawn, peak memory of this process.
+// counters: bricks drawn, draw calls and triangles of the last frame, peak
+// memory of this process.
 // BM_LevelFrameWithout/N: the same frame without the layer N (an eLevelLayer
 // bit; 0 = the whole frame, 63 = nothing but the clear and the swap), to
 // split the frame's cost; its CPU time is that of all threads.
@@ -126,6 +127,9 @@ void RunLevelFrames(benchmark::State& state, unsigned layers) {
                 benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
             state.counters["level"] = index;
             state.counters["drawn"] = draw.GetDrawnCount();
+            const vok::sFrameStats& stats = vok::theRender->GetFrameStats();
+            state.counters["calls"] = stats.drawCalls;
+            state.counters["triangles"] = stats.primitives;
             state.counters["peak_MB"] = PeakMegabytes(RUSAGE_SELF);
         }
     }

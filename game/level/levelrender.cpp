@@ -211,6 +211,8 @@ void cLevelRender::Render(cLevel& level) {
 // Solid pass
 
 void cLevelRender::DrawObjects(cLevel& level) {
+    // Lit bricks are gathered by look and drawn a batch per look at the end.
+    m_Bricks.Begin(theRender->GetLightMask() != 0);
     for (cObject* o : level) {
         const uint32_t type = o->GetType();
         if (type & e_FamilyBrick) {
@@ -233,6 +235,7 @@ void cLevelRender::DrawObjects(cLevel& level) {
             DrawShell(static_cast<const cShellBase&>(*o));
         }
     }
+    m_Bricks.Draw();
 }
 
 // Every piece still flying, in the break's material and tint.
@@ -307,11 +310,13 @@ void cLevelRender::DrawBrick(const cBrick& brick) {
     const vok::cMesh* mesh = MeshAt(looks.mesh);
     const vok::cMaterial* material = MaterialAt(looks.material);
     if (!mesh || !material) return;
-    vok::Apply(material, FrameOf(*material, m_EffectClock));
+    const int frame = FrameOf(*material, m_EffectClock);
     const vec3 c = brick.GetColour();
+    ++m_Drawn;
+    if (m_Bricks.Add(*mesh, material, frame, brick.GetWorld(), brick.GetSurfaceFrames(), c)) return;
+    vok::Apply(material, frame);
     theRender->SetColor(c.x, c.y, c.z, 1);
     vok::DrawMesh(mesh->m_Surfaces, brick.GetWorld(), brick.GetSurfaceFrames());
-    ++m_Drawn;
 }
 
 mat4 cLevelRender::BatMatrix(const cBat& bat) const {

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "engine/base/vmath.h"
+#include "game/level/brickbatch.h"
 #include "game/level/leveleffects.h"
 #include "game/level/resources.h"
 
@@ -180,6 +181,7 @@ private:
     int m_DustScanned = 0;
     std::vector<float> m_DustCells;
     std::vector<vok::sTextVertex> m_DustQuads;
+    cBrickBatch m_Bricks;
     bool m_Hud = true;
     unsigned m_Layers = e_LayerAll;
     int m_Drawn = 0;

@@ -32,7 +32,7 @@ constexpr float kBackgroundRange = 0.7f;
 constexpr float kOverlayRange = 0.8f;
 const char* const kBackTarget = "rt_level_back";
 // Side of the dust cells in texels.
-constexpr int kDustCell = 8;
+constexpr int kDustCell = 4;
 
 vok::cTexture* TextureAt(int id) {
     vok::cTextureManager* textures = vok::GetTextures();

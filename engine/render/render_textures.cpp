@@ -189,7 +189,8 @@ bool cRender::CopyTargetRect(const cDeviceTexture* source, int x, int y) {
     const int w = m_TargetFbo ? m_TargetWidth : m_Viewport.width;
     const int h = m_TargetFbo ? m_TargetHeight : m_Viewport.height;
     const int left = m_TargetFbo ? 0 : m_Viewport.x, bottom = m_TargetFbo ? 0 : m_Viewport.y;
-    if (w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > source->m_Width || y + h > source->m_Height) return false;
+    if (w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > source->m_Width || y + h > source->m_Height)
+        return false;
     glGetError();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, source->m_Fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_TargetFbo);

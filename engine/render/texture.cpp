@@ -63,9 +63,7 @@ int cTexture::Create(const std::string& name, const cImage& image, bool reserved
     return index;
 }
 
-int cTexture::CreateRenderTarget(const std::string& name) {
-    return CreateRenderTarget(name, 0, 0);
-}
+int cTexture::CreateRenderTarget(const std::string& name) { return CreateRenderTarget(name, 0, 0); }
 
 int cTexture::CreateRenderTarget(const std::string& name, unsigned width, unsigned height) {
     std::unique_ptr<cTexture> t(new cTexture(name));

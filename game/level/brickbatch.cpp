@@ -31,12 +31,11 @@ bool cBrickBatch::Add(const vok::cMesh& mesh, const vok::cMaterial* material, in
     if (!m_Enabled) return false;
     for (const vok::cSurface& s : mesh.m_Surfaces)
         if (s.m_Kind != vok::e_TriangleList || s.m_Vertices.size() > kMaxVertices) return false;
-    auto it = std::find_if(m_Batches.begin(), m_Batches.end(), [&](const sBatch& b) {
-        return b.material == material && b.frame == frame;
-    });
-    if (it == m_Batches.end()) it = std::find_if(m_Batches.begin(), m_Batches.end(), [](const sBatch& b) {
-                                   return b.vertices.empty();
-                               });
+    auto it = std::find_if(m_Batches.begin(), m_Batches.end(),
+                           [&](const sBatch& b) { return b.material == material && b.frame == frame; });
+    if (it == m_Batches.end())
+        it = std::find_if(m_Batches.begin(), m_Batches.end(),
+                          [](const sBatch& b) { return b.vertices.empty(); });
     if (it == m_Batches.end()) it = m_Batches.insert(m_Batches.end(), sBatch());
     sBatch& batch = *it;
     batch.material = material;
@@ -59,7 +58,8 @@ bool cBrickBatch::Add(const vok::cMesh& mesh, const vok::cMaterial* material, in
                 for (size_t j = 0; j < 3; ++j) batch.indices.push_back(static_cast<uint16_t>(base + k + j));
         } else {
             const size_t whole = s.m_Indices.size() / 3 * 3;
-            for (size_t k = 0; k < whole; ++k) batch.indices.push_back(static_cast<uint16_t>(base + s.m_Indices[k]));
+            for (size_t k = 0; k < whole; ++k)
+                batch.indices.push_back(static_cast<uint16_t>(base + s.m_Indices[k]));
         }
     }
     return true;

@@ -147,7 +147,8 @@ void cLevelRender::ScanDust() {
         return;
     }
     const int columns = (w + kDustCell - 1) / kDustCell, rows = (h + kDustCell - 1) / kDustCell;
-    const std::vector<uint8_t> marked = VisibleCells(static_cast<const uint8_t*>(lock.bits), w, h, columns, rows);
+    const std::vector<uint8_t> marked =
+        VisibleCells(static_cast<const uint8_t*>(lock.bits), w, h, columns, rows);
     theRender->UnlockTexture(device, 0);
     // Neighbouring cells of a row become one box.
     m_DustCells.clear();
@@ -156,10 +157,11 @@ void cLevelRender::ScanDust() {
             if (!marked[static_cast<size_t>(cy * columns + cx)]) continue;
             int end = cx;
             while (end + 1 < columns && marked[static_cast<size_t>(cy * columns + end + 1)]) ++end;
-            m_DustCells.insert(m_DustCells.end(),
-                               {static_cast<float>(cx * kDustCell) / w, static_cast<float>(cy * kDustCell) / h,
-                                std::min(1.f, static_cast<float>((end + 1) * kDustCell) / w),
-                                std::min(1.f, static_cast<float>((cy + 1) * kDustCell) / h)});
+            m_DustCells.insert(
+                m_DustCells.end(),
+                {static_cast<float>(cx * kDustCell) / w, static_cast<float>(cy * kDustCell) / h,
+                 std::min(1.f, static_cast<float>((end + 1) * kDustCell) / w),
+                 std::min(1.f, static_cast<float>((cy + 1) * kDustCell) / h)});
             cx = end;
         }
 }

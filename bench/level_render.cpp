@@ -5,7 +5,11 @@
 //
 // BM_LevelFrame: frames per second of the fullest of the first theme's
 // levels (background, stage, every brick, bat, ball, effects, score line);
-// counters: bricks drawn, peak memory of this process.
+// counters: bricks drawn, draw calls and triangles of the last frame, peak
+// memory of this process.
+// BM_LevelFrameWithout/N: the same frame without the layer N (an eLevelLayer
+// bit; 0 = the whole frame, 63 = nothing but the clear and the swap), to
+// split the frame's cost; its CPU time is that of all threads.
 // BM_GameToLevel: the game program from start through splash, loading and
 // the level's first frames (0.1 s of play) to its exit; counter: the
 // program's peak memory. Run it under xvfb-run: on the offscreen driver the
@@ -67,7 +71,8 @@ void DrawFrame(cLevelRender& draw, cLevel& level) {
     vok::theRender->SwapBuffers();
 }
 
-void BM_LevelFrame(benchmark::State& state) {
+// Runs the level frame with the renderer's layers `layers` drawn.
+void RunLevelFrames(benchmark::State& state, unsigned layers) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     vok::cSdlWindow window;
     if (!window.Create("level bench", 800, 600, true, vok::sBufferFormat())) {
@@ -101,6 +106,7 @@ void BM_LevelFrame(benchmark::State& state) {
             level.SetHost(&host);
             cLevelRender draw;
             draw.SetBrickSets(&data.meshes, &data.materials);
+            draw.SetLayers(layers);
             const int index = FullestLevel(theme);
             sLevelStart start;
             start.index = index;
@@ -121,6 +127,9 @@ void BM_LevelFrame(benchmark::State& state) {
                 benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
             state.counters["level"] = index;
             state.counters["drawn"] = draw.GetDrawnCount();
+            const vok::sFrameStats& stats = vok::theRender->GetFrameStats();
+            state.counters["calls"] = stats.drawCalls;
+            state.counters["triangles"] = stats.primitives;
             state.counters["peak_MB"] = PeakMegabytes(RUSAGE_SELF);
         }
     }
@@ -134,7 +143,29 @@ void BM_LevelFrame(benchmark::State& state) {
     window.Destroy();
     std::system((std::string("rm -rf ") + cache).c_str());
 }
+void BM_LevelFrame(benchmark::State& state) { RunLevelFrames(state, e_LayerAll); }
 BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+// The same frame without one layer (the argument, an eLevelLayer bit; 0
+// leaves nothing out): the difference to /0 is what that layer costs. The
+// CPU column counts every thread of the process, the rasteriser's included,
+// so that the split holds on a busy machine too.
+void BM_LevelFrameWithout(benchmark::State& state) {
+    RunLevelFrames(state, e_LayerAll & ~static_cast<unsigned>(state.range(0)));
+}
+BENCHMARK(BM_LevelFrameWithout)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->MinTime(3.0)
+    ->Arg(0)
+    ->Arg(e_LayerBackground)
+    ->Arg(e_LayerDust)
+    ->Arg(e_LayerBricks)
+    ->Arg(e_LayerObjects)
+    ->Arg(e_LayerEffects)
+    ->Arg(e_LayerText)
+    ->Arg(e_LayerAll);
 
 // Runs the game for its first level; the time includes start-up, loading,
 // 0.1 s of the level and shutdown.

@@ -330,6 +330,12 @@ public:
     void SetTexCoordIndex(int source);
     void SetTextureFactor(float r, float g, float b, float a);
     void SetRenderTarget(cDeviceTexture* target);
+    // Copies the viewport-sized rectangle of a render target whose lower
+    // left corner is (x, y) onto the current target's viewport, pixel for
+    // pixel (no states, no depth). A plain copy costs far less than a
+    // textured quad on a software rasteriser. False where the device cannot
+    // copy (a multisampled back buffer, a rectangle outside the source).
+    bool CopyTargetRect(const cDeviceTexture* source, int x, int y);
     bool IsRenderingToTexture() const { return m_TargetFbo != 0; }
     cDeviceTexture* CreateTexture(const sTextureDesc& desc);
     cDeviceTexture* CreateRenderTarget(int width, int height);

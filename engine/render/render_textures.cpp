@@ -183,6 +183,24 @@ void cRender::SetClamp(cDeviceTexture* t) {
     EndEdit();
 }
 
+bool cRender::CopyTargetRect(const cDeviceTexture* source, int x, int y) {
+    if (!m_Created || !source || !source->m_Fbo || source->m_Fbo == m_TargetFbo) return false;
+    if (!m_TargetFbo && m_Multisample) return false;  // a single-sampled source cannot fill it
+    const int w = m_TargetFbo ? m_TargetWidth : m_Viewport.width;
+    const int h = m_TargetFbo ? m_TargetHeight : m_Viewport.height;
+    const int left = m_TargetFbo ? 0 : m_Viewport.x, bottom = m_TargetFbo ? 0 : m_Viewport.y;
+    if (w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > source->m_Width || y + h > source->m_Height)
+        return false;
+    glGetError();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source->m_Fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_TargetFbo);
+    glBlitFramebuffer(x, y, x + w, y + h, left, bottom, left + w, bottom + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_TargetFbo);
+    Count(3);
+    ++m_Frame.drawCalls;
+    return glGetError() == GL_NO_ERROR;
+}
+
 void cRender::SetRenderTarget(cDeviceTexture* target) {
     if (!m_Created) return;
     if (target && !target->m_Fbo) {
@@ -191,10 +209,13 @@ void cRender::SetRenderTarget(cDeviceTexture* target) {
     }
     if (target) {
         glBindFramebuffer(GL_FRAMEBUFFER, target->m_Fbo);
+        // The shared depth surface has the viewport's size; a larger target
+        // goes without it, since GL would clip the drawing to the smaller one.
+        const bool fits = target->m_Width <= m_TargetDepthWidth && target->m_Height <= m_TargetDepthHeight;
+        const unsigned depth = fits ? m_TargetDepth : 0;
         const bool stencil = m_Format->stencilBuffer;
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_TargetDepth);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                                  stencil ? m_TargetDepth : 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, stencil ? depth : 0);
         m_TargetFbo = target->m_Fbo;
         m_TargetWidth = target->m_Width;
         m_TargetHeight = target->m_Height;

@@ -63,10 +63,14 @@ int cTexture::Create(const std::string& name, const cImage& image, bool reserved
     return index;
 }
 
-int cTexture::CreateRenderTarget(const std::string& name) {
+int cTexture::CreateRenderTarget(const std::string& name) { return CreateRenderTarget(name, 0, 0); }
+
+int cTexture::CreateRenderTarget(const std::string& name, unsigned width, unsigned height) {
     std::unique_ptr<cTexture> t(new cTexture(name));
     t->m_RenderTarget = true;
-    t->m_TargetWidth = t->m_TargetHeight = kTargetSize;
+    t->m_FixedSize = width > 0 && height > 0;
+    t->m_TargetWidth = t->m_FixedSize ? width : kTargetSize;
+    t->m_TargetHeight = t->m_FixedSize ? height : kTargetSize;
     cTexture* texture = t.get();
     const int index = AddTexture(std::move(t), false);
     if (DeviceReady() && GetTextures() && GetTextures()->Get(index) == texture) texture->OnCreateContext();
@@ -91,6 +95,7 @@ bool cTexture::OnCreateContext() {
         LogWarning(kSender, "OnCreateContext '%s'. Device texture already exist.\n", m_Name.c_str());
         return false;
     }
+    ++m_Contexts;
     if (m_RenderTarget) return CreateTarget();
     if (!m_Image) return true;
     UploadImage();
@@ -100,12 +105,14 @@ bool cTexture::OnCreateContext() {
 
 bool cTexture::CreateTarget() {
     const sViewport& view = theRender->GetViewport();
-    m_TargetWidth = m_TargetHeight = kTargetSize;
-    while ((m_TargetWidth > static_cast<unsigned>(std::max(view.width, 1)) ||
-            m_TargetHeight > static_cast<unsigned>(std::max(view.height, 1))) &&
-           m_TargetWidth > 1 && m_TargetHeight > 1) {
-        m_TargetWidth /= 2;
-        m_TargetHeight /= 2;
+    if (!m_FixedSize) {
+        m_TargetWidth = m_TargetHeight = kTargetSize;
+        while ((m_TargetWidth > static_cast<unsigned>(std::max(view.width, 1)) ||
+                m_TargetHeight > static_cast<unsigned>(std::max(view.height, 1))) &&
+               m_TargetWidth > 1 && m_TargetHeight > 1) {
+            m_TargetWidth /= 2;
+            m_TargetHeight /= 2;
+        }
     }
     m_Device =
         theRender->CreateRenderTarget(static_cast<int>(m_TargetWidth), static_cast<int>(m_TargetHeight));
@@ -171,6 +178,17 @@ bool cTexture::IsAlpha() const {
         return false;
     }
     return m_Image && m_Image->Kind().alpha != 0;
+}
+
+void cTexture::SetTargetSize(unsigned width, unsigned height) {
+    if (!m_RenderTarget || width == 0 || height == 0) return;
+    if (m_FixedSize && width == m_TargetWidth && height == m_TargetHeight) return;
+    m_FixedSize = true;
+    m_TargetWidth = width;
+    m_TargetHeight = height;
+    if (!m_Device) return;
+    OnDeleteContext();
+    OnCreateContext();
 }
 
 void cTexture::SetClamp() {

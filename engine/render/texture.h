@@ -34,6 +34,8 @@ public:
     static int Create(const std::string& name, const cImage& image, bool reserved);
     // A render target of 512 x 512, halved while larger than the viewport.
     static int CreateRenderTarget(const std::string& name);
+    // A render target of the given size (any size the device allows).
+    static int CreateRenderTarget(const std::string& name, unsigned width, unsigned height);
     ~cTexture();
 
     bool OnCreateContext();
@@ -42,6 +44,9 @@ public:
     // Makes this render target the device's target; false for other textures.
     bool BeginRenderTo() const;
     bool IsAlpha() const;
+    // Gives a render target a fixed size; its device texture is made again
+    // (empty) when the size changes.
+    void SetTargetSize(unsigned width, unsigned height);
     void SetClamp();
 
     const std::string& GetName() const { return m_Name; }
@@ -51,6 +56,9 @@ public:
     int GetAddress() const { return m_Address; }
     unsigned GetTargetWidth() const { return m_TargetWidth; }
     unsigned GetTargetHeight() const { return m_TargetHeight; }
+    // Counts the device textures made for this texture: a render target's
+    // pixels are lost whenever the count changes.
+    int GetContextCount() const { return m_Contexts; }
 
 private:
     explicit cTexture(const std::string& name) : m_Name(name) {}
@@ -63,7 +71,9 @@ private:
     std::unique_ptr<cImage> m_Image;
     int m_Address = 1;
     bool m_RenderTarget = false;
+    bool m_FixedSize = false;
     unsigned m_TargetWidth = 0, m_TargetHeight = 0;
+    int m_Contexts = 0;
 };
 
 using cTextureManager = cResourceList<cTexture>;

@@ -31,13 +31,8 @@ using vok::theRender;
 
 // Frames of the animated effect sheets run at 30 a second.
 constexpr float kEffectFps = 30;
-// The effect passes keep what is nearly transparent out of the depth test.
-constexpr float kAlphaReference = 0.05f;
-// Shown when the level has no background picture.
-constexpr float kClearColour[3] = {0.24f, 0.58f, 0.8f};
-// Share of the background and overlay pictures seen at once (they scroll).
-constexpr float kBackgroundRange = 0.7f;
-constexpr float kOverlayRange = 0.8f;
+constexpr float kAlphaReference = kLevelAlphaReference;
+// Scroll steps of the background and overlay pictures per tick.
 constexpr float kBackgroundStep = 0.0001f;
 constexpr float kOverlayStep = 0.0006f;
 // Radius of the glow around a ball of normal size.
@@ -197,61 +192,33 @@ void cLevelRender::Render(cLevel& level) {
     vok::BeginScene3D(*scene);
     PlaceDebugCamera(level, scene->GetCamera());
     theRender->SetVertexFormat(vok::sVertexFormat::Mesh());
-    DrawObjects(level);
-    DrawEffects(level);
-    DrawHalos(level, scene->GetCamera());
-    m_Effects.Render();
-    DrawLetters(level);
+    if (m_Layers & (e_LayerBricks | e_LayerObjects)) DrawObjects(level);
+    if (m_Layers & e_LayerEffects) {
+        DrawEffects(level);
+        DrawHalos(level, scene->GetCamera());
+        m_Effects.Render();
+    }
+    if (m_Layers & e_LayerText) DrawLetters(level);
     if (level.IsRenderDebug()) DrawDebug(level);
     theRender->SetVertexFormat(vok::sVertexFormat::Mesh());
     vok::EndScene3D(*scene);
     vok::Apply(nullptr, 0);
-    if (m_Hud) DrawHud(level);
+    if (m_Hud && (m_Layers & e_LayerText)) DrawHud(level);
     if (level.IsRenderDebug()) DrawDebugOverlay(level);
-}
-
-// ---------------------------------------------------------------------------
-// Background
-
-void cLevelRender::DrawLayers() {
-    if (!m_Background || !m_Overlay) {
-        theRender->SetClearColor(kClearColour[0], kClearColour[1], kClearColour[2], 1);
-        theRender->Clear(vok::e_ClearColor | vok::e_ClearDepth);
-        return;
-    }
-    vok::Apply(nullptr, 0);
-    theRender->Disable(vok::e_Lighting | vok::e_DepthTest | vok::e_DepthWrite);
-    theRender->SetTransform(vok::e_TransformProjection, mat4::Ortho(0, 1, 0, 1, -1, 1));
-    theRender->SetTransform(vok::e_TransformView, mat4());
-    theRender->SetTransform(vok::e_TransformWorld, mat4());
-    theRender->SetTransform(vok::e_TransformTexture, mat4());
-    theRender->SetVertexFormat(vok::sVertexFormat::Overlay());
-    DrawLayer(m_Background, m_LayerOffsets[0], kBackgroundRange);
-    theRender->SetAlphaTest(vok::e_CmpGreater, kAlphaReference);
-    DrawLayer(m_Overlay, m_LayerOffsets[1], kOverlayRange);
-    theRender->SetAlphaTest(0, 0);
-    theRender->Clear(vok::e_ClearDepth);
-}
-
-void cLevelRender::DrawLayer(int texture, float v0, float range) {
-    vok::BindMaterialTexture(texture);
-    const uint32_t white = 0xFFFFFFFF;
-    const float v1 = v0 + range;
-    const vok::sTextVertex quad[6] = {
-        {0, 0, 0, white, 0, v0}, {1, 0, 0, white, 1, v0}, {1, 1, 0, white, 1, v1},
-        {0, 0, 0, white, 0, v0}, {1, 1, 0, white, 1, v1}, {0, 1, 0, white, 0, v1},
-    };
-    theRender->DrawUserPrimitives(quad, vok::e_TriangleList, 2, 6, nullptr);
 }
 
 // ---------------------------------------------------------------------------
 // Solid pass
 
 void cLevelRender::DrawObjects(cLevel& level) {
+    // Lit bricks are gathered by look and drawn a batch per look at the end.
+    m_Bricks.Begin(theRender->GetLightMask() != 0);
     for (cObject* o : level) {
         const uint32_t type = o->GetType();
         if (type & e_FamilyBrick) {
-            DrawBrick(static_cast<const cBrick&>(*o));
+            if (m_Layers & e_LayerBricks) DrawBrick(static_cast<const cBrick&>(*o));
+        } else if (!(m_Layers & e_LayerObjects)) {
+            continue;
         } else if (type == e_TypeBat) {
             DrawBat(level, static_cast<const cBat&>(*o));
         } else if (type == e_TypeBall) {
@@ -268,6 +235,7 @@ void cLevelRender::DrawObjects(cLevel& level) {
             DrawShell(static_cast<const cShellBase&>(*o));
         }
     }
+    m_Bricks.Draw();
 }
 
 // Every piece still flying, in the break's material and tint.
@@ -342,11 +310,13 @@ void cLevelRender::DrawBrick(const cBrick& brick) {
     const vok::cMesh* mesh = MeshAt(looks.mesh);
     const vok::cMaterial* material = MaterialAt(looks.material);
     if (!mesh || !material) return;
-    vok::Apply(material, FrameOf(*material, m_EffectClock));
+    const int frame = FrameOf(*material, m_EffectClock);
     const vec3 c = brick.GetColour();
+    ++m_Drawn;
+    if (m_Bricks.Add(*mesh, material, frame, brick.GetWorld(), brick.GetSurfaceFrames(), c)) return;
+    vok::Apply(material, frame);
     theRender->SetColor(c.x, c.y, c.z, 1);
     vok::DrawMesh(mesh->m_Surfaces, brick.GetWorld(), brick.GetSurfaceFrames());
-    ++m_Drawn;
 }
 
 mat4 cLevelRender::BatMatrix(const cBat& bat) const {

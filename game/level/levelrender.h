@@ -23,8 +23,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/vmath.h"
+#include "game/level/brickbatch.h"
 #include "game/level/leveleffects.h"
 #include "game/level/resources.h"
 
@@ -35,6 +37,7 @@ class cBreak;
 class cMesh;
 class cScene;
 class cTextRenderer;
+struct sTextVertex;
 }  // namespace vok
 
 class cLevel;
@@ -48,6 +51,10 @@ class cBat;
 class cBrick;
 class cRobot;
 class cBoss;
+
+// The effect passes and the dust layer keep what is nearly transparent out
+// of the picture and the depth test.
+inline constexpr float kLevelAlphaReference = 0.05f;
 
 // A brick's looks resolved against the managers: the mesh and material of
 // its damage level and the set's effect mesh and material (0 = none).
@@ -63,6 +70,18 @@ struct sBrickLooks {
 int PickDamageStep(const sBrickSets& sets, const std::string& name, float damage);
 sBrickLooks ResolveBrickLooks(const sBrickSets& meshes, const sBrickSets& materials,
                               const std::string& meshSet, const std::string& skin, float damage);
+
+// The parts of a level's picture, in drawing order; a renderer draws the
+// layers of its mask (all by default). Leaving one out shows what it costs.
+enum eLevelLayer : unsigned {
+    e_LayerBackground = 1,  // the scrolling background picture
+    e_LayerDust = 2,        // the dust layer over it
+    e_LayerBricks = 4,      // bricks and walls
+    e_LayerObjects = 8,     // bat, balls, robots, bosses, capsules, shells, debris
+    e_LayerEffects = 16,    // rims, jets, glows, halos, bullets, beams, particles
+    e_LayerText = 32,       // floating letters and the score line
+    e_LayerAll = 63,
+};
 
 class cLevelRender {
 public:
@@ -81,6 +100,7 @@ public:
     // Background layer by texture name; 0 (no layer) when unknown.
     int SetBackground(const std::string& name);
     void SetHud(bool on) { m_Hud = on; }
+    void SetLayers(unsigned mask) { m_Layers = mask; }
 
     // 30 Hz: scrolls the background layers while the level runs.
     void Tick(const cLevel& level);
@@ -103,8 +123,13 @@ public:
     void SkipCameraFlight();
 
 private:
+    // The background (levelrender_back.cpp).
     void DrawLayers();
     void DrawLayer(int texture, float v0, float range);
+    bool CopyBackground();
+    bool PrepareBackCache(int width, int height);
+    void ScanDust();
+    void DrawDust();
     void DrawObjects(cLevel& level);
     void DrawEffects(cLevel& level);
     void DrawBrick(const cBrick& brick);
@@ -144,7 +169,21 @@ private:
     int m_Background = 0;
     int m_Overlay = 0;
     float m_LayerOffsets[2] = {0, 0};
+    // The background picture drawn once over one turn of its scroll plus a
+    // screen: the render target, the picture it holds, the target's device
+    // texture count when drawn, and the rows a turn takes.
+    int m_BackCache = 0;
+    int m_BackCachePicture = 0;
+    int m_BackCacheContexts = -1;
+    float m_BackCachePeriod = 0;
+    // The dust texture's cells that hold a visible texel (u0, v0, u1, v1
+    // each), found once per texture, and the frame's quads over them.
+    int m_DustScanned = 0;
+    std::vector<float> m_DustCells;
+    std::vector<vok::sTextVertex> m_DustQuads;
+    cBrickBatch m_Bricks;
     bool m_Hud = true;
+    unsigned m_Layers = e_LayerAll;
     int m_Drawn = 0;
     float m_EffectClock = 0;
     // Looked up once the managers hold the loaded data.

@@ -17,7 +17,7 @@ namespace {
 using vok::theRender;
 
 constexpr float kEffectFps = 30;
-constexpr float kAlphaReference = 0.05f;
+constexpr float kAlphaReference = kLevelAlphaReference;
 
 vok::cMesh* FindMeshNamed(const std::string& name) {
     if (!vok::theMeshManager) return nullptr;

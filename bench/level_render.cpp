@@ -24,42 +24,18 @@
 #include <memory>
 #include <string>
 
-#include "engine/base/paths.h"
-#include "engine/physics/body.h"
-#include "engine/render/buffers.h"
-#include "engine/render/mesh_services.h"
-#include "engine/render/render.h"
-#include "engine/render/sdl_window.h"
-#include "engine/render/texture.h"
-#include "game/app/levelrender_data.h"
+#include "bench_device.h"
+#include "bench_level.h"
 #include "game/level/impact.h"
 #include "game/level/levelrender.h"
 #include "game/level/levelstart.h"
-#include "game/level/theme.h"
 
 namespace {
-
-class cBenchHost : public cLevelHost {
-public:
-    explicit cBenchHost(const sDrawingData& data) : m_Data(data) {}
-    int GetBrickMeshCount(const std::string& set) override { return CountBrickMeshes(m_Data.meshes, set); }
-
-private:
-    const sDrawingData& m_Data;
-};
 
 double PeakMegabytes(int who) {
     rusage usage{};
     getrusage(who, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
-}
-
-int FullestLevel(const cThemeRecord& theme) {
-    int best = 0;
-    for (size_t i = 0; i < theme.levels.size(); ++i)
-        if (theme.levels[i].bricks.size() > theme.levels[static_cast<size_t>(best)].bricks.size())
-            best = static_cast<int>(i);
-    return best;
 }
 
 void DrawFrame(cLevelRender& draw, cLevel& level) {
@@ -73,41 +49,22 @@ void DrawFrame(cLevelRender& draw, cLevel& level) {
 
 // Runs the level frame with the renderer's layers `layers` drawn.
 void RunLevelFrames(benchmark::State& state, unsigned layers) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     vok::cSdlWindow window;
-    if (!window.Create("level bench", 800, 600, true, vok::sBufferFormat())) {
-        state.SkipWithError("no window with GL");
-        return;
-    }
-    vok::CreateRender();
-    if (vok::theRender->Init(window, vok::sBufferFormat()) != vok::e_RenderOk) {
-        state.SkipWithError("no render device");
-        vok::DestroyRender();
-        return;
-    }
-    char cache[] = "/tmp/vok_levelbench_XXXXXX";
-    if (mkdtemp(cache)) vok::g_AppPath = cache;
-    vok::g_StaticPath = "data";
-    vok::CreateBufferManager();
-    vok::CreateTextureManager();
-    vok::RegisterMeshServices();
-    vok::CreateBodyManager();
+    if (!OpenBenchDevice(window, state, "level bench")) return;
     {
-        sDrawingData data;
-        cThemeRegistry themes;
-        themes.LoadTheme("aurora");
-        const cThemeRecord& theme = themes.GetTheme("aurora");
-        vok::LoadTexture("{StaticPath}/texture/gui/gui_font1");
-        if (!LoadDrawingData("bat01", &data) || theme.levels.empty()) {
+        cBenchLevelData loaded("aurora");
+        if (!loaded.IsLoaded()) {
             state.SkipWithError("generated data missing: run from build/game");
         } else {
+            const sDrawingData& data = loaded.GetData();
+            const cThemeRecord& theme = loaded.GetTheme();
             cBenchHost host(data);
             cImpact level;
             level.SetHost(&host);
             cLevelRender draw;
             draw.SetBrickSets(&data.meshes, &data.materials);
             draw.SetLayers(layers);
-            const int index = FullestLevel(theme);
+            const int index = loaded.FullestLevel();
             sLevelStart start;
             start.index = index;
             start.background = "back02";
@@ -133,15 +90,7 @@ void RunLevelFrames(benchmark::State& state, unsigned layers) {
             state.counters["peak_MB"] = PeakMegabytes(RUSAGE_SELF);
         }
     }
-    vok::DeleteAllContexts();
-    vok::DestroyBodyManager();
-    vok::UnregisterMeshServices();
-    vok::DestroyTextureManager();
-    vok::DestroyBufferManager();
-    vok::theRender->Free();
-    vok::DestroyRender();
-    window.Destroy();
-    std::system((std::string("rm -rf ") + cache).c_str());
+    CloseBenchDevice(window);
 }
 void BM_LevelFrame(benchmark::State& state) { RunLevelFrames(state, e_LayerAll); }
 BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);

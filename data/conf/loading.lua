@@ -48,7 +48,7 @@ textures("texture/gui", {
 })
 
 -- Backgrounds: back00 is the overlay; the others take turns by level number.
-textures("texture/back", { "back00", "back01", "back02", "back03", "back04", "back05", "back06", "back07" })
+textures("texture/back", { "back00", "back01", "back02", "back03", "back04", "back05", "back06", "back07", "back08", "back09", "back10" })
 
 textures("texture/effect", {
   "effect_lpointer", "effect_lighting", "effect_yoyo", "effect_bosses", "effect_robots",
@@ -136,6 +136,6 @@ sounds({
 })
 
 -- One module per entry; each loops back to its start by itself.
-for _, m in ipairs({ "music000", "music001", "music002", "music003", "music004" }) do
+for _, m in ipairs({ "music000", "music001", "music002", "music003", "music004", "music005", "music006" }) do
   cLoadMusic(S .. "music/" .. m .. ".mod", false)
 end

@@ -284,7 +284,9 @@ int cKolbax::StartLevel(const std::string& theme, int index) {
     ShowMenuBat("");
     sLevelEntry entry;
     entry.index = index;
-    entry.background = PickBackground(m_Backgrounds, index);
+    const cThemeRecord& themeRecord = m_Themes.GetTheme(theme);
+    entry.background = PickBackground(themeRecord.backgrounds, m_Backgrounds, index);
+    entry.music = themeRecord.music;
     entry.showTip = firstVisit;
     slot->Start(record, entry);
     if (!slot->IsStarted()) {

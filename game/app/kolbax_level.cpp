@@ -165,6 +165,7 @@ public:
         start.index = entry.index;
         start.background = entry.background;
         start.showTip = entry.showTip;
+        start.music = entry.music;
         EndPreview(*m_Level);
         m_Started = FeedLevel(*m_Level, record, start);
         // The level's panel shows score and lives when the game has one.

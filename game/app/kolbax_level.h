@@ -9,17 +9,20 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/level/levelhost.h"
 #include "game/level/lvs.h"
 #include "game/level/resources.h"
 
 // How a level is entered: its number in the theme, the background picture,
-// and whether the level shows its tip (first visit).
+// whether the level shows its tip (first visit), and the theme's own level
+// music (empty: the game's pair).
 struct sLevelEntry {
     int index = 0;
     std::string background;
     bool showTip = false;
+    std::vector<std::string> music{};
 };
 
 // What the level asks of the game.

@@ -21,7 +21,9 @@ void cKolbax::CreateMenuWidget() {
         const cLevelRecord& record = m_Themes.GetLevelByIndex(index, theme);
         return record.name == "unnamed" ? nullptr : &record;
     };
-    calls.background = [this](int index) { return PickBackground(m_Backgrounds, index); };
+    calls.background = [this](const std::string& theme, int index) {
+        return PickBackground(m_Themes.GetTheme(theme).backgrounds, m_Backgrounds, index);
+    };
     calls.fadeMusic = [](const std::string& name, bool in, float seconds) { FadeMusic(name, in, seconds); };
     m_Menu = new cMenuWidget(std::move(calls));
     // The screens that use the arrow keys themselves (theme and level

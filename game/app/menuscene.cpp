@@ -105,7 +105,7 @@ void cMenuWidget::ShowLevel(const std::string& theme, int index) {
     // A scroller level needs the scroller's widget; the standard one cannot
     // play it.
     if (!slot || (record->scroller && slot == m_Calls.slot(false))) return;
-    slot->Preview(*record, m_Calls.background ? m_Calls.background(index) : std::string("back"));
+    slot->Preview(*record, m_Calls.background ? m_Calls.background(theme, index) : std::string("back"));
     // The preview rebuilt the level: a bat shown in it has gone with it.
     if (slot == m_Calls.slot(false) && m_BatPreview && !GetBat()) ShowBat("");
     m_PreviewSlot = slot;

@@ -46,8 +46,8 @@ struct sMenuCalls {
     std::function<cLevelSlot*(bool scroller)> slot;
     // The level record of a theme's level; null when unknown.
     std::function<const cLevelRecord*(const std::string& theme, int index)> findLevel;
-    // The background picture of a level number.
-    std::function<std::string(int index)> background;
+    // The background picture of a theme's level.
+    std::function<std::string(const std::string& theme, int index)> background;
     // Fades a music in (true) or out over the seconds.
     std::function<void(const std::string& name, bool in, float seconds)> fadeMusic;
 };

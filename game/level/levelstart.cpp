@@ -4,9 +4,14 @@
 #include "game/level/impact.h"
 #include "game/level/scroller.h"
 
-std::string GetLevelMusic(const cLevel& level, const cLevelRecord& record, int index) {
+std::string GetLevelMusic(const cLevel& level, const cLevelRecord& record, int index,
+                          const std::vector<std::string>& themeMusic) {
     if (record.scroller) return "music004";
     if (level.HasBoss()) return "music001";
+    if (!themeMusic.empty()) {
+        const int n = static_cast<int>(themeMusic.size());
+        return themeMusic[((index % n) + n) % n];
+    }
     return index % 2 ? "music003" : "music002";
 }
 
@@ -23,7 +28,7 @@ bool FeedLevel(cLevel& level, const cLevelRecord& record, const sLevelStart& sta
     for (const std::string& group : record.groups) level.AddGroup(group, record.splines);
     for (const std::string& boss : record.bosses) level.AddBoss(boss);
     if (level.HasBoss()) level.PlaceBosses();
-    level.SetMusic(GetLevelMusic(level, record, start.index));
+    level.SetMusic(GetLevelMusic(level, record, start.index, start.music));
     // A standard level without a brick to destroy would count as won at
     // once: it comes from a damaged theme file and is not started.
     auto* impact = dynamic_cast<cImpact*>(&level);

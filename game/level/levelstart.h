@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "game/level/lvs.h"
 
@@ -15,7 +16,8 @@ class cLevel;
 struct sLevelStart {
     int index = 0;  // level number within its theme
     std::string background = "back";
-    bool showTip = false;  // first visit: the level shows its tip
+    bool showTip = false;              // first visit: the level shows its tip
+    std::vector<std::string> music{};  // the theme's own level music; empty: the game's pair
 };
 
 // Feeds `record` to `level` and puts the level in its start state. A
@@ -23,6 +25,9 @@ struct sLevelStart {
 // (e_LevelNone) with a warning: false.
 bool FeedLevel(cLevel& level, const cLevelRecord& record, const sLevelStart& start);
 
-// The music of a level: boss levels "music001", else "music003" for odd and
-// "music002" for even level numbers; scroller levels "music004".
-std::string GetLevelMusic(const cLevel& level, const cLevelRecord& record, int index);
+// The music of a level: boss levels "music001", scroller levels
+// "music004"; a standard level the entry (index mod count) of the theme's
+// own music when it names any, else "music003" for odd and "music002" for
+// even level numbers.
+std::string GetLevelMusic(const cLevel& level, const cLevelRecord& record, int index,
+                          const std::vector<std::string>& themeMusic = {});

@@ -148,6 +148,10 @@ private:
             m_Theme.version = ReadGameFloat(value);
         else if (key == "delta")
             m_Theme.delta = ReadGameInt(value);
+        else if (key == "background")
+            m_Theme.backgrounds = SplitPieces(value, ' ');
+        else if (key == "music")
+            m_Theme.music = SplitPieces(value, ' ');
     }
 
     void ListLine(const std::string& line, std::vector<std::string>* list) {

@@ -43,6 +43,12 @@ struct cThemeRecord {
     std::vector<std::string> meshes;
     std::vector<std::string> textures;
     std::vector<cLevelRecord> levels;  // the level number is the index here
+    // The theme's own look and sound, from the optional "system{" keys
+    // "background=" and "music=" (names separated by blanks): a standard
+    // level takes entry (level number mod count). Empty lists leave the
+    // choice to the game's rule for every theme.
+    std::vector<std::string> backgrounds;
+    std::vector<std::string> music;
 };
 
 // The most bricks one level keeps (the shipped levels have some 120), and
@@ -81,4 +87,5 @@ struct sGroupLine {
     std::vector<vec3> points;
     std::vector<int> indices;
 };
-bool ParseGroupLine(const std::string& parameters, const std::vector<std::string>& splines, sGroupLine* group);
+bool ParseGroupLine(const std::string& parameters, const std::vector<std::string>& splines,
+                    sGroupLine* group);

@@ -113,3 +113,8 @@ std::string PickBackground(const std::vector<std::string>& backgrounds, int leve
     const int n = static_cast<int>(backgrounds.size());
     return backgrounds[((levelIndex % n) + n) % n];
 }
+
+std::string PickBackground(const std::vector<std::string>& themeBackgrounds,
+                           const std::vector<std::string>& backgrounds, int levelIndex) {
+    return PickBackground(themeBackgrounds.empty() ? backgrounds : themeBackgrounds, levelIndex);
+}

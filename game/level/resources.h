@@ -50,3 +50,7 @@ std::vector<std::string> FindBackgrounds(const std::vector<std::string>& texture
 
 // The background of a level: entry index mod n, or "back" without any.
 std::string PickBackground(const std::vector<std::string>& backgrounds, int levelIndex);
+// The same from the theme's own backgrounds when it names any, else from
+// every background.
+std::string PickBackground(const std::vector<std::string>& themeBackgrounds,
+                           const std::vector<std::string>& backgrounds, int levelIndex);

@@ -71,4 +71,16 @@ check_run("special bricks" [[
 missing clip 'open' of animation set 'oneway' for brick kind 5
 turret surface 'gun' of brick mesh set 'flak'
 ]])
+# 5. A theme naming a background and a music entry no item loads, and the
+#    overlay as a background.
+fresh_copy()
+file(READ ${WORK}/data/theme/reef.lvs reef)
+string(REGEX REPLACE "background=[^\n]*" "background=back00 back99" reef "${reef}")
+string(REGEX REPLACE "music=[^\n]*" "music=music099" reef "${reef}")
+file(WRITE ${WORK}/data/theme/reef.lvs "${reef}")
+check_run("theme look" [[
+error: texture: missing level background 'back00' (reef.lvs)
+error: texture: missing level background 'back99' (reef.lvs)
+error: music: missing music entry 'music099' (reef.lvs)
+]])
 file(REMOVE_RECURSE ${WORK})

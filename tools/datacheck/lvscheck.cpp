@@ -78,7 +78,8 @@ struct sLevel {
     int line = 0, bricks = 0;
     int counting = 0;  // bricks that must be destroyed to end the level
     std::vector<std::string> wall;
-    std::vector<int> splinePoints;  // points per spline line; -1 when malformed
+    std::vector<int> splinePoints;                  // points per spline line; -1 when malformed
+    std::vector<std::vector<std::string>> splines;  // the points of each spline line
     std::vector<sGroupLines> groups;
     sLevelLayout layout;
 };
@@ -124,8 +125,7 @@ private:
             case eState::Top:
                 return Top(l);
             case eState::System:
-                if (l == "}") m_State = eState::Top;
-                return;
+                return SystemLine(l);
             case eState::Meshes:
                 return ListLine(l, m_Names.meshes);
             case eState::Textures:
@@ -155,6 +155,24 @@ private:
                 else
                     GroupLine(l);
                 return;
+        }
+    }
+
+    // The theme's own backgrounds and music; other keys are the game's
+    // version and delta, anything else is ignored by the game.
+    void SystemLine(const std::string& l) {
+        if (l == "}") {
+            m_State = eState::Top;
+            return;
+        }
+        const size_t eq = l.find('=');
+        const std::string key = l.substr(0, eq), value = eq == std::string::npos ? "" : l.substr(eq + 1);
+        if (key == "background" || key == "music") {
+            std::vector<std::string>& names = key == "music" ? m_Names.music : m_Names.backgrounds;
+            names = Split(value, ' ');
+            if (names.empty()) Error(m_Line, "'" + key + "=' names nothing");
+        } else if (key != "version" && key != "delta") {
+            Warn("system key '" + key + "' ignored");
         }
     }
 
@@ -304,6 +322,7 @@ private:
         for (const std::string& p : pts) ok = ok && IsPoint(p, 3);
         if (!ok) Error(m_Line, "spline points must be x,y,z");
         m_Level.splinePoints.push_back(ok ? static_cast<int>(pts.size()) : -1);
+        m_Level.splines.push_back(ok ? pts : std::vector<std::string>());
     }
 
     void GroupLine(const std::string& l) {
@@ -355,6 +374,35 @@ private:
         }
     }
 
+    // The places of the group's bricks along its path, for the
+    // reachability check; a group already reported as broken is not
+    // followed (its bricks are not checked).
+    void FollowGroup(const sGroupLines& g, sLevelLayout& l) const {
+        for (const char* k : {"anim=", "points=", "indices="})
+            if (!g.values.count(k)) return;
+        sGroupPath path;
+        path.kind = std::atoi(g.values.at("anim=").c_str());
+        std::vector<std::string> pts = Split(g.values.at("points="), ' ');
+        if (path.kind == 3) {
+            const int s = pts.size() == 1 && IsInt(pts[0]) ? std::atoi(pts[0].c_str()) : -1;
+            if (s < 0 || s >= static_cast<int>(m_Level.splines.size())) return;
+            pts = m_Level.splines[size_t(s)];
+        }
+        for (const std::string& p : pts) {
+            if (!IsPoint(p, 3)) return;
+            const std::vector<std::string> c = Split(p, ',');
+            path.points.emplace_back(float(std::atof(c[0].c_str())), float(std::atof(c[1].c_str())));
+        }
+        if (TracePath(path, sPose()).size() < 2) return;
+        for (const std::string& s : Split(g.values.at("indices="), ' ')) {
+            const int i = IsInt(s) ? std::atoi(s.c_str()) : -1;
+            if (i < 0 || i >= static_cast<int>(l.bricks.size()) || !l.bricks[size_t(i)].path.empty())
+                continue;
+            sBrickPlace& b = l.bricks[size_t(i)];
+            b.path = TracePath(path, {b.x, b.y, b.rotation});
+        }
+    }
+
     void EndLevel() {
         ++m_Names.levels;
         const int at = m_Level.line;
@@ -376,6 +424,7 @@ private:
                 l.wall.emplace_back(float(std::atof(c[0].c_str())), float(std::atof(c[1].c_str())));
             }
             for (size_t i = 0; i < l.bricks.size(); ++i) l.bricks[i].moving = owner[i] >= 0;
+            for (const sGroupLines& g : m_Level.groups) FollowGroup(g, l);
             m_Names.layouts.push_back(l);
         }
         if (!m_Level.scroller && !m_Level.boss && m_Level.counting == 0)

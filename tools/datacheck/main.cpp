@@ -390,6 +390,13 @@ private:
             for (const std::string& s : t.scenes)
                 if (!m_Res.scenes.count(s))
                     m_Report.Missing("scene", "scene '" + s + "' (" + f.filename().string() + ")");
+            for (const std::string& b : t.backgrounds)
+                if (!m_Res.textures.count(b) || b.compare(0, 4, "back") != 0 || b == "back00")
+                    m_Report.Missing("texture",
+                                     "level background '" + b + "' (" + f.filename().string() + ")");
+            for (const std::string& m : t.music)
+                if (!m_Res.music.count(m))
+                    m_Report.Missing("music", "music entry '" + m + "' (" + f.filename().string() + ")");
             KindParts(t, f.filename().string());
             CheckReach(f.string(), t, m_Res.footprints, m_Report);
             fs::path pic;

@@ -39,6 +39,30 @@ struct sBox {
     float Radius() const { return std::hypot(hx, hy); }
 };
 
+// A uniform Catmull-Rom curve through keys at times 0, 1, ..., the keys
+// beyond the ends extended in a straight line, as the game's paths are.
+std::pair<float, float> CatmullRom(const std::vector<std::pair<float, float>>& p, float t) {
+    const int n = int(p.size());
+    const auto at = [&](int i) {
+        if (i < 0)
+            return std::make_pair(p[0].first + (p[1].first - p[0].first) * i,
+                                  p[0].second + (p[1].second - p[0].second) * i);
+        if (i > n - 1) {
+            const int k = i - n + 1;
+            return std::make_pair(p[n - 1].first + (p[n - 1].first - p[n - 2].first) * k,
+                                  p[n - 1].second + (p[n - 1].second - p[n - 2].second) * k);
+        }
+        return p[size_t(i)];
+    };
+    const int a = std::max(0, std::min(n - 2, int(std::floor(t))));
+    const float u = t - a, u2 = u * u, u3 = u2 * u;
+    const float w0 = (-u3 + 2 * u2 - u) / 2, w1 = (3 * u3 - 5 * u2 + 2) / 2, w2 = (-3 * u3 + 4 * u2 + u) / 2,
+                w3 = (u3 - u2) / 2;
+    const auto k0 = at(a - 1), k1 = at(a), k2 = at(a + 1), k3 = at(a + 2);
+    return {w0 * k0.first + w1 * k1.first + w2 * k2.first + w3 * k3.first,
+            w0 * k0.second + w1 * k1.second + w2 * k2.second + w3 * k3.second};
+}
+
 float SegmentDistance(float px, float py, float ax, float ay, float bx, float by) {
     const float dx = bx - ax, dy = by - ay, len = dx * dx + dy * dy;
     float t = len > 0 ? ((px - ax) * dx + (py - ay) * dy) / len : 0;
@@ -54,6 +78,12 @@ public:
             const sFootprint fp = f == sets.end() ? sFootprint() : f->second;
             const float a = b.rotation * float(M_PI) / 180;
             m_Boxes.push_back({b.x, b.y, std::cos(a), std::sin(a), fp.halfX, fp.halfY});
+            std::vector<sBox> along;
+            for (const sPose& q : b.path) {
+                const float qa = q.rotation * float(M_PI) / 180;
+                along.push_back({q.x, q.y, std::cos(qa), std::sin(qa), fp.halfX, fp.halfY});
+            }
+            m_Paths.push_back(std::move(along));
         }
         m_Sent.assign(l.bricks.size(), false);
         // The game drops a brick whose centre lies outside the outline: it
@@ -84,7 +114,9 @@ public:
         }
         std::vector<int> out;
         for (size_t b = 0; b < m_Boxes.size(); ++b)
-            if (m_Level.bricks[b].counts && !m_Level.bricks[b].moving && !m_Removed[b]) out.push_back(int(b));
+            if (m_Level.bricks[b].counts && !m_Removed[b] &&
+                (!m_Level.bricks[b].moving || !m_Paths[b].empty()))
+                out.push_back(int(b));
         return out;
     }
 
@@ -203,10 +235,26 @@ private:
         }
     }
 
+    // A moving brick the ball touches somewhere along its path breaks when
+    // it can (a key opens the locks); true when it did.
+    bool VisitMoving(size_t b) {
+        const float touch = kBall + 1.5f * kCell;
+        bool touched = false;
+        for (const sBox& box : m_Paths[b]) {
+            EachNear(box, touch, touch, [&](size_t c, float, float) { touched = touched || m_Reached[c]; });
+            if (touched) break;
+        }
+        if (!touched || !Breakable(b)) return false;
+        m_Removed[b] = true;
+        if (m_Level.bricks[b].kind == kKey) m_Unlocked = true;
+        return true;
+    }
+
     // What a ball touching brick b can do; true when something opened.
     bool Visit(size_t b, std::vector<size_t>& seeds) {
         const sBrickPlace& p = m_Level.bricks[b];
-        if (m_Removed[b] || p.moving) return false;
+        if (m_Removed[b]) return false;
+        if (p.moving) return VisitMoving(b);
         const sBox& box = m_Boxes[b];
         const float touch = kBall + 1.5f * kCell;
         bool touched = false, behind = false;
@@ -244,6 +292,7 @@ private:
 
     const sLevelLayout& m_Level;
     std::vector<sBox> m_Boxes;
+    std::vector<std::vector<sBox>> m_Paths;  // a moving brick's boxes along its path
     std::vector<bool> m_Removed, m_Field, m_Reached;
     std::vector<bool> m_Sent;  // receivers already fed, by brick
     bool m_Unlocked = false;
@@ -252,6 +301,37 @@ private:
 };
 
 }  // namespace
+
+std::vector<sPose> TracePath(const sGroupPath& path, const sPose& start) {
+    std::vector<sPose> out = {start};
+    const auto& p = path.points;
+    if (path.kind == 1 && p.size() == 2) {
+        const float dx = p[1].first - p[0].first, dy = p[1].second - p[0].second;
+        const int steps = std::max(1, int(std::ceil(std::hypot(dx, dy) / kCell)));
+        for (int i = 1; i <= steps; ++i)
+            out.push_back({start.x + dx * i / steps, start.y + dy * i / steps, start.rotation});
+    } else if (path.kind == 2 && p.size() == 1) {
+        // Round the centre, turning with the group; one step moves the
+        // brick at most about a cell.
+        const float rx = start.x - p[0].first, ry = start.y - p[0].second;
+        const float r = std::hypot(rx, ry) + 4;
+        const int steps = std::max(72, int(std::ceil(2 * float(M_PI) * r / kCell)));
+        for (int i = 1; i < steps; ++i) {
+            const float a = 2 * float(M_PI) * i / steps, c = std::cos(a), s = std::sin(a);
+            out.push_back({p[0].first + rx * c - ry * s, p[0].second + rx * s + ry * c,
+                           start.rotation + a * 180 / float(M_PI)});
+        }
+    } else if (path.kind == 3 && p.size() >= 3) {
+        const auto origin = CatmullRom(p, 0);
+        const int steps = 32 * int(p.size() - 1);
+        for (int i = 1; i <= steps; ++i) {
+            const auto q = CatmullRom(p, float(i) * (p.size() - 1) / steps);
+            out.push_back(
+                {start.x + q.first - origin.first, start.y + q.second - origin.second, start.rotation});
+        }
+    }
+    return out;
+}
 
 std::vector<int> UnreachableBricks(const sLevelLayout& level, const std::map<std::string, sFootprint>& sets) {
     if (level.wall.size() < 2) return {};

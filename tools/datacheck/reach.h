@@ -9,9 +9,12 @@
 // sea mine or any explosive brick also clears the bricks its blast covers);
 // a one-way brick touched from behind lets the ball out at its front; a
 // transmitter touched sends the ball to its receivers. Magnets and receivers
-// never block (balls fly through them). Bricks in moving groups neither
-// block nor are checked: their paths are not followed. A brick whose centre
-// lies outside the outline is dropped, as the game drops it.
+// never block (balls fly through them). Bricks in moving groups never
+// block; such a brick counts as reached when the ball can touch it at any
+// place along its group's path (it turns with a rotating group), and a hit
+// breaks it (a moving key opens the locks, a moving explosive brick clears
+// nothing else, which keeps the check on the safe side). A brick whose
+// centre lies outside the outline is dropped, as the game drops it.
 //
 // The level layout is filled by the theme checker; the footprints come from
 // the brick bodies when the whole data folder is checked, else every set
@@ -29,14 +32,34 @@ struct sFootprint {
     float halfX = 3, halfY = 1.5f;
 };
 
+// A place of a brick along its group's path.
+struct sPose {
+    float x = 0, y = 0, rotation = 0;
+};
+
+// A group's path as the theme file gives it: kind 1 a line (two points;
+// the bricks move by the offset between them), 2 a rotation (the centre),
+// 3 a spline (its key points, the bricks move by the curve's offset from
+// its start).
+struct sGroupPath {
+    int kind = 0;
+    std::vector<std::pair<float, float>> points;
+};
+
+// The places of a brick standing at `start` as its group moves it along
+// the whole path, `start` first; just `start` for a path that does not
+// move (too few points, another kind).
+std::vector<sPose> TracePath(const sGroupPath& path, const sPose& start);
+
 struct sBrickPlace {
     float x = 0, y = 0, rotation = 0;  // rotation in degrees
     std::string mesh;
     int kind = 0;
     float strength = 0;
-    int link = 0;         // lock, key, transmitter and receiver link id
-    bool moving = false;  // member of a group
-    bool counts = false;  // must be destroyed to win
+    int link = 0;             // lock, key, transmitter and receiver link id
+    bool moving = false;      // member of a group
+    std::vector<sPose> path;  // a moving brick's places (TracePath); empty: not followed
+    bool counts = false;      // must be destroyed to win
 };
 
 struct sLevelLayout {

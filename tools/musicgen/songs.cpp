@@ -1,4 +1,4 @@
-// The game's five pieces. Section I is each song's intro (no melody); the
+// The game's seven pieces. Section I is each song's intro (no melody); the
 // order strings run about a minute to a minute and a half before the jump
 // back to the start.
 #include "tools/musicgen/song.h"
@@ -139,6 +139,59 @@ std::vector<sSong> GameSongs() {
                            "a4 . . . - . . .",
                            true};
         s.order = "IAABACABCD";
+        songs.push_back(s);
+    }
+    {
+        // The foundry's levels: E minor over a hammering bass, heavy and steady.
+        sSong s;
+        s.file = "music005";
+        s.title = "anvil song";
+        s.tempo = 122;
+        s.leadBrightness = 0.75f;
+        s.bass = "R.R.O.R.R.R.5.O.";
+        s.drums = "K.h.S.hhK.K.S.h.";
+        s.fill = "K.h.S.hhS.S.SSSS";
+        s.sections['I'] = {"Em C D Em", ""};
+        s.sections['A'] = {
+            "Em C D Em",
+            "e5 . . e5 g5 . e5 . | c5 . . . e5 . g5 . | f#5 . d5 . a4 . d5 . | e5 . . . b4 . - ."};
+        s.sections['B'] = {
+            "Am Em B Em",
+            "a4 . c5 . e5 . a5 . | g5 . . . e5 . b4 . | b4 . d#5 . f#5 . a5 . | g5 . f#5 . e5 . - .", true};
+        s.sections['C'] = {
+            "C D Bm Em",
+            "g5 . . . e5 . c5 . | a5 . . . f#5 . d5 . | b5 . a5 . f#5 . d5 . | e5 . . . - . - ."};
+        s.sections['D'] = {"Am B7 Em Em",
+                           "c5/d5 e5 . c5 a4 . e5 . | d#5/e5 f#5 . d#5 b4 . f#5 . | e5 . b4 . g4 . b4 . | "
+                           "e4 . . . - . . .",
+                           true};
+        s.order = "IAABACABCD";
+        songs.push_back(s);
+    }
+    {
+        // The reef's levels: F major, slow and rocking like a swell.
+        sSong s;
+        s.file = "music006";
+        s.title = "tide pool";
+        s.tempo = 104;
+        s.leadBrightness = 0.3f;
+        s.bass = "R.....5.O.....3.";
+        s.drums = "K...h.h.S...h.hh";
+        s.fill = "K...h.h.S.S.S.SS";
+        s.sections['I'] = {"F Dm Bb C", ""};
+        s.sections['A'] = {
+            "F Dm Bb C", "c5 . . a4 . . c5 . | d5 . . . f5 . - . | d5 . f5 . bb5 . a5 . | g5 . . . e5 . - ."};
+        s.sections['B'] = {
+            "Bb F Gm C", "f5 . . d5 . . bb4 . | c5 . . . a4 . . . | bb4 . d5 . g5 . f5 . | e5 . . . c5 . - .",
+            true};
+        s.sections['C'] = {
+            "Dm Am Bb F",
+            "a5 . . f5 . . d5 . | e5 . . . c5 . a4 . | d5 . f5 . bb5 . a5 . | f5 . . . - . - ."};
+        s.sections['D'] = {"Gm C F F",
+                           "bb4/c5 d5 . bb4 g4 . d5 . | c5/d5 e5 . c5 g4 . e5 . | f5 . c5 . a4 . c5 . | "
+                           "f4 . . . - . . .",
+                           true};
+        s.order = "IAABACABD";
         songs.push_back(s);
     }
     return songs;

@@ -42,9 +42,10 @@ Image Backdrop(int size, uint32_t seed, const Rgba& a, const Rgba& b, float star
     return img;
 }
 
-// Deep water seen from below: teal murk, slanting shafts of light and
-// rising bubbles. Tiles in both directions (the shafts depend on x only).
-Image Underwater(int size, uint32_t seed) {
+// Deep water seen from below: murk between `deep` and `light`, slanting
+// shafts of light and rising bubbles; `glow` scatters small plankton
+// lights (0: none). Tiles in both directions (the shafts depend on x only).
+Image Underwater(int size, uint32_t seed, const Rgba& deep, const Rgba& light, float glow) {
     Image img(size, size);
     const int period = 4;
     for (int y = 0; y < size; ++y)
@@ -56,7 +57,7 @@ Image Underwater(int size, uint32_t seed) {
                 const float s = std::sin((u * (3 + 2 * k) + 0.17f * k) * 2 * float(M_PI));
                 shaft += std::pow(std::max(0.0f, s), 12.0f) * (0.5f - 0.12f * k);
             }
-            Rgba c = Mix(Hex(0x021226), Hex(0x0a4a5a), murk);
+            Rgba c = Mix(deep, light, murk);
             c.r += 0.10f * shaft;
             c.g += 0.32f * shaft;
             c.b += 0.34f * shaft;
@@ -68,6 +69,44 @@ Image Underwater(int size, uint32_t seed) {
         for (int dy = -1; dy <= 1; ++dy) {
             img.Ring(x, y + dy * size, r, 0.9f, Rgba{0.55f, 0.85f, 0.9f, 0.7f});
             img.Disc(x - r * 0.35f, y + dy * size - r * 0.35f, r * 0.25f, Rgba{0.9f, 1, 1, 0.8f});
+        }
+    }
+    const int specks = int(glow * size * size / 1000);
+    for (int i = 0; i < specks; ++i) {
+        const float x = rnd.Range(3, size - 3.0f), y = rnd.Range(3, size - 3.0f);
+        const bool warm = rnd.Range(0, 1) < 0.25f;
+        const Rgba c = warm ? Rgba{0.9f, 0.45f, 0.7f, 1} : Rgba{0.3f, 0.95f, 0.8f, 1};
+        img.Glow(x, y, rnd.Range(1.5f, 4.0f), Scale(c, rnd.Range(0.35f, 0.9f)), 1.6f);
+    }
+    return img;
+}
+
+// Furnace haze: dark smoke lit orange from glowing slag beneath it, and
+// sparks drifting up in short streaks. Tiles in both directions.
+Image Furnace(int size, uint32_t seed, const Rgba& heat, const Rgba& smoke) {
+    Image img(size, size);
+    const int period = 4;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float u = float(x) / size * period, v = float(y) / size * period;
+            const float puff = tools::Fbm(u, v, period, period, seed, 5);
+            const float fire = tools::Fbm(u + 2.3f, v + 0.7f, period, period, seed + 3, 4);
+            // Held low enough that copper and brass bricks stay clear of the glow.
+            const float k = 0.8f * std::min(1.0f, std::pow(std::max(0.0f, fire - 0.4f) * 1.7f, 1.5f));
+            Rgba c = Mix(Hex(0x070504), smoke, 0.8f * puff);
+            c.r += heat.r * k;
+            c.g += heat.g * k;
+            c.b += heat.b * k;
+            img.Set(x, y, c);
+        }
+    tools::Random rnd(seed * 17 + 3);
+    for (int i = 0; i < size / 2; ++i) {
+        const float x = rnd.Range(4, size - 4.0f), y = rnd.Range(0, size), len = rnd.Range(2.0f, 9.0f);
+        const float slant = rnd.Range(-1.5f, 1.5f), k = rnd.Range(0.5f, 1.0f);
+        const Rgba spark = Scale(Rgba{1.0f, 0.62f, 0.22f, 1}, k);
+        for (int dy = -1; dy <= 1; ++dy) {
+            img.Line(x, y + dy * size, x + slant, y + dy * size - len, 1.1f, spark);
+            img.Glow(x, y + dy * size, 2.5f, Scale(spark, 0.6f), 1.5f);
         }
     }
     return img;
@@ -179,7 +218,8 @@ void MakeSystem(Output& out) {
 }
 
 void MakeBackgrounds(Output& out) {
-    // Level backgrounds, one mood each; every one tiles vertically.
+    // Level backgrounds, one mood each; every one tiles vertically. The
+    // starry ones are the first theme's.
     struct Mood {
         uint32_t a, b;
     };
@@ -192,8 +232,14 @@ void MakeBackgrounds(Output& out) {
         out.Jpeg(name, Backdrop(512, 100 + i, Hex(m.a), Hex(m.b), 0.7f), 90);
         ++i;
     }
-    // The reef's water; it takes its turn with the others.
-    out.Jpeg("texture/back/back07.jpg", Underwater(512, 131), 90);
+    // The reef's water: the sunlit shallows and the deep with its
+    // plankton lights.
+    out.Jpeg("texture/back/back07.jpg", Underwater(512, 131, Hex(0x021226), Hex(0x0a4a5a), 0), 90);
+    out.Jpeg("texture/back/back10.jpg", Underwater(512, 161, Hex(0x021420), Hex(0x0a4048), 0.35f), 90);
+    // The foundry's furnace haze: orange over soot, and a redder glow
+    // through brown smoke.
+    out.Jpeg("texture/back/back08.jpg", Furnace(512, 141, Hex(0xc05a14), Hex(0x2a2018)), 90);
+    out.Jpeg("texture/back/back09.jpg", Furnace(512, 151, Hex(0xa82a10), Hex(0x302218)), 90);
     // The overlay: fine drifting dust (alpha tested, so each speck carries its
     // own brightness; far specks are dim and small).
     const int side = 512;

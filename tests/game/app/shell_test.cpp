@@ -69,6 +69,9 @@ TEST(ShellResources, BatsAndBackgroundsByName) {
     EXPECT_EQ(backs, (std::vector<std::string>{"back02", "back01", "background"}));
     EXPECT_EQ(PickBackground({"b1", "b2", "b3"}, 5), "b3");
     EXPECT_EQ(PickBackground({}, 5), "back");
+    // A theme naming its own backgrounds takes its turn among them only.
+    EXPECT_EQ(PickBackground({"sea1", "sea2"}, {"b1", "b2", "b3"}, 5), "sea2");
+    EXPECT_EQ(PickBackground({}, {"b1", "b2", "b3"}, 5), "b3");
 }
 
 TEST(ShellSounds, TableByNameAndIndex) {

@@ -6,6 +6,7 @@
 // With VOK_SHOT_DIR set, every level of every theme is also written there as
 // <theme>NN.png, and the robots, an open gate and laser shots as robots.png,
 // gate_open.png and laserN.png, for a person to look at.
+#include "game/level/resources.h"
 #include "levelrender_fixture.h"
 
 namespace {
@@ -222,7 +223,7 @@ TEST_F(LevelRenderTest, EveryLevelOfEveryThemeDraws) {
         const int levels = static_cast<int>(m_Themes.GetTheme(theme).levels.size());
         EXPECT_GE(levels, 8) << theme;
         for (int i = 0; i < levels; ++i) {
-            StartLevel(i, "back0" + std::to_string(1 + i % 6), theme);
+            StartLevel(i, PickBackground(m_Themes.GetTheme(theme).backgrounds, {"back01"}, i), theme);
             const sShot shot = DrawFrame();
             EXPECT_GT(m_Draw.GetDrawnCount(), 10) << theme << " level " << i;
             char name[64];

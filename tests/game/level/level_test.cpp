@@ -17,6 +17,12 @@ TEST_F(LevelTest, RecordBuildsWallBatBricksAndABallOnTheBat) {
     EXPECT_EQ(L().GetBallCount(), 1);
     EXPECT_EQ(L().GetMusic(), "music003");
     EXPECT_FLOAT_EQ(L().GetBatMinX(), -40);
+    // A theme with music of its own plays it on its standard levels.
+    sLevelStart themed;
+    themed.index = 4;
+    themed.music = {"music005", "music006", "music007"};
+    FeedLevel(L(), OneBrickLevel(), themed);
+    EXPECT_EQ(L().GetMusic(), "music006");
     EXPECT_FLOAT_EQ(L().GetBatMaxX(), 40);
     EXPECT_FLOAT_EQ(Bat()->GetPosition().y, -30);
 }

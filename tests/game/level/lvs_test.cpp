@@ -189,6 +189,12 @@ const std::vector<sCase>& Cases() {
              EXPECT_EQ(t.levels[0].name, "a=b");
              EXPECT_FLOAT_EQ(t.version, 0.0f);
          }},
+        {"the theme's own backgrounds and music",
+         "system{\nbackground=back08  back09\nmusic=music005\n}\nlevel{\nbackground=back01\n}\n",
+         [](const cThemeRecord& t) {
+             EXPECT_EQ(t.backgrounds, (Strings{"back08", "back09"}));
+             EXPECT_EQ(t.music, (Strings{"music005"}));  // a level line names no theme's choice
+         }},
         {"header lines are exact and case-sensitive", "Level{\nname=x\n}\nlevel{}\nLEVEL{\n",
          [](const cThemeRecord& t) { EXPECT_TRUE(t.levels.empty()); }},
     };

@@ -105,8 +105,7 @@ TEST_F(SimulateTest, SameSeedAndInputGiveTheSameLineAndReplayReproducesIt) {
 TEST_F(SimulateTest, AutoplayWinsTheBossAndScrollerLevelsAndAPassiveBatLosesABossLevel) {
     for (int level : {8, 9, 10, 11})
         for (int seed : {1, 2, 3}) {
-            const sRun run =
-                Run("aurora " + std::to_string(level) + " --autoplay --seed " + std::to_string(seed));
+            const sRun run = Run("aurora " + std::to_string(level) + " --autoplay --seed " + std::to_string(seed));
             ASSERT_EQ(run.code, 0) << run.out;
             EXPECT_EQ(Field(run.out, "result"), 2) << run.out;
             EXPECT_EQ(Field(run.out, "state"), -1) << run.out;
@@ -152,14 +151,11 @@ TEST_F(SimulateTest, BadArgumentsAndUnknownLevelsFailWithCodeTwo) {
         "'" + m_Tiny + "' 0 --seed",   // option without value
         "'" + m_Tiny + "' 0 --bogus",  // unknown option
         "'" + m_Tiny + "' 0 --replay /nonexistent/run.txt",
-        "/dev/zero 0",                            // no regular file
-        "'" + m_Tiny + "' 0 --replay /dev/zero",  // no regular file
+        "/dev/zero 0",                                  // no regular file
+        "'" + m_Tiny + "' 0 --replay /dev/zero",        // no regular file
         "'" + m_Tiny + "' 0 --replay '" + Write("huge.rec", "kolbax2-input 1\nticks 2147483647\n") + "'",
-        "'" +
-            Write("empty.lvs",
-                  "meshes{\nbrick\n}\ntextu2es{\nmoss\n}\nlevel{\nname=x\nbricks{\n"
-                  "0,40,0,0,0,255,0,1,0\n}\n}\n") +
-            "' 0",  // no brick to destroy
+        "'" + Write("empty.lvs", "meshes{\nbrick\n}\ntextu2es{\nmoss\n}\nlevel{\nname=x\nbricks{\n"
+                                 "0,40,0,0,0,255,0,1,0\n}\n}\n") + "' 0",  // no brick to destroy
     };
     for (const std::string& args : cases) {
         const sRun run = Run(args);

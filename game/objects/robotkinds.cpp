@@ -126,8 +126,7 @@ bool cKamikaze::OnStateChange(int oldState, int newState) {
         m_AttackClock = 0;
         FaceDirection({0, -1, 0});
         SetSpeed(m_Owner->GetBalance().fSpeedKamikazeFall);
-        if (m_BodyAnimation.HasNode("attack"))
-            m_BodyAnimation.Play("attack", vok::cFrameCounter::e_Forward, true);
+        if (m_BodyAnimation.HasNode("attack")) m_BodyAnimation.Play("attack", vok::cFrameCounter::e_Forward, true);
         m_Owner->PlaySound("kamikaze_start");
     }
     return cWalkingRobot::OnStateChange(oldState, newState);

@@ -62,9 +62,9 @@ fuzz-build: build
 fuzz: fuzz-build
 	fuzz/run.sh $(BUILD)/game $(FUZZ_BUILD) $(FUZZ_TIME) $(FUZZERS)
 
-# A few seconds each, so that no harness rots.
+# A few seconds each, so that no harness rots (the same inputs every time).
 fuzz-smoke: fuzz-build
-	fuzz/run.sh $(BUILD)/game $(FUZZ_BUILD) 5 $(FUZZERS)
+	FUZZ_SEED=1 fuzz/run.sh $(BUILD)/game $(FUZZ_BUILD) 5 $(FUZZERS)
 
 # Every level of every theme, SOAK_SEEDS seeds each, under the sanitizers.
 soak: fuzz-build

@@ -5,6 +5,8 @@
 # Seeds come from GAME_DIR (a normal build's game folder, see seeds.sh);
 # the growing corpora stay in FUZZ_BUILD/fuzz/corpus between runs; inputs
 # that fail land in FUZZ_BUILD/fuzz/crashes and end the run with an error.
+# FUZZ_SEED fixes the fuzzers' own random seed (the CI smoke run does, so
+# that it tries the same inputs every time).
 set -eu
 game=$1
 build=$2
@@ -27,7 +29,15 @@ printf '%-10s %8s %10s %8s %s\n' harness "exec/s" execs corpus result
 for h in $harnesses; do
     mkdir -p "$dir/corpus/$h" "$src/fuzz/regress/$h"
     log=$dir/$h.log
-    if nice -n 10 "$dir/fuzz_$h" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -close_fd_mask=2 \
+    # Faults that build up over many inputs in one process (lib3ds's chunk
+    # trace did): each regression input a hundred times over first.
+    set -- "$src/fuzz/regress/$h"/*
+    if [ -e "$1" ] && ! nice -n 10 "$dir/fuzz_$h" -runs=100 -close_fd_mask=2 "$@" >"$log" 2>&1; then
+        printf '%-10s %8s %10s %8s %s\n' "$h" - - - "FAILED on a regression input (see $log)"
+        failed=1
+        continue
+    fi
+    if nice -n 10 "$dir/fuzz_$h" -max_total_time="$seconds" ${FUZZ_SEED:+-seed="$FUZZ_SEED"} -timeout=20 -rss_limit_mb=2048 -close_fd_mask=2 \
         -print_final_stats=1 -artifact_prefix="$dir/crashes/$h-" \
         "$dir/corpus/$h" "$dir/seeds/$h" "$src/fuzz/regress/$h" >"$log" 2>&1; then
         result=ok

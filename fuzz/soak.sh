@@ -17,30 +17,33 @@ trap 'rm -rf "$home"' EXIT
 runs=0
 failed=0
 start=$(date +%s)
-for theme in "$game"/data/theme/*.lvs; do
-    name=$(basename "$theme" .lvs)
-    levels=$(grep -c '^level{' "$theme")
-    level=0
-    while [ "$level" -lt "$levels" ]; do
-        seed=1
-        while [ "$seed" -le "$seeds" ]; do
+# Seed by seed over every level, so that a soak cut short has still played
+# every level about as often; a line after each round.
+seed=1
+while [ "$seed" -le "$seeds" ]; do
+    for theme in "$game"/data/theme/*.lvs; do
+        name=$(basename "$theme" .lvs)
+        levels=$(grep -c '^level{' "$theme")
+        level=0
+        while [ "$level" -lt "$levels" ]; do
             err=$home/err
             code=0
             HOME=$home XDG_DATA_HOME=$home timeout 600 nice -n 10 "$game/kolbax2" --simulate "$name" "$level" \
                 --autoplay --seed "$seed" --ticks "$ticks" >"$home/out" 2>"$err" || code=$?
+            level=$((level + 1))
             if grep -q 'scroller levels cannot be simulated' "$err"; then
-                break
+                continue
             fi
             runs=$((runs + 1))
             if [ "$code" -ne 0 ] || grep -q 'runtime error\|Sanitizer' "$err"; then
-                echo "soak: $name $level seed $seed failed (exit $code)"
+                echo "soak: $name $((level - 1)) seed $seed failed (exit $code)"
                 sed -n '1,40p' "$err"
                 failed=$((failed + 1))
             fi
-            seed=$((seed + 1))
         done
-        level=$((level + 1))
     done
+    echo "soak: seed $seed: $runs levels played, $failed failed, $(($(date +%s) - start)) s"
+    seed=$((seed + 1))
 done
 echo "soak: $runs levels played, $failed failed, $(($(date +%s) - start)) s"
 [ "$failed" -eq 0 ]

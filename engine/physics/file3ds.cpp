@@ -3,11 +3,15 @@
 // containers hold further chunks, some after a fixed or string prefix.
 #include "engine/physics/file3ds.h"
 
+#include <lib3ds/chunk.h>
 #include <lib3ds/file.h>
 #include <lib3ds/io.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include "engine/base/chunks3ds.h"
@@ -223,7 +227,8 @@ private:
                     id = Word(t.Payload());
                 }
                 if (t.id == kNodeHeader) {
-                    if (!Name(t.Payload(), t.end, nullptr, &at) || !Fixed(t, at - t.Payload() + 6)) return false;
+                    if (!Name(t.Payload(), t.end, nullptr, &at) || !Fixed(t, at - t.Payload() + 6))
+                        return false;
                     parent = Word(at + 4);
                 }
                 if (t.id >= kFirstTrack && t.id <= kLastTrack) return Track(t);
@@ -326,14 +331,51 @@ struct sMemoryIo {
     static size_t Write(void*, const void*, size_t) { return 0; }
 };
 
+std::mutex g_Lib3dsLock;
+
+// lib3ds shows its trace's indentation only in the lines of its chunk dump,
+// which it prints to stdout: one line is printed into memory instead.
+int OpenChunks() {
+    char* text = nullptr;
+    size_t size = 0;
+    FILE* memory = open_memstream(&text, &size);
+    if (!memory) return -1;
+    std::fflush(stdout);
+    FILE* const out = stdout;
+    stdout = memory;
+    lib3ds_chunk_enable_dump(LIB3DS_TRUE, LIB3DS_FALSE);
+    lib3ds_chunk_dump_info("|");
+    lib3ds_chunk_enable_dump(LIB3DS_FALSE, LIB3DS_FALSE);
+    stdout = out;
+    std::fclose(memory);
+    size_t spaces = 0;
+    while (spaces < size && text[spaces] == ' ') ++spaces;
+    const bool read = spaces < size && text[spaces] == '|' && spaces % 2 == 0;
+    std::free(text);
+    return read ? static_cast<int>(spaces / 2) : -1;
+}
+
+// Finishes the chunks a failed parse left open in lib3ds's trace (finishing
+// a chunk also moves the reader, which is done with by then).
+void CloseOpenChunks(Lib3dsIo* io) {
+    Lib3dsChunk chunk{};
+    for (int open = OpenChunks(); open > 0; --open) lib3ds_chunk_read_end(&chunk, io);
+}
+
 }  // namespace
 
 void sLib3dsFileFree::operator()(Lib3dsFile* file) const {
     if (file) lib3ds_file_free(file);
 }
 
+int Lib3dsOpenChunks() {
+    std::lock_guard<std::mutex> lock(g_Lib3dsLock);
+    return OpenChunks();
+}
+
 tLib3dsFile Parse3ds(const uint8_t* data, size_t size, s3dsLayout* layout, std::string* why) {
     if (!Check3dsChunks(data, size, layout, why)) return nullptr;
+    std::lock_guard<std::mutex> lock(g_Lib3dsLock);
     sMemoryIo memory;
     memory.data = data;
     memory.size = static_cast<long>(size);
@@ -342,6 +384,7 @@ tLib3dsFile Parse3ds(const uint8_t* data, size_t size, s3dsLayout* layout, std::
                                  sMemoryIo::Write);
     tLib3dsFile file(io ? lib3ds_file_new() : nullptr);
     const bool ok = file && lib3ds_file_read(file.get(), io) && !memory.exhausted;
+    if (io && !ok) CloseOpenChunks(io);
     if (io) lib3ds_io_free(io);
     if (!ok) {
         if (why) *why = "lib3ds could not read it";

@@ -12,6 +12,12 @@
 // parent, an array longer than its chunk, a face naming a vertex that does not
 // exist or a keyframer node that is its own ancestor make it read or write out
 // of bounds or loop for ever. Nothing of that kind passes Check3dsChunks.
+//
+// lib3ds also indents a trace of the chunks it reads in one fixed 128-byte
+// buffer for the whole process: each chunk started adds two characters, each
+// chunk finished takes them off again, and a parse that fails half way
+// leaves its open chunks behind. Some 64 failed parses would run past the
+// buffer, so after each one Parse3ds finishes the chunks it left open.
 #pragma once
 
 #include <cstddef>
@@ -54,7 +60,12 @@ struct sLib3dsFileFree {
 using tLib3dsFile = std::unique_ptr<Lib3dsFile, sLib3dsFileFree>;
 
 // Check3dsChunks, then lib3ds's parse of the bytes; null with `why` filled
-// when either refuses them.
+// when either refuses them. One parse at a time (lib3ds keeps state of its
+// own between parses).
 tLib3dsFile Parse3ds(const uint8_t* data, size_t size, s3dsLayout* layout, std::string* why);
+
+// The number of chunks lib3ds counts as open in its trace, -1 when it cannot
+// be read; 0 between parses.
+int Lib3dsOpenChunks();
 
 }  // namespace vok

@@ -131,6 +131,7 @@ bool cBall::OnStateChange(int oldState, int newState) {
     // their own: a bounce stored before either change is stale.
     const int held = static_cast<int>(eBallState::Held);
     if (newState == held || oldState == held) m_Pending = vec3();
+    if (newState == held) m_IdleBounces = 0;
     return true;
 }
 
@@ -195,7 +196,7 @@ vec3 cBall::LimitAngle(vec3 d) {
     return Normalize(d);
 }
 
-void cBall::Reflect(float distance, const vec3& n) {
+void cBall::Reflect(float distance, const vec3& n, bool turn) {
     vec3 next;
     if (m_Crazy) {
         next = TransformVector(n, mat4::RotationZ(Random(-0.4f * vok::kPi, 0.4f * vok::kPi)));
@@ -204,6 +205,7 @@ void cBall::Reflect(float distance, const vec3& n) {
     } else {
         next = m_Direction - n * (2 * Dot(m_Direction, n));
     }
+    if (turn) next = IdleTurn(next);
     m_Pending = LimitAngle(next);
     TryMove((m_Pending - m_Direction) * distance);
 }
@@ -269,12 +271,26 @@ void cBall::EntryContact(const vok::cBound& a, const mat4& placement, const vok:
     *entry = frame.Translation();
 }
 
+bool cBall::CountBounce(cObject* other) {
+    const bool wears = other->IsType(e_FamilyRobot) || (m_Owner && m_Owner->CountsForCompletion(other));
+    m_IdleBounces = wears ? 0 : m_IdleBounces + 1;
+    return m_IdleBounces > kIdleBounces;
+}
+
+vec3 cBall::IdleTurn(const vec3& d) const {
+    return TransformVector(d, mat4::RotationZ(Random(-kIdleTurn, kIdleTurn)));
+}
+
 void cBall::HitBat(cObject* other, const vec3& entry) {
     auto* bat = static_cast<cBat*>(other);
     if (m_Direction.y > 0) return;
     // A ball that got past the top of the base goes back to where it met it.
     if (GetPosition().y < bat->GetBaseTop() && entry.y > GetPosition().y) SetPosition(entry);
     SetDirection(bat->GetBounceDirection(GetPosition()));
+    if (CountBounce(other)) {
+        const vec3 turned = IdleTurn(m_Direction);
+        if (turned.y > 0) SetDirection(LimitAngle(turned));
+    }
     if (m_Owner && m_Owner->IsBonusRunning(e_BonusMagnet)) {
         m_Owner->PlaySound("ball_magnet");
         m_Owner->CatchBall(bat->GetHandle(), GetHandle());
@@ -321,13 +337,17 @@ void cBall::HandleContact(cObject* other, const vec3& n, float d, const vec3& en
         return;
     }
     if (type == e_TypeWall || type == e_TypeReflector) {
-        Reflect(d, n);
+        Reflect(d, n, CountBounce(other));
         if (m_Owner) m_Owner->PlaySound(type == e_TypeWall ? "ball_wall" : "ball_reflector");
         if (type == e_TypeWall) return;
     }
-    if (m_Defence && type != e_TypeGate) return;  // flies through; only the field wall turns it
+    if (m_Defence && type != e_TypeGate) {
+        // Flies through; only the field wall turns it.
+        if (other->IsType(e_FamilyBrick) || other->IsType(e_FamilyRobot)) CountBounce(other);
+        return;
+    }
     if (other->IsType(e_FamilyBrick) || other->IsType(e_FamilyRobot)) {
-        Reflect(d, n);
+        Reflect(d, n, CountBounce(other));
         if (other->IsType(e_FamilyBrick) && static_cast<cBrick*>(other)->GetStrength() == 0 && !m_Defence &&
             m_LockCooldown <= 0) {
             m_LockCooldown = 0.1f;

@@ -11,6 +11,13 @@
 // Angle limits keep every bounced direction at least 0.05 off the vertical
 // and 0.2 off the horizontal (before normalising), so a ball cannot travel
 // for ever straight up and down or between the side walls.
+//
+// No closed path lasts either: the ball counts its bounces since it last hit
+// something it wears down (a brick that counts for completion, a robot, a
+// boss). Past kIdleBounces, every bounce off a wall, the reflector, steel or
+// the bat turns by a small random angle from the level's shared generator,
+// until the ball hits something again. Play that makes progress never gets
+// there, so it draws nothing and is unchanged.
 #pragma once
 
 #include "engine/base/tween.h"
@@ -26,6 +33,8 @@ public:
     static constexpr float kMinDirX = 0.05f;
     static constexpr float kMinDirY = 0.2f;
     static constexpr float kWatchdogTime = 5;
+    static constexpr int kIdleBounces = 80;
+    static constexpr float kIdleTurn = 0.1f;  // radians, either way
 
     explicit cBall(cWorld* level);
 
@@ -59,11 +68,13 @@ public:
     const vec3& GetPendingDirection() const { return m_Pending; }
     float GetSpeed() const { return m_Speed; }
     float GetRadius() const;
+    int GetIdleBounces() const { return m_IdleBounces; }
     void SetSize(eBallSize size);
     // Every 5 seconds: a ball found outside the field goes back to the bat.
     void CheckInsideField(float dt);
-    // Bounce off a contact normal with `distance` of the step left.
-    void Reflect(float distance, const vec3& normal);
+    // Bounce off a contact normal with `distance` of the step left; `turn`
+    // adds a small random turn (see kIdleBounces).
+    void Reflect(float distance, const vec3& normal, bool turn = false);
 
     // The direction with the angle limits applied, normalised.
     static vec3 LimitAngle(vec3 d);
@@ -87,6 +98,9 @@ private:
     void HitBat(cObject* bat, const vec3& entry);
     void HandleContact(cObject* other, const vec3& n, float d, const vec3& entry);
     void KeepOffFieldWall();
+    // Counts a bounce off `other`; true when the bounce is to be turned.
+    bool CountBounce(cObject* other);
+    vec3 IdleTurn(const vec3& d) const;
 
     bool m_Defence = false;
     bool m_Explosive = false;
@@ -106,4 +120,5 @@ private:
     vec3 m_Pending;
     float m_Watchdog = kWatchdogTime;
     float m_LockCooldown = 0;
+    int m_IdleBounces = 0;
 };

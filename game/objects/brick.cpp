@@ -151,7 +151,7 @@ std::string cBrick::ToString() const {
         return static_cast<unsigned>(static_cast<int>(m_Colour[i] * 255)) & 0xFFu;
     };
     const unsigned colour = channel(0) | channel(1) << 8 | channel(2) << 16;
-    const vec3 p = GetPosition();
+    const vec3 p = m_HasPlace ? m_Place : GetPosition();
     char line[512];
     std::snprintf(line, sizeof line, "%.3f,%.3f,%.3f,%s,%s,%u,%i,%.3f,0", p.x, p.y, GetRotation() / kDegree,
                   m_MeshSet.c_str(), m_Skin.c_str(), colour, m_Prize, m_Strength);

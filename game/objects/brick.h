@@ -76,6 +76,14 @@ public:
     // Half the largest extent of bound 0 (1 without bounds).
     float GetHalfExtent() const;
     const vok::cBody& GetBody() const { return m_Body; }
+    // A brick being carried back to its place (a provider's cargo) keeps
+    // that place: its line (ToString) names it, so that a brick destroyed
+    // on the way comes back there later, not inside the gate it came out of.
+    void SetPlace(const vec3& place) {
+        m_Place = place;
+        m_HasPlace = true;
+    }
+    void ClearPlace() { m_HasPlace = false; }
     const std::string& GetMeshSet() const { return m_MeshSet; }
     // The frame of each surface of the brick's mesh, when it plays clips
     // (null: every surface at its first frame).
@@ -101,6 +109,8 @@ private:
     std::string m_MeshSet, m_Skin;
     int m_MeshCount = 0;
     vec3 m_HitDirection{0, 1, 0};
+    vec3 m_Place;
+    bool m_HasPlace = false;
     vok::cBody m_Body;
     vok::cTween m_JumpTween;
 };

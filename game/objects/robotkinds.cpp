@@ -187,7 +187,11 @@ cProvider::cProvider(cWorld* level) : cGateRobot(level) {
 }
 
 void cProvider::SetCargo(tHandle cargo) {
-    if (m_Owner && m_Owner->IsObject(cargo)) m_Cargo = cargo;
+    if (m_Owner && m_Owner->IsObject(cargo)) {
+        m_Cargo = cargo;
+        cObject* o = m_Owner->GetObject(cargo);
+        if (o->IsType(e_FamilyBrick)) static_cast<cBrick*>(o)->SetPlace(o->GetPosition());
+    }
     PlaceCargo();
 }
 
@@ -215,6 +219,9 @@ bool cProvider::OnStateChange(int oldState, int newState) {
     }
     const bool accepted = cGateRobot::OnStateChange(oldState, newState);
     if (from == eRobotState::Acting && to != eRobotState::Dying) {
+        // Set down: from here on the brick is where it stands.
+        if (cargo && m_Owner->GetObject(m_Cargo)->IsType(e_FamilyBrick))
+            static_cast<cBrick*>(m_Owner->GetObject(m_Cargo))->ClearPlace();
         m_Cargo = 0;
         GoHome();
     }

@@ -1,5 +1,6 @@
 // Ball and bat physics: bounces off walls and the bat, angle limits,
 // launching, and balls that never tunnel, stick or loop.
+#include <algorithm>
 #include <cmath>
 
 #include "fixture.h"
@@ -220,6 +221,31 @@ TEST_F(BallTest, NoEndlessStraightPaths) {
         drift = std::max(drift, std::fabs(L().GetObject(upright)->GetPosition().x));
     }
     EXPECT_GT(drift, 3.5f);  // off the brick's top
+}
+
+// A square box (the ball's centre stays within -35..35 by -10..60) and a
+// ball at 45 degrees: a closed rectangle through (35, 17), (-8, 60),
+// (-35, 33) and (8, -10) that never meets the brick near the corner. After a
+// long run of bounces that hit nothing, small random turns break it up.
+TEST_F(BallTest, ClosedPathBreaksUpAfterALongRunWithoutProgress) {
+    L().AddWall("-45,-20 -45,70 45,70 45,-20 -45,-20");  // closed below: the bat stays out of it
+    L().AddBat("bat01");
+    AddBrick(0, 500);  // counts, so the level goes on
+    const cObject::tHandle brick = AddBrick(30, 55)->GetHandle();
+    L().SetState(e_LevelPlaying);
+    Step();
+    SetRandomSeed(8);
+    cBall* ball = FlyingBall({10, -8, 0}, {1, 1, 0});
+    ball->CommitMotion();  // it starts here, not where it was made
+    // The path repeats unchanged until the idle run is long enough...
+    ASSERT_TRUE(PlayUntil([&] { return ball->GetIdleBounces() >= cBall::kIdleBounces; }, 600));
+    EXPECT_TRUE(L().IsObject(brick));
+    const vec3 p = ball->GetPosition();
+    EXPECT_LT(std::min({std::fabs(p.x - p.y - 18), std::fabs(p.x + p.y - 52), std::fabs(p.x - p.y + 68),
+                        std::fabs(p.x + p.y + 2)}),
+              1.f);
+    // ...and then ends within a bounded time.
+    EXPECT_TRUE(PlayUntil([&] { return !L().IsObject(brick); }, 300));
 }
 
 TEST_F(BallTest, LostBelowTheDeathLineAndWatchdogReturnsStrays) {

@@ -127,6 +127,20 @@ TEST_F(SimulateTest, AutoplayWinsTheBossAndScrollerLevelsAndAPassiveBatLosesABos
     }
 }
 
+// In the first theme's eighth level these seeds once ran for ever with one
+// brick left: a provider's cargo destroyed on its way out of a gate was
+// rebuilt later inside that gate, where no ball reaches it. Each ends now,
+// well within the ticks a stall would run to.
+TEST_F(SimulateTest, LevelsThatOnceStalledEnd) {
+    for (int seed : {8, 27, 33}) {
+        const sRun run = Run("aurora 7 --autoplay --seed " + std::to_string(seed) + " --ticks 20000");
+        ASSERT_EQ(run.code, 0) << run.out;
+        EXPECT_EQ(Field(run.out, "state"), -1) << run.out;
+        EXPECT_EQ(Field(run.out, "result"), 2) << run.out;
+        EXPECT_LT(Field(run.out, "ticks"), 12000) << run.out;
+    }
+}
+
 TEST_F(SimulateTest, BadArgumentsAndUnknownLevelsFailWithCodeTwo) {
     const std::string cases[] = {
         "",                            // nothing to run

@@ -250,6 +250,35 @@ TEST_F(RobotTest, ProviderBringsABrickBackThenSinksIntoItsGateUncounted) {
     EXPECT_EQ(gate->GetPending(), 0);
 }
 
+// A brick lost on its way back must come back at its place later: one
+// recorded where it was carried would be rebuilt inside the gate, out of the
+// ball's reach, and the level could never be won.
+TEST_F(RobotTest, BrickLostOnItsWayBackIsRecordedAtItsPlace) {
+    const char* kLine = "20.000,45.000,0.000,brick,glaze,0,0,1.000,0";
+    for (bool providerDies : {false, true}) {
+        SCOPED_TRACE(providerDies ? "the provider dies" : "the cargo is destroyed");
+        m_Level = std::make_unique<cRobotLevel>();
+        m_Level->SetHost(&m_Host);
+        BuildField();
+        AddGate(-30, 55, "3");
+        for (int i = 0; i < 6; ++i) AddBrick(-15.f + 6 * i, 30);
+        Start();
+        L().DestroyedBricks().push_back(kLine);
+        cProvider* p = nullptr;
+        ASSERT_TRUE(PlayUntil([&] { return (p = Find<cProvider>(e_TypeProvider)) != nullptr; }, 5));
+        const cObject::tHandle cargo = p->GetCargo();
+        ASSERT_TRUE(L().IsObject(cargo));
+        EXPECT_NEAR(L().GetObject(cargo)->GetPosition().x, -30, 0.01f);  // still in the gate
+        if (providerDies)
+            p->SetState(eRobotState::Dying);
+        else
+            L().GetObject(cargo)->SetState(eBrickState::Destroyed);
+        ASSERT_TRUE(PlayUntil([&] { return !L().IsObject(cargo); }, 5));
+        ASSERT_EQ(L().DestroyedBricks().size(), 1u);
+        EXPECT_EQ(L().DestroyedBricks()[0], kLine);
+    }
+}
+
 TEST_F(RobotTest, RepairerMendsDamagedBricksOrLeavesQuietlyWithoutAny) {
     BuildField();
     AddGate(-30, 55, "0,1");

@@ -179,7 +179,9 @@ TEST_F(ShellFlow, StartLevelFeedsTheRecordAndShowsTheTipOnce) {
     EXPECT_TRUE(m_Slot->m_Entries[0].showTip);
     EXPECT_FALSE(m_Slot->m_Entries[1].showTip);
     EXPECT_EQ(m_Slot->m_Entries[0].index, 1);
-    EXPECT_EQ(m_Slot->m_Entries[0].background, "back");  // nothing loaded: no backgrounds
+    // The theme names its own backgrounds, level by level.
+    ASSERT_GE(theme.backgrounds.size(), 2u);
+    EXPECT_EQ(m_Slot->m_Entries[0].background, theme.backgrounds[1]);
     EXPECT_EQ(game->GetCurrentTheme(), "aurora");
     EXPECT_EQ(game->GetCurrentPlayer()->m_LastLevel, 1);
 

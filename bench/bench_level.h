@@ -18,6 +18,8 @@
 #include "engine/render/texture.h"
 #include "game/app/levelrender_data.h"
 #include "game/level/levelhost.h"
+#include "game/level/levelrender.h"
+#include "game/level/levelstart.h"
 #include "game/level/theme.h"
 
 class cBenchLevelData {
@@ -55,6 +57,21 @@ public:
         return best;
     }
 
+    // Feeds the fullest level into `level` and sets `draw` up for it (brick
+    // sets, scene, a fixed background); returns the level's index.
+    int StartFullestLevel(cLevel& level, cLevelRender& draw) const {
+        const cThemeRecord& theme = GetTheme();
+        const int index = FullestLevel();
+        draw.SetBrickSets(&m_Data.meshes, &m_Data.materials);
+        sLevelStart start;
+        start.index = index;
+        start.background = "back02";
+        FeedLevel(level, theme.levels[static_cast<size_t>(index)], start);
+        draw.SetScene(theme.levels[static_cast<size_t>(index)].scene);
+        draw.SetBackground(start.background);
+        return index;
+    }
+
 private:
     std::string m_ThemeName;
     char m_Cache[32] = "/tmp/vok_benchlevel_XXXXXX";
@@ -72,3 +89,15 @@ public:
 private:
     const sDrawingData& m_Data;
 };
+
+// One frame of the level on the screen, presented. False when the device
+// refuses to begin a frame.
+inline bool DrawLevelFrame(cLevelRender& draw, cLevel& level) {
+    if (vok::theRender->Begin() != vok::e_RenderOk) return false;
+    vok::theRender->BeginScenePass();
+    draw.Render(level);
+    vok::theRender->EndScenePass();
+    vok::theRender->End();
+    vok::theRender->SwapBuffers();
+    return true;
+}

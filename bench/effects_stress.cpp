@@ -70,22 +70,13 @@ void StressScene(benchmark::State& state, bool timeLevelStep) {
         if (!loaded.IsLoaded()) {
             state.SkipWithError("generated data missing: run from build/game");
         } else {
-            const sDrawingData& data = loaded.GetData();
-            const cThemeRecord& theme = loaded.GetTheme();
             SetRandomSeed(2026);
-            cBenchHost host(data);
+            cBenchHost host(loaded.GetData());
             cImpact level;
             level.SetHost(&host);
             cLevelRender draw;
-            draw.SetBrickSets(&data.meshes, &data.materials);
             draw.SetHud(true);
-            const int index = loaded.FullestLevel();
-            sLevelStart start;
-            start.index = index;
-            start.background = "back02";
-            FeedLevel(level, theme.levels[static_cast<size_t>(index)], start);
-            draw.SetScene(theme.levels[static_cast<size_t>(index)].scene);
-            draw.SetBackground(start.background);
+            loaded.StartFullestLevel(level, draw);
             draw.SkipCameraFlight();
             for (cObject* o : level.Objects(e_TypeBrick))
                 static_cast<cBrick*>(o)->SetStrength(cBrick::kMaxStrength);
@@ -110,12 +101,7 @@ void StressScene(benchmark::State& state, bool timeLevelStep) {
                 }
                 ++frame;
                 draw.Update(level, kFrame);
-                if (vok::theRender->Begin() != vok::e_RenderOk) return;
-                vok::theRender->BeginScenePass();
-                draw.Render(level);
-                vok::theRender->EndScenePass();
-                vok::theRender->End();
-                vok::theRender->SwapBuffers();
+                if (!DrawLevelFrame(draw, level)) return;
             };
             // Two seconds to fill the scene (the shower's first meteors
             // need that long to arrive).

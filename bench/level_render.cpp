@@ -27,8 +27,6 @@
 #include "bench_device.h"
 #include "bench_level.h"
 #include "game/level/impact.h"
-#include "game/level/levelrender.h"
-#include "game/level/levelstart.h"
 
 namespace {
 
@@ -36,15 +34,6 @@ double PeakMegabytes(int who) {
     rusage usage{};
     getrusage(who, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
-}
-
-void DrawFrame(cLevelRender& draw, cLevel& level) {
-    if (vok::theRender->Begin() != vok::e_RenderOk) return;
-    vok::theRender->BeginScenePass();
-    draw.Render(level);
-    vok::theRender->EndScenePass();
-    vok::theRender->End();
-    vok::theRender->SwapBuffers();
 }
 
 // Runs the level frame with the renderer's layers `layers` drawn.
@@ -56,29 +45,20 @@ void RunLevelFrames(benchmark::State& state, unsigned layers) {
         if (!loaded.IsLoaded()) {
             state.SkipWithError("generated data missing: run from build/game");
         } else {
-            const sDrawingData& data = loaded.GetData();
-            const cThemeRecord& theme = loaded.GetTheme();
-            cBenchHost host(data);
+            cBenchHost host(loaded.GetData());
             cImpact level;
             level.SetHost(&host);
             cLevelRender draw;
-            draw.SetBrickSets(&data.meshes, &data.materials);
             draw.SetLayers(layers);
-            const int index = loaded.FullestLevel();
-            sLevelStart start;
-            start.index = index;
-            start.background = "back02";
-            FeedLevel(level, theme.levels[static_cast<size_t>(index)], start);
-            draw.SetScene(theme.levels[static_cast<size_t>(index)].scene);
-            draw.SetBackground(start.background);
+            const int index = loaded.StartFullestLevel(level, draw);
             level.Tick();
-            DrawFrame(draw, level);
+            DrawLevelFrame(draw, level);
             for (auto _ : state) {
                 level.Tick();
                 level.Update(1.f / 60);
                 draw.Tick(level);
                 draw.Update(level, 1.f / 60);
-                DrawFrame(draw, level);
+                DrawLevelFrame(draw, level);
             }
             state.counters["fps"] =
                 benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

@@ -12,6 +12,7 @@
 #include "game/objects/brick.h"
 #include "game/objects/bullets.h"
 #include "game/objects/projectile.h"
+#include "game/objects/robot.h"
 
 namespace {
 
@@ -20,12 +21,14 @@ constexpr int kIdleBounces = 3;  // bounces without progress before the bot vari
 constexpr int kRepress = 12;     // scroller: ticks between presses of the fire button
 // Dangers: how far ahead the bot looks (ticks), the room it leaves around
 // each, the bat's depth below its centre, and the half sizes of a bomb and
-// a bullet.
+// a bullet, and a robot's reach from its centre (half the long side of its
+// body).
 constexpr int kLookAhead = 4;
 constexpr float kDangerMargin = 1.5f;
 constexpr float kBatDepth = 2;
 constexpr float kBombReach = 3;
 constexpr float kBulletReach = 1;
+constexpr float kRobotReach = 4;
 // Scroller: the gun's muzzles sit this share of the bat's width either side
 // of its centre (cBat::FireGun); a muzzle this close to a brick's centre
 // hits it; capsules this far above the bat line are caught now.
@@ -66,7 +69,7 @@ void cAutoPlayer::Think(cLevel& level, std::vector<vok::sInputEvent>& events) {
     cBat* bat = level.GetBat();
     if (!bat || level.GetState() != e_LevelPlaying || !bat->IsIn(eBatState::Life)) return;
     std::vector<sDanger> dangers;
-    if (level.HasBoss()) FindDangers(level, *bat, &dangers);
+    FindDangers(level, *bat, &dangers);
     const float minX = level.GetBatMinX(), maxX = level.GetBatMaxX();
     if (!bat->GetHeldBalls().empty()) {
         if (++m_HoldTicks >= kLaunchPause) {
@@ -290,6 +293,12 @@ void cAutoPlayer::FindDangers(cLevel& level, const cBat& bat, std::vector<sDange
         if (o->GetType() == e_TypeBomb && static_cast<cBomb*>(o)->IsHeld()) continue;
         const float r = o->GetType() == e_TypeShell ? static_cast<cShell*>(o)->GetRadius() : kBombReach;
         add(o->GetPosition(), v, r);
+    }
+    // A kamikaze strikes only while it dives (its action); before that it
+    // stands and turns, and the bat may pass beneath it.
+    for (cObject* o : level.Objects(e_TypeKamikaze)) {
+        const vec3 v = velocity(o);
+        if (o->IsIn(eRobotState::Acting)) add(o->GetPosition(), v, kRobotReach);
     }
     for (cObject* o : level.Objects(e_TypeExplosion))
         add(o->GetPosition(), vec3(), static_cast<cExplosion*>(o)->GetRadius());

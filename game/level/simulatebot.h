@@ -11,7 +11,8 @@
 // boss.
 //
 // Before it moves it looks at what could strike the bat within the next
-// few ticks (a charging boss, falling bombs, shells, bullets, blasts): the
+// few ticks (a charging boss, a diving kamikaze, falling bombs, shells,
+// bullets, blasts), on every level as a player would: the
 // bat centres each of them would hit are ruled out, and the bot takes the
 // free place nearest to the one it wanted, still under the ball when one
 // is left. Only when no free place catches a ball that is about to reach

@@ -87,11 +87,14 @@ private:
             if (ext == ".txt" && HasPicture(e.path())) FrameLayout(e.path());
             if (ext == ".png") PngSize(e.path());
             if (ext == ".3ds") {
-                const auto it = models.find(name);
+                // Meshes share one name space, scenes (camera and lights)
+                // another: the menu hall is both the scene and the mesh "gui00".
+                const std::string key = (rel.rfind("scene/", 0) == 0 ? "scene:" : "model:") + name;
+                const auto it = models.find(key);
                 if (it != models.end())
                     m_Report.Warning(rel, "another model file has the same name: " + it->second);
                 else
-                    models[name] = rel;
+                    models[key] = rel;
             }
         }
     }

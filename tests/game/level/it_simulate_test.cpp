@@ -127,17 +127,40 @@ TEST_F(SimulateTest, AutoplayWinsTheBossAndScrollerLevelsAndAPassiveBatLosesABos
     }
 }
 
-// In the first theme's eighth level these seeds once ran for ever with one
-// brick left: a provider's cargo destroyed on its way out of a gate was
-// rebuilt later inside that gate, where no ball reaches it. Each ends now,
-// well within the ticks a stall would run to.
+// Runs that once ran for ever. In the first theme's eighth level a
+// provider's cargo destroyed on its way out of a gate was rebuilt later
+// inside that gate, where no ball reaches it (seeds 8, 27, 33). In the
+// foundry's Meltdown the locks sealed the key under the core and the
+// repairers kept mending the way in; in the reef's Wreck the last bricks
+// sat in a corner of the hold that no hatch led to. Each ends now, well
+// within the ticks a stall would run to.
 TEST_F(SimulateTest, LevelsThatOnceStalledEnd) {
-    for (int seed : {8, 27, 33}) {
-        const sRun run = Run("aurora 7 --autoplay --seed " + std::to_string(seed) + " --ticks 20000");
+    const struct {
+        const char* level;
+        int ticks;  // at most
+    } kRuns[] = {{"aurora 7 --seed 8", 12000},
+                 {"aurora 7 --seed 27", 12000},
+                 {"aurora 7 --seed 33", 12000},
+                 {"foundry 11 --seed 7", 12000},
+                 {"reef 4 --seed 1", 16000}};
+    for (const auto& c : kRuns) {
+        const sRun run = Run(std::string(c.level) + " --autoplay --ticks 20000");
         ASSERT_EQ(run.code, 0) << run.out;
         EXPECT_EQ(Field(run.out, "state"), -1) << run.out;
         EXPECT_EQ(Field(run.out, "result"), 2) << run.out;
-        EXPECT_LT(Field(run.out, "ticks"), 12000) << run.out;
+        EXPECT_LT(Field(run.out, "ticks"), c.ticks) << run.out;
+    }
+}
+
+// Runs the bot once lost, every life to a kamikaze diving onto the bat
+// (Night patrol, Abyss): it now steps aside from a diving kamikaze as it
+// does from a boss, and keeps every life.
+TEST_F(SimulateTest, AutoplayStepsAsideFromDivingKamikazes) {
+    for (const char* level : {"aurora 7 --seed 6", "aurora 7 --seed 44", "reef 10 --seed 49", "reef 10 --seed 105"}) {
+        const sRun run = Run(std::string(level) + " --autoplay");
+        ASSERT_EQ(run.code, 0) << run.out;
+        EXPECT_EQ(Field(run.out, "result"), 2) << run.out;
+        EXPECT_EQ(Field(run.out, "lives"), 3) << run.out;
     }
 }
 

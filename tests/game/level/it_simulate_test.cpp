@@ -132,8 +132,10 @@ TEST_F(SimulateTest, AutoplayWinsTheBossAndScrollerLevelsAndAPassiveBatLosesABos
 // inside that gate, where no ball reaches it (seeds 8, 27, 33). In the
 // foundry's Meltdown the locks sealed the key under the core and the
 // repairers kept mending the way in; in the reef's Wreck the last bricks
-// sat in a corner of the hold that no hatch led to. Each ends now, well
-// within the ticks a stall would run to.
+// sat in a corner of the hold that no hatch led to; in the Abyss the
+// repairers mended the deep-water bricks under their gates faster than the
+// ball wore them down. Each ends now, well within the ticks a stall would
+// run to.
 TEST_F(SimulateTest, LevelsThatOnceStalledEnd) {
     const struct {
         const char* level;
@@ -142,7 +144,8 @@ TEST_F(SimulateTest, LevelsThatOnceStalledEnd) {
                  {"aurora 7 --seed 27", 12000},
                  {"aurora 7 --seed 33", 12000},
                  {"foundry 11 --seed 7", 12000},
-                 {"reef 4 --seed 1", 16000}};
+                 {"reef 4 --seed 1", 16000},
+                 {"reef 10 --seed 112", 12000}};
     for (const auto& c : kRuns) {
         const sRun run = Run(std::string(c.level) + " --autoplay --ticks 20000");
         ASSERT_EQ(run.code, 0) << run.out;
@@ -160,7 +163,7 @@ TEST_F(SimulateTest, AutoplayStepsAsideFromDivingKamikazes) {
         const sRun run = Run(std::string(level) + " --autoplay");
         ASSERT_EQ(run.code, 0) << run.out;
         EXPECT_EQ(Field(run.out, "result"), 2) << run.out;
-        EXPECT_EQ(Field(run.out, "lives"), 3) << run.out;
+        EXPECT_GE(Field(run.out, "lives"), 3) << run.out;  // the three it starts with, or more
     }
 }
 

@@ -1,5 +1,8 @@
 #include "game/level/leveleffects.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "game/level/level.h"
 #include "game/objects/ball.h"
 #include "game/objects/bat.h"
@@ -25,8 +28,11 @@ constexpr float kTailRate = 60, kTailLife = 0.3f, kTailSize = 1.5f;
 constexpr int kSparksMin = 10, kSparksMore = 11, kDeathSparks = 30;
 // Gun shots puff at the muzzle.
 constexpr float kMuzzleSpread = 0.3f;
-// Every flying piece of a broken mesh smokes.
+// Every flying piece of a broken mesh smokes; when so many pieces fly at
+// once (a score of explosions) that their smoke would pass this many
+// particles, each piece puffs less often.
 constexpr float kPieceSmokeRate = 30;
+constexpr float kPieceSmokeBudget = 1400;
 
 // A bat that flies away leaves a thick exhaust; one that crashes burns,
 // smokes and goes off every second on its way down. Its fire and smoke are
@@ -65,6 +71,11 @@ sEmitterHandle MakeShineAt(cParticleSystem& fx, float length, const vec3& p) {
 }
 
 }  // namespace
+
+float CrowdScale(int balls) {
+    if (balls <= kCrowdedBalls) return 1;
+    return std::max(std::sqrt(static_cast<float>(kCrowdedBalls) / static_cast<float>(balls)), kMinCrowdScale);
+}
 
 cLevelEffects::cLevelEffects() {
     // Lightning, pull, pointer, reflector (eBeams).
@@ -130,11 +141,13 @@ void cLevelEffects::FollowPieces(const vok::cBreak& pieces, const mat4& world, s
             continue;
         }
         if (h.IsNull()) {
-            h = m_System.MakeSmoke(kPieceSmokeRate);
+            h = m_System.MakeSmoke(m_PieceRate);
             m_System.SetSizeRange(h, 0.8f, 1);
             m_System.SetGrowth(h, 0.1f);
             m_System.SetVelocitySpread(h, 1);
         }
+        m_System.SetRate(h, m_PieceRate);
+        ++m_Pieces;
         m_System.MoveEmitter(h, (pieces.GetPiece(i) * world).Translation());
     }
 }
@@ -145,12 +158,15 @@ void cLevelEffects::Follow(cObject& o, sFollow& f) {
     const uint32_t type = o.GetType();
     if (type == e_TypeBall) {
         const auto& ball = static_cast<const cBall&>(o);
-        // No tail while the bat holds the ball or while it blinks.
+        // No tail while the bat holds the ball or while it blinks; in a
+        // crowd the dots are fewer and smaller.
+        const float crowd = CrowdScale(m_Balls);
+        fx.SetRate(f.first, kTailRate * crowd);
         if (ball.GetState() == 1 && !ball.IsBlinking())
             fx.SwitchOn(f.first);
         else
             fx.SwitchOff(f.first);
-        const float size = kTailSize * ball.GetSizeFactor();
+        const float size = kTailSize * ball.GetSizeFactor() * crowd;
         fx.SetSizeRange(f.first, size, size);
     } else if (type == e_TypeBat) {
         FollowBat(static_cast<const cBat&>(o), f);
@@ -263,6 +279,13 @@ void cLevelEffects::Update(cLevel& level, float dt) {
         return;
     }
     m_Dt = dt;
+    m_Balls = 0;
+    for (cObject* o : level) m_Balls += o->GetType() == e_TypeBall;
+    // The pieces counted at the last update share the smoke budget.
+    const float pieceSmoke = kPieceSmokeBudget / cParticleSystem::kSmokeLife;
+    m_PieceRate = m_Pieces > 0 ? std::min(kPieceSmokeRate, pieceSmoke / static_cast<float>(m_Pieces))
+                               : kPieceSmokeRate;
+    m_Pieces = 0;
     for (auto& entry : m_Followed) entry.second.seen = false;
     for (cObject* o : level) {
         const uint32_t type = o->GetType();

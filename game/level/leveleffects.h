@@ -43,6 +43,16 @@ namespace vok {
 class cBreak;
 }
 
+// More live balls than this are a crowd: their tails and glows shrink and
+// thin out, and the balls are drawn coarser, so that a ball factory or a
+// multi-ball bonus gone wild does not bury the field under overdraw.
+inline constexpr int kCrowdedBalls = 16;
+// The scale of the balls' tails (size and rate) and glows (size) for a
+// number of live balls: 1 up to kCrowdedBalls, then the square root of
+// kCrowdedBalls over the count, never below kMinCrowdScale.
+inline constexpr float kMinCrowdScale = 0.5f;
+float CrowdScale(int balls);
+
 // The beam batches, in drawing order.
 enum class eBeams { Lightning, Pull, Pointer, Reflector };
 constexpr int kBeamKinds = 4;
@@ -59,6 +69,8 @@ public:
 
     cParticleSystem& GetParticles() { return m_System; }
     const cBeamBatch& GetBeams(eBeams kind) const { return m_Beams[static_cast<size_t>(kind)]; }
+    // The balls the last Update saw (live or not, held or flying).
+    int GetBallCount() const { return m_Balls; }
     // Objects that currently have emitters or are remembered (tests).
     int CountFollowed() const { return static_cast<int>(m_Followed.size()); }
 
@@ -87,5 +99,8 @@ private:
     cParticleRandom m_Random;  // spark counts: visual only
     std::vector<cBeamBatch> m_Beams;
     float m_Dt = 0;         // the step of the running Update
+    int m_Balls = 0;        // balls in the level at the running Update
+    int m_Pieces = 0;       // smoking pieces of broken meshes, counted by the running Update
+    float m_PieceRate = 0;  // each piece's smoke rate for the running Update
     float m_BeamClock = 0;  // the beams' scroll and frames
 };

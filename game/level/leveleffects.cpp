@@ -6,6 +6,7 @@
 #include "game/level/level.h"
 #include "game/objects/ball.h"
 #include "game/objects/bat.h"
+#include "game/objects/boss.h"
 #include "game/objects/bonus_reflector.h"
 #include "game/objects/brick.h"
 #include "game/objects/bullets.h"
@@ -23,9 +24,10 @@ constexpr float kTrailRate = 30, kMeteorRate = 15;
 // The ball's tail: short-lived bright dots, 60 a second, 1.5 units across
 // a ball of normal size.
 constexpr float kTailRate = 60, kTailLife = 0.3f, kTailSize = 1.5f;
-// A brick or robot hit without breaking throws 10 to 20 sparks; a robot
-// that breaks down throws 30.
+// A brick or robot hit without breaking throws 10 to 20 sparks, a boss hit
+// without losing a part 20 to 30; a robot that breaks down throws 30.
 constexpr int kSparksMin = 10, kSparksMore = 11, kDeathSparks = 30;
+constexpr int kBossSparksMin = 20, kBossSparksMore = 11;
 // Gun shots puff at the muzzle.
 constexpr float kMuzzleSpread = 0.3f;
 // Every flying piece of a broken mesh smokes; when so many pieces fly at
@@ -68,6 +70,13 @@ sEmitterHandle MakeShineAt(cParticleSystem& fx, float length, const vec3& p) {
     fx.SetRayLength(h, length);
     fx.MoveEmitter(h, p);
     return h;
+}
+
+int StandingParts(const cObject& o) {
+    if (!o.IsType(e_TypeBoss)) return 0;
+    int n = 0;
+    for (int part = 0; part < cBoss::e_BossPartCount; ++part) n += static_cast<const cBoss&>(o).HasBossPart(part);
+    return n;
 }
 
 }  // namespace
@@ -120,6 +129,7 @@ void cLevelEffects::Start(cObject& o, sFollow& f) {
     } else if (o.IsType(e_FamilyRobot)) {
         f.damage = static_cast<const cRobot&>(o).GetDamage();
         f.state = o.GetState();
+        f.parts = StandingParts(o);
     }
 }
 
@@ -193,11 +203,19 @@ void cLevelEffects::Follow(cObject& o, sFollow& f) {
     } else if (o.IsType(e_FamilyRobot)) {
         const auto& robot = static_cast<const cRobot&>(o);
         const float damage = robot.GetDamage();
-        if (robot.GetState() == 2 && f.state != 2)
+        const int parts = StandingParts(o);
+        if (robot.GetState() == 2 && f.state != 2) {
             fx.MakeSparks(p, kDeathSparks, 0.5f, 0.25f, 0.3f);
-        else if (damage > f.damage && robot.GetState() != 2)
-            fx.MakeSparks(p, kSparksMin + static_cast<int>(m_Random.Next() * kSparksMore), 0, 0.25f, 0.3f);
+        } else if (damage > f.damage && robot.GetState() != 2) {
+            // A boss that loses a part on the hit shows the part flying off instead.
+            if (!o.IsType(e_TypeBoss))
+                fx.MakeSparks(p, kSparksMin + static_cast<int>(m_Random.Next() * kSparksMore), 0, 0.25f, 0.3f);
+            else if (parts >= f.parts)
+                fx.MakeSparks(p, kBossSparksMin + static_cast<int>(m_Random.Next() * kBossSparksMore), 0, 0.25f,
+                              0.3f);
+        }
         f.damage = damage;
+        f.parts = parts;
         f.state = robot.GetState();
         FollowPieces(robot.GetBreaker(), mat4(), f);
     }

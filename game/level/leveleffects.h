@@ -82,6 +82,7 @@ private:
         int state = 0;                       // bricks, robots: the state last seen; bullets: the shots seen
         float clock = 0;                     // crashing bats, broken gates: time to the next burst
         int prize = -1;                      // bricks: the prize when first seen (-1: not yet)
+        int parts = 0;                       // bosses: the parts standing when last seen
         bool seen = false;
     };
     void Start(cObject& o, sFollow& f);

@@ -578,7 +578,9 @@ TEST_F(LevelEffectsTest, ACrowdOfBallsIsDrawnWhole) {
     const cParticlePool& tails = *m_Draw.GetEffects().GetParticles().GetPool(ePool::Tail);
     EXPECT_GT(tails.CountLive(), balls);
     for (const sParticle& p : tails.GetSlots()) {
-        if (p.lifeLeft > 0) EXPECT_NEAR(p.size, 1.5f * CrowdScale(balls), 1e-4f);
+        if (p.lifeLeft > 0) {
+            EXPECT_NEAR(p.size, 1.5f * CrowdScale(balls), 1e-4f);
+        }
     }
     EXPECT_LT(CrowdScale(balls), 1);
 }

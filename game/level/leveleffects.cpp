@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/level/level.h"
+#include "game/level/scroller.h"
 #include "game/objects/ball.h"
 #include "game/objects/bat.h"
 #include "game/objects/boss.h"
@@ -49,6 +50,10 @@ constexpr int kCrashBurstCount = 4;
 // A broken gate sparks once a second above its middle, with a puff of
 // smoke; the sparks are large enough to be seen at the top of the field.
 constexpr float kGateSparkPeriod = 1, kGateSparkRise = 1.5f, kGateSparkMin = 0.5f, kGateSparkMax = 0.6f;
+// A won scroller stage demolishes its formation bricks one by one, each in
+// a blast with sparks.
+constexpr float kFinaleBlastMin = 6, kFinaleBlastMax = 7;
+constexpr int kFinaleSparks = 30;
 // Shine rays: a bonus brick's prize (from the brick's top) and the
 // reflector's two ends.
 constexpr float kShineRate = 20, kPrizeRay = 8, kReflectorRay = 4, kPrizeRise = 1;
@@ -124,6 +129,7 @@ void cLevelEffects::Start(cObject& o, sFollow& f) {
         f.first = MakeShineAt(fx, kReflectorRay, r.GetA());
         f.second = MakeShineAt(fx, kReflectorRay, r.GetB());
     } else if (o.IsType(e_FamilyBrick)) {
+        f.brick = true;
         f.damage = static_cast<const cBrick&>(o).GetDamage();
         f.prize = static_cast<const cBrick&>(o).GetPrize();
     } else if (o.IsType(e_FamilyRobot)) {
@@ -234,12 +240,16 @@ void cLevelEffects::FollowBrick(cObject& o, sFollow& f) {
     }
     f.damage = damage;
     // An explosive brick flashes the moment it breaks; its blast follows.
+    // Every brick that a won scroller stage demolishes goes off.
     const int state = brick.GetState();
-    if (o.GetType() == e_TypeExplBrick && state == 2 && f.state != 2) {
+    if (state == 2 && f.state != 2 && m_Finale) {
+        GoOff(p);
+    } else if (o.GetType() == e_TypeExplBrick && state == 2 && f.state != 2) {
         const float r = brick.ExplosionRadius();
         fx.MakeExplosion(1, 0, r, r, p);
     }
     f.state = state;
+    f.position = p;
     // A prize that the bonus bricks set while the level runs shines until
     // the brick gives it up; prizes from the level file stay a surprise.
     const bool marked = f.prize == 0 && brick.GetPrize() != 0 && brick.GetState() != 2;
@@ -257,6 +267,11 @@ void cLevelEffects::FollowBrick(cObject& o, sFollow& f) {
     } else {
         f.clock = 0;
     }
+}
+
+void cLevelEffects::GoOff(const vec3& p) {
+    m_System.MakeExplosion(1, 0, kFinaleBlastMin, kFinaleBlastMax, p);
+    m_System.MakeSparks(p, kFinaleSparks, 0, 0.25f, 0.3f);
 }
 
 // The bat's own trails start with its flight or crash; a bat that comes
@@ -297,6 +312,7 @@ void cLevelEffects::Update(cLevel& level, float dt) {
         return;
     }
     m_Dt = dt;
+    m_Finale = level.GetResult() == e_ResultWon && dynamic_cast<const cScroller*>(&level) != nullptr;
     m_Balls = 0;
     for (cObject* o : level) m_Balls += o->GetType() == e_TypeBall;
     // The pieces counted at the last update share the smoke budget.
@@ -322,6 +338,9 @@ void cLevelEffects::Update(cLevel& level, float dt) {
             ++it;
             continue;
         }
+        // A won scroller stage's brick usually leaves the list in the tick
+        // that demolishes it.
+        if (m_Finale && it->second.brick && it->second.state != 2) GoOff(it->second.position);
         Release(it->second);
         it = m_Followed.erase(it);
     }

@@ -170,6 +170,20 @@ TEST_F(BossRenderTest, AScrollerStageInFullSwingDraws) {
     EXPECT_GT(most, 5);
     EXPECT_GT(stage.CountFormationBricks(), 0);
     EXPECT_GT(m_Draw.GetDrawnCount(), 5);  // the bat and formation bricks at least
+
+    // Won: the formation bricks go off one by one, each in a blast with sparks.
+    const cParticleSystem& fx = m_Draw.GetEffects().GetParticles();
+    m_Draw.Update(stage, 2);  // every older particle dies
+    ASSERT_EQ(fx.GetPool(ePool::Explosion)->CountLive(), 0);
+    stage.SetResult(e_ResultWon);
+    stage.SetState(e_LevelFinish);
+    const int bricks = stage.CountFormationBricks();
+    for (int t = 0; t < 10 && stage.CountFormationBricks() == bricks; ++t) Step(stage, 1);
+    EXPECT_EQ(stage.CountFormationBricks(), bricks - 1);
+    EXPECT_EQ(fx.GetPool(ePool::Explosion)->CountLive(), 1);
+    EXPECT_GE(fx.GetPool(ePool::Spark)->CountLive(), 30);
+    Step(stage, 10);
+    Save(DrawFrame(stage), "scroller_won");
     stage.Clear();
 }
 

@@ -10,8 +10,6 @@ namespace {
 using vok::theRender;
 
 constexpr float kAlphaReference = 0.05f;
-// The atlas pools show their 32 frames once over this life.
-constexpr float kAtlasLife = 1.28f;
 
 // The game's pools in update order; the menu set holds the first alone.
 const sPoolDesc kPools[kPoolCount] = {
@@ -121,7 +119,7 @@ sEmitterHandle cParticleSystem::MakeTail(float rate) {
 
 sEmitterHandle cParticleSystem::MakeSmoke(float rate) {
     const sEmitterHandle h = MakeStandard(ePool::Firetail, rate, false, 0);
-    SetLifeRange(h, kAtlasLife, kAtlasLife);
+    SetLifeRange(h, kSmokeLife, kSmokeLife);
     return h;
 }
 
@@ -160,7 +158,7 @@ void cParticleSystem::MakeExplosion(int count, float spread, float sizeMin, floa
     e->sizeMin = sizeMin;
     e->sizeMax = sizeMax;
     e->position = position;
-    e->lifeMin = e->lifeMax = kAtlasLife;
+    e->lifeMin = e->lifeMax = kSmokeLife;
 }
 
 void cParticleSystem::MakeSparks(const vec3& position, int count, float spread, float sizeMin,
@@ -172,7 +170,7 @@ void cParticleSystem::MakeSparks(const vec3& position, int count, float spread, 
     e->sizeMin = sizeMin;
     e->sizeMax = sizeMax;
     e->position = position;
-    e->lifeMin = e->lifeMax = kAtlasLife;
+    e->lifeMin = e->lifeMax = kSmokeLife;
     e->velocityMin = {-30, -30, 0};
     e->velocityMax = {30, 30, 60};
 }
@@ -199,6 +197,11 @@ void cParticleSystem::SwitchOn(const sEmitterHandle& handle) {
 
 void cParticleSystem::SwitchOff(const sEmitterHandle& handle) {
     if (sEmitter* e = Resolve(*this, handle)) e->period = 0;
+}
+
+void cParticleSystem::SetRate(sEmitterHandle& handle, float rate) {
+    handle.rate = rate;
+    if (IsOn(handle)) SwitchOn(handle);
 }
 
 bool cParticleSystem::IsOn(const sEmitterHandle& handle) const {

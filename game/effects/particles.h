@@ -89,6 +89,10 @@ class cParticlePool;
 
 class cParticleSystem {
 public:
+    // The life of the atlas pools' particles (MakeSmoke, explosions,
+    // sparks): they show their 32 frames once over it.
+    static constexpr float kSmokeLife = 1.28f;
+
     explicit cParticleSystem(eParticleSet set = eParticleSet::Game);
     ~cParticleSystem();
     cParticleSystem(const cParticleSystem&) = delete;
@@ -120,6 +124,9 @@ public:
     void ReleaseShine(sEmitterHandle& handle) { ReleaseEmitter(handle); }
     void SwitchOn(const sEmitterHandle& handle);
     void SwitchOff(const sEmitterHandle& handle);
+    // A new rate for the handle (what SwitchOn restores), applied at once
+    // when the emitter is on.
+    void SetRate(sEmitterHandle& handle, float rate);
     bool IsOn(const sEmitterHandle& handle) const;
     bool IsLive(const sEmitterHandle& handle) const;
     void SetLifeRange(const sEmitterHandle& handle, float min, float max);

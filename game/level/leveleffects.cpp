@@ -1,8 +1,13 @@
 #include "game/level/leveleffects.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "game/level/level.h"
+#include "game/level/scroller.h"
 #include "game/objects/ball.h"
 #include "game/objects/bat.h"
+#include "game/objects/boss.h"
 #include "game/objects/bonus_reflector.h"
 #include "game/objects/brick.h"
 #include "game/objects/bullets.h"
@@ -20,13 +25,17 @@ constexpr float kTrailRate = 30, kMeteorRate = 15;
 // The ball's tail: short-lived bright dots, 60 a second, 1.5 units across
 // a ball of normal size.
 constexpr float kTailRate = 60, kTailLife = 0.3f, kTailSize = 1.5f;
-// A brick or robot hit without breaking throws 10 to 20 sparks; a robot
-// that breaks down throws 30.
+// A brick or robot hit without breaking throws 10 to 20 sparks, a boss hit
+// without losing a part 20 to 30; a robot that breaks down throws 30.
 constexpr int kSparksMin = 10, kSparksMore = 11, kDeathSparks = 30;
+constexpr int kBossSparksMin = 20, kBossSparksMore = 11;
 // Gun shots puff at the muzzle.
 constexpr float kMuzzleSpread = 0.3f;
-// Every flying piece of a broken mesh smokes.
+// Every flying piece of a broken mesh smokes; when so many pieces fly at
+// once (a score of explosions) that their smoke would pass this many
+// particles, each piece puffs less often.
 constexpr float kPieceSmokeRate = 30;
+constexpr float kPieceSmokeBudget = 1400;
 
 // A bat that flies away leaves a thick exhaust; one that crashes burns,
 // smokes and goes off every second on its way down. Its fire and smoke are
@@ -41,6 +50,10 @@ constexpr int kCrashBurstCount = 4;
 // A broken gate sparks once a second above its middle, with a puff of
 // smoke; the sparks are large enough to be seen at the top of the field.
 constexpr float kGateSparkPeriod = 1, kGateSparkRise = 1.5f, kGateSparkMin = 0.5f, kGateSparkMax = 0.6f;
+// A won scroller stage demolishes its formation bricks one by one, each in
+// a blast with sparks.
+constexpr float kFinaleBlastMin = 6, kFinaleBlastMax = 7;
+constexpr int kFinaleSparks = 30;
 // Shine rays: a bonus brick's prize (from the brick's top) and the
 // reflector's two ends.
 constexpr float kShineRate = 20, kPrizeRay = 8, kReflectorRay = 4, kPrizeRise = 1;
@@ -64,7 +77,19 @@ sEmitterHandle MakeShineAt(cParticleSystem& fx, float length, const vec3& p) {
     return h;
 }
 
+int StandingParts(const cObject& o) {
+    if (!o.IsType(e_TypeBoss)) return 0;
+    int n = 0;
+    for (int part = 0; part < cBoss::e_BossPartCount; ++part) n += static_cast<const cBoss&>(o).HasBossPart(part);
+    return n;
+}
+
 }  // namespace
+
+float CrowdScale(int balls) {
+    if (balls <= kCrowdedBalls) return 1;
+    return std::max(std::sqrt(static_cast<float>(kCrowdedBalls) / static_cast<float>(balls)), kMinCrowdScale);
+}
 
 cLevelEffects::cLevelEffects() {
     // Lightning, pull, pointer, reflector (eBeams).
@@ -104,11 +129,13 @@ void cLevelEffects::Start(cObject& o, sFollow& f) {
         f.first = MakeShineAt(fx, kReflectorRay, r.GetA());
         f.second = MakeShineAt(fx, kReflectorRay, r.GetB());
     } else if (o.IsType(e_FamilyBrick)) {
+        f.brick = true;
         f.damage = static_cast<const cBrick&>(o).GetDamage();
         f.prize = static_cast<const cBrick&>(o).GetPrize();
     } else if (o.IsType(e_FamilyRobot)) {
         f.damage = static_cast<const cRobot&>(o).GetDamage();
         f.state = o.GetState();
+        f.parts = StandingParts(o);
     }
 }
 
@@ -130,11 +157,13 @@ void cLevelEffects::FollowPieces(const vok::cBreak& pieces, const mat4& world, s
             continue;
         }
         if (h.IsNull()) {
-            h = m_System.MakeSmoke(kPieceSmokeRate);
+            h = m_System.MakeSmoke(m_PieceRate);
             m_System.SetSizeRange(h, 0.8f, 1);
             m_System.SetGrowth(h, 0.1f);
             m_System.SetVelocitySpread(h, 1);
         }
+        m_System.SetRate(h, m_PieceRate);
+        ++m_Pieces;
         m_System.MoveEmitter(h, (pieces.GetPiece(i) * world).Translation());
     }
 }
@@ -145,12 +174,15 @@ void cLevelEffects::Follow(cObject& o, sFollow& f) {
     const uint32_t type = o.GetType();
     if (type == e_TypeBall) {
         const auto& ball = static_cast<const cBall&>(o);
-        // No tail while the bat holds the ball or while it blinks.
+        // No tail while the bat holds the ball or while it blinks; in a
+        // crowd the dots are fewer and smaller.
+        const float crowd = CrowdScale(m_Balls);
+        fx.SetRate(f.first, kTailRate * crowd);
         if (ball.GetState() == 1 && !ball.IsBlinking())
             fx.SwitchOn(f.first);
         else
             fx.SwitchOff(f.first);
-        const float size = kTailSize * ball.GetSizeFactor();
+        const float size = kTailSize * ball.GetSizeFactor() * crowd;
         fx.SetSizeRange(f.first, size, size);
     } else if (type == e_TypeBat) {
         FollowBat(static_cast<const cBat&>(o), f);
@@ -177,11 +209,19 @@ void cLevelEffects::Follow(cObject& o, sFollow& f) {
     } else if (o.IsType(e_FamilyRobot)) {
         const auto& robot = static_cast<const cRobot&>(o);
         const float damage = robot.GetDamage();
-        if (robot.GetState() == 2 && f.state != 2)
+        const int parts = StandingParts(o);
+        if (robot.GetState() == 2 && f.state != 2) {
             fx.MakeSparks(p, kDeathSparks, 0.5f, 0.25f, 0.3f);
-        else if (damage > f.damage && robot.GetState() != 2)
-            fx.MakeSparks(p, kSparksMin + static_cast<int>(m_Random.Next() * kSparksMore), 0, 0.25f, 0.3f);
+        } else if (damage > f.damage && robot.GetState() != 2) {
+            // A boss that loses a part on the hit shows the part flying off instead.
+            if (!o.IsType(e_TypeBoss))
+                fx.MakeSparks(p, kSparksMin + static_cast<int>(m_Random.Next() * kSparksMore), 0, 0.25f, 0.3f);
+            else if (parts >= f.parts)
+                fx.MakeSparks(p, kBossSparksMin + static_cast<int>(m_Random.Next() * kBossSparksMore), 0, 0.25f,
+                              0.3f);
+        }
         f.damage = damage;
+        f.parts = parts;
         f.state = robot.GetState();
         FollowPieces(robot.GetBreaker(), mat4(), f);
     }
@@ -200,12 +240,16 @@ void cLevelEffects::FollowBrick(cObject& o, sFollow& f) {
     }
     f.damage = damage;
     // An explosive brick flashes the moment it breaks; its blast follows.
+    // Every brick that a won scroller stage demolishes goes off.
     const int state = brick.GetState();
-    if (o.GetType() == e_TypeExplBrick && state == 2 && f.state != 2) {
+    if (state == 2 && f.state != 2 && m_Finale) {
+        GoOff(p);
+    } else if (o.GetType() == e_TypeExplBrick && state == 2 && f.state != 2) {
         const float r = brick.ExplosionRadius();
         fx.MakeExplosion(1, 0, r, r, p);
     }
     f.state = state;
+    f.position = p;
     // A prize that the bonus bricks set while the level runs shines until
     // the brick gives it up; prizes from the level file stay a surprise.
     const bool marked = f.prize == 0 && brick.GetPrize() != 0 && brick.GetState() != 2;
@@ -223,6 +267,11 @@ void cLevelEffects::FollowBrick(cObject& o, sFollow& f) {
     } else {
         f.clock = 0;
     }
+}
+
+void cLevelEffects::GoOff(const vec3& p) {
+    m_System.MakeExplosion(1, 0, kFinaleBlastMin, kFinaleBlastMax, p);
+    m_System.MakeSparks(p, kFinaleSparks, 0, 0.25f, 0.3f);
 }
 
 // The bat's own trails start with its flight or crash; a bat that comes
@@ -263,6 +312,14 @@ void cLevelEffects::Update(cLevel& level, float dt) {
         return;
     }
     m_Dt = dt;
+    m_Finale = level.GetResult() == e_ResultWon && dynamic_cast<const cScroller*>(&level) != nullptr;
+    m_Balls = 0;
+    for (cObject* o : level) m_Balls += o->GetType() == e_TypeBall;
+    // The pieces counted at the last update share the smoke budget.
+    const float pieceSmoke = kPieceSmokeBudget / cParticleSystem::kSmokeLife;
+    m_PieceRate = m_Pieces > 0 ? std::min(kPieceSmokeRate, pieceSmoke / static_cast<float>(m_Pieces))
+                               : kPieceSmokeRate;
+    m_Pieces = 0;
     for (auto& entry : m_Followed) entry.second.seen = false;
     for (cObject* o : level) {
         const uint32_t type = o->GetType();
@@ -281,6 +338,9 @@ void cLevelEffects::Update(cLevel& level, float dt) {
             ++it;
             continue;
         }
+        // A won scroller stage's brick usually leaves the list in the tick
+        // that demolishes it.
+        if (m_Finale && it->second.brick && it->second.state != 2) GoOff(it->second.position);
         Release(it->second);
         it = m_Followed.erase(it);
     }

@@ -3,7 +3,8 @@
 // ball, the flash of every explosion (and of an explosive brick as it
 // breaks), the sparks of a brick or robot that takes a hit and of a robot
 // that breaks down, the smoke behind every flying piece of a
-// broken mesh, the exhaust of a bat that flies away after a won level and
+// broken mesh, the blasts of the bricks a won scroller stage demolishes,
+// the exhaust of a bat that flies away after a won level and
 // the smoke and fire of one that crashes, the sparks of a broken gate and
 // the shine of a bonus brick's prize and of the reflector's ends; and the
 // beams: the aiming line of every held ball, the pull beam of a ball that
@@ -43,6 +44,16 @@ namespace vok {
 class cBreak;
 }
 
+// More live balls than this are a crowd: their tails and glows shrink and
+// thin out, and the balls are drawn coarser, so that a ball factory or a
+// multi-ball bonus gone wild does not bury the field under overdraw.
+inline constexpr int kCrowdedBalls = 16;
+// The scale of the balls' tails (size and rate) and glows (size) for a
+// number of live balls: 1 up to kCrowdedBalls, then the square root of
+// kCrowdedBalls over the count, never below kMinCrowdScale.
+inline constexpr float kMinCrowdScale = 0.5f;
+float CrowdScale(int balls);
+
 // The beam batches, in drawing order.
 enum class eBeams { Lightning, Pull, Pointer, Reflector };
 constexpr int kBeamKinds = 4;
@@ -59,6 +70,8 @@ public:
 
     cParticleSystem& GetParticles() { return m_System; }
     const cBeamBatch& GetBeams(eBeams kind) const { return m_Beams[static_cast<size_t>(kind)]; }
+    // The balls the last Update saw (live or not, held or flying).
+    int GetBallCount() const { return m_Balls; }
     // Objects that currently have emitters or are remembered (tests).
     int CountFollowed() const { return static_cast<int>(m_Followed.size()); }
 
@@ -70,6 +83,9 @@ private:
         int state = 0;                       // bricks, robots: the state last seen; bullets: the shots seen
         float clock = 0;                     // crashing bats, broken gates: time to the next burst
         int prize = -1;                      // bricks: the prize when first seen (-1: not yet)
+        int parts = 0;                       // bosses: the parts standing when last seen
+        bool brick = false;                  // bricks: where last seen
+        vec3 position;
         bool seen = false;
     };
     void Start(cObject& o, sFollow& f);
@@ -78,6 +94,8 @@ private:
     void FollowBat(const cBat& bat, sFollow& f);
     void FollowBrick(cObject& o, sFollow& f);
     void Release(sFollow& f);
+    // A brick demolished by a won scroller stage: a blast with sparks.
+    void GoOff(const vec3& p);
     // Beams (leveleffects_beams.cpp).
     void PlaceBeams(cLevel& level, float dt);
     cBeamBatch& Beams(eBeams kind) { return m_Beams[static_cast<size_t>(kind)]; }
@@ -87,5 +105,9 @@ private:
     cParticleRandom m_Random;  // spark counts: visual only
     std::vector<cBeamBatch> m_Beams;
     float m_Dt = 0;         // the step of the running Update
+    bool m_Finale = false;  // a won scroller stage demolishing its bricks
+    int m_Balls = 0;        // balls in the level at the running Update
+    int m_Pieces = 0;       // smoking pieces of broken meshes, counted by the running Update
+    float m_PieceRate = 0;  // each piece's smoke rate for the running Update
     float m_BeamClock = 0;  // the beams' scroll and frames
 };

@@ -37,6 +37,7 @@ constexpr float kBackgroundStep = 0.0001f;
 constexpr float kOverlayStep = 0.0006f;
 // Radius of the glow around a ball of normal size.
 constexpr float kHaloRadius = 3.5f;
+constexpr uint32_t kHaloColour = 0xFFC0E0FF;
 
 vok::cMesh* MeshAt(int index) {
     return index > 0 && vok::theMeshManager ? vok::theMeshManager->Get(index) : nullptr;
@@ -174,6 +175,7 @@ void cLevelRender::FindFixedResources() {
     m_BallEffectMesh = FindMesh("ball_");
     m_BallMaterial = FindMaterial("ball");
     m_BallEffectMaterial = FindMaterial("ball_");
+    m_Balls.Prepare(MeshAt(m_BallMesh));
     vok::cTextureManager* textures = vok::GetTextures();
     m_Halo = textures ? textures->Find("part_tail") : 0;
     m_HudFont = textures ? textures->Find("gui_font1") : 0;
@@ -365,10 +367,15 @@ mat4 cLevelRender::BallMatrix(const cBall& ball) const {
 void cLevelRender::DrawBall(const cLevel& level, const cBall& ball) {
     const vok::cMesh* mesh = MeshAt(m_BallMesh);
     if (!mesh || BallHidden(level, ball)) return;
+    ++m_Drawn;
+    // Lit balls join the frame's batch of their look, drawn with the bricks.
+    const char* surface = ball.IsExplosive() ? "explos" : "normal";
+    const vok::cMesh* own = m_Balls.GetMesh(surface, m_Effects.GetBallCount() > kCrowdedBalls);
+    const mat4 world = BallMatrix(ball);
+    if (own && m_Bricks.Add(*own, MaterialAt(m_BallMaterial), 0, world, nullptr, {1, 1, 1})) return;
     vok::Apply(MaterialAt(m_BallMaterial), 0);
     theRender->SetColor(1, 1, 1, 1);
-    DrawNamedSurface(*mesh, ball.IsExplosive() ? "explos" : "normal", BallMatrix(ball));
-    ++m_Drawn;
+    DrawNamedSurface(*mesh, surface, world);
 }
 
 // ---------------------------------------------------------------------------
@@ -460,30 +467,24 @@ void cLevelRender::DrawBallEffect(const cLevel& level, const cBall& ball) {
 }
 
 // A soft glow around every ball keeps the small ball easy to follow: a
-// quad facing the camera with the additive tail picture.
+// quad facing the camera with the additive tail picture, all in one draw.
+// In a crowd of balls the glows shrink, as the tails do.
 void cLevelRender::DrawHalos(cLevel& level, const vok::cCamera& camera) {
     if (!m_Halo) return;
+    m_Balls.BeginGlows(camera.m_Right, camera.m_Up);
+    const float radius = kHaloRadius * CrowdScale(m_Effects.GetBallCount());
+    for (cObject* o : level) {
+        if (o->GetType() != e_TypeBall) continue;
+        const auto& ball = static_cast<const cBall&>(*o);
+        if (BallHidden(level, ball) || ball.IsIn(eBallState::Lost)) continue;
+        m_Balls.AddGlow(ball.GetPosition(), radius * ball.GetSizeFactor(), kHaloColour);
+    }
     vok::Apply(nullptr, 0);
     theRender->Disable(vok::e_Lighting | vok::e_DepthWrite);
     theRender->SetBlend(vok::e_BlendSrcAlpha, vok::e_BlendOne);
     theRender->SetTransform(vok::e_TransformWorld, mat4());
     theRender->SetVertexFormat(vok::sVertexFormat::Overlay());
-    vok::BindMaterialTexture(m_Halo);
-    const uint32_t colour = 0xFFC0E0FF;
-    for (cObject* o : level) {
-        if (o->GetType() != e_TypeBall) continue;
-        const auto& ball = static_cast<const cBall&>(*o);
-        if (BallHidden(level, ball) || ball.IsIn(eBallState::Lost)) continue;
-        const float r = kHaloRadius * ball.GetSizeFactor();
-        const vec3 c = ball.GetPosition(), x = camera.m_Right * r, y = camera.m_Up * r;
-        const vec3 p[4] = {c - x - y, c + x - y, c + x + y, c - x + y};
-        const vok::sTextVertex quad[6] = {
-            {p[0].x, p[0].y, p[0].z, colour, 0, 0}, {p[1].x, p[1].y, p[1].z, colour, 1, 0},
-            {p[2].x, p[2].y, p[2].z, colour, 1, 1}, {p[0].x, p[0].y, p[0].z, colour, 0, 0},
-            {p[2].x, p[2].y, p[2].z, colour, 1, 1}, {p[3].x, p[3].y, p[3].z, colour, 0, 1},
-        };
-        theRender->DrawUserPrimitives(quad, vok::e_TriangleList, 2, 6, nullptr);
-    }
+    m_Balls.DrawGlows(m_Halo);
     theRender->SetBlend(0, 0);
     theRender->Enable(vok::e_Lighting | vok::e_DepthWrite);
     theRender->SetVertexFormat(vok::sVertexFormat::Mesh());

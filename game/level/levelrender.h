@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "engine/base/vmath.h"
+#include "game/level/ballbatch.h"
 #include "game/level/brickbatch.h"
 #include "game/level/leveleffects.h"
 #include "game/level/resources.h"
@@ -182,6 +183,9 @@ private:
     std::vector<float> m_DustCells;
     std::vector<vok::sTextVertex> m_DustQuads;
     cBrickBatch m_Bricks;
+    // The balls' surfaces, their coarse forms and the frame's glows; the
+    // coarse forms are drawn while the balls are a crowd (kCrowdedBalls).
+    cBallBatch m_Balls;
     bool m_Hud = true;
     unsigned m_Layers = e_LayerAll;
     int m_Drawn = 0;

@@ -4,6 +4,7 @@
 // VOK_SHOT_DIR set the frames are written there as PNG files.
 #include "game/level/scroller.h"
 #include "game/level/simulatebot.h"
+#include "game/effects/particlepool.h"
 #include "game/objects/boss.h"
 #include "game/objects/projectile.h"
 #include "tests/game/level/levelrender_fixture.h"
@@ -32,6 +33,22 @@ protected:
             m_Draw.Update(level, vok::kTickTime);
         }
     }
+    // The boss level with the one boss of the token, at hard difficulty.
+    cBoss* StartBoss(const char* token) {
+        m_Host->GetPlayer().m_Difficulty = 2;
+        SetRandomSeed(3);
+        cLevelRecord record = m_Themes.GetLevelByIndex(kBossLevel, "aurora");
+        record.bosses = {token};
+        sLevelStart start;
+        start.index = kBossLevel;
+        start.background = "back03";
+        FeedLevel(*m_Level, record, start);
+        m_Draw.SetScene(record.scene);
+        m_Draw.SetBackground(start.background);
+        cBoss* boss = nullptr;
+        for (cObject* o : m_Level->Objects(e_TypeBoss)) boss = static_cast<cBoss*>(o);
+        return boss;
+    }
     // Pixels that differ clearly within 60 pixels of p.
     int ChangedAround(const sShot& a, const sShot& b, sPoint p) const {
         int changed = 0;
@@ -48,18 +65,7 @@ protected:
 TEST_F(BossRenderTest, EachBossAttacksAndBreaksApartOnScreen) {
     for (const char* token : {"01", "021", "03", "04", "05"}) {
         SCOPED_TRACE(token);
-        m_Host->GetPlayer().m_Difficulty = 2;
-        SetRandomSeed(3);
-        cLevelRecord record = m_Themes.GetLevelByIndex(kBossLevel, "aurora");
-        record.bosses = {token};
-        sLevelStart start;
-        start.index = kBossLevel;
-        start.background = "back03";
-        FeedLevel(*m_Level, record, start);
-        m_Draw.SetScene(record.scene);
-        m_Draw.SetBackground(start.background);
-        cBoss* boss = nullptr;
-        for (cObject* o : m_Level->Objects(e_TypeBoss)) boss = static_cast<cBoss*>(o);
+        cBoss* boss = StartBoss(token);
         ASSERT_NE(boss, nullptr);
         const auto handle = boss->GetHandle();
         // Until it has been attacking for a moment.
@@ -96,6 +102,44 @@ TEST_F(BossRenderTest, EachBossAttacksAndBreaksApartOnScreen) {
     }
 }
 
+// A boss hit without losing a part throws 20 to 30 sparks; the hit that
+// knocks a part off shows the part flying instead.
+TEST_F(BossRenderTest, AHitBossSparksUnlessTheHitKnocksAPartOff) {
+    cBoss* boss = StartBoss("01");
+    ASSERT_NE(boss, nullptr);
+    for (int t = 0; t < 30 * 20 && !boss->IsIn(eBossState::Active); ++t) Step(*m_Level, 1);
+    ASSERT_TRUE(boss->IsIn(eBossState::Active));
+    const auto standing = [&] {
+        int n = 0;
+        for (int part = 0; part < cBoss::e_BossPartCount; ++part) n += boss->HasBossPart(part);
+        return n;
+    };
+    const cParticlePool& sparks = *m_Draw.GetEffects().GetParticles().GetPool(ePool::Spark);
+    cObject* blast = MakeExplosion(m_Level.get(), boss->GetPosition() + vec3(0, 0, 50), 1);
+    // The effects' step after each hit is long enough for every older spark
+    // to die, so the live ones are the hit's own.
+    m_Draw.Update(*m_Level, 2);
+    const int parts = standing();
+    for (int i = 0; i < 3; ++i) {
+        boss->OnCollide(blast);
+        m_Draw.Update(*m_Level, 2);
+        EXPECT_GE(sparks.CountLive(), 20) << "hit " << i;
+        EXPECT_LE(sparks.CountLive(), 30) << "hit " << i;
+    }
+    m_Draw.Update(*m_Level, 0.1f);
+    Save(DrawFrame(), "boss_hit_sparks");
+    ASSERT_EQ(standing(), parts);
+    // A hit that knocks a weapon off.
+    int weapon = cBoss::e_BossGun;
+    while (weapon < cBoss::e_BossPartCount && !boss->HasBossPart(weapon)) ++weapon;
+    ASSERT_LT(weapon, cBoss::e_BossPartCount);
+    boss->AddDamage(0.5f);
+    boss->BreakPart(weapon);
+    m_Draw.Update(*m_Level, 2);
+    EXPECT_EQ(standing(), parts - 1);
+    EXPECT_EQ(sparks.CountLive(), 0);
+}
+
 // A scroller stage after twenty seconds of play: formations in the field,
 // the bat firing into them.
 TEST_F(BossRenderTest, AScrollerStageInFullSwingDraws) {
@@ -126,6 +170,20 @@ TEST_F(BossRenderTest, AScrollerStageInFullSwingDraws) {
     EXPECT_GT(most, 5);
     EXPECT_GT(stage.CountFormationBricks(), 0);
     EXPECT_GT(m_Draw.GetDrawnCount(), 5);  // the bat and formation bricks at least
+
+    // Won: the formation bricks go off one by one, each in a blast with sparks.
+    const cParticleSystem& fx = m_Draw.GetEffects().GetParticles();
+    m_Draw.Update(stage, 2);  // every older particle dies
+    ASSERT_EQ(fx.GetPool(ePool::Explosion)->CountLive(), 0);
+    stage.SetResult(e_ResultWon);
+    stage.SetState(e_LevelFinish);
+    const int bricks = stage.CountFormationBricks();
+    for (int t = 0; t < 10 && stage.CountFormationBricks() == bricks; ++t) Step(stage, 1);
+    EXPECT_EQ(stage.CountFormationBricks(), bricks - 1);
+    EXPECT_EQ(fx.GetPool(ePool::Explosion)->CountLive(), 1);
+    EXPECT_GE(fx.GetPool(ePool::Spark)->CountLive(), 30);
+    Step(stage, 10);
+    Save(DrawFrame(stage), "scroller_won");
     stage.Clear();
 }
 

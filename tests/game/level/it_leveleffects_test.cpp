@@ -552,3 +552,35 @@ TEST_F(LevelEffectsTest, ARobotBreaksApartWithSparksAndSmokingParts) {
 }
 
 }  // namespace
+
+// A crowd of balls (a ball factory or a multi-ball gone wild): every ball is
+// still drawn, and the tails and glows shrink with the crowd.
+TEST_F(LevelEffectsTest, ACrowdOfBallsIsDrawnWhole) {
+    StartLevel(0, "back01");
+    m_Level->SetState(e_LevelPlaying);
+    m_Level->GetBat()->ReleaseBalls();
+    constexpr int kCrowd = 80;
+    for (int i = m_Level->CountObjects(e_TypeBall); i < kCrowd; ++i) {
+        auto* ball = static_cast<cBall*>(m_Level->GetObject(m_Level->AddBall("")));
+        ASSERT_NE(ball, nullptr);
+        ball->SetPosition(-30 + static_cast<float>(i % 20) * 3, 20 + static_cast<float>(i / 20) * 4, 0);
+        ball->SetDirection(cBall::LimitAngle({i % 2 ? 1.f : -1.f, 1, 0}));
+        ball->SetState(eBallState::Flying);
+    }
+    Run(10);
+    const int balls = m_Level->CountObjects(e_TypeBall);
+    ASSERT_GT(balls, kCrowdedBalls);
+    EXPECT_EQ(m_Draw.GetEffects().GetBallCount(), balls);
+    const sShot shot = DrawFrame();
+    Shot("ball_crowd.png", shot);
+    EXPECT_GE(m_Draw.GetDrawnCount(), balls);
+    // Every tail dot is smaller than a lone ball's (1.5).
+    const cParticlePool& tails = *m_Draw.GetEffects().GetParticles().GetPool(ePool::Tail);
+    EXPECT_GT(tails.CountLive(), balls);
+    for (const sParticle& p : tails.GetSlots()) {
+        if (p.lifeLeft > 0) {
+            EXPECT_NEAR(p.size, 1.5f * CrowdScale(balls), 1e-4f);
+        }
+    }
+    EXPECT_LT(CrowdScale(balls), 1);
+}

@@ -54,6 +54,11 @@ constexpr float kGateSparkPeriod = 1, kGateSparkRise = 1.5f, kGateSparkMin = 0.5
 // a blast with sparks.
 constexpr float kFinaleBlastMin = 6, kFinaleBlastMax = 7;
 constexpr int kFinaleSparks = 30;
+// A boss's laser parts trail smoke while it takes aim, blown back towards
+// the viewer; a dying boss tumbles away burning, under a thick trail.
+constexpr float kLaserTrailRate = 30;
+const vec3 kLaserDrift[2] = {{-1.5f, 1.5f, 2.5f}, {1.5f, 1.5f, 3.5f}};
+constexpr float kTumbleFireRate = 25, kTumbleSmokeRate = 20;
 // Shine rays: a bonus brick's prize (from the brick's top) and the
 // reflector's two ends.
 constexpr float kShineRate = 20, kPrizeRay = 8, kReflectorRay = 4, kPrizeRise = 1;
@@ -143,7 +148,9 @@ void cLevelEffects::Release(sFollow& f) {
     m_System.ReleaseEmitter(f.first);
     m_System.ReleaseEmitter(f.second);
     for (sEmitterHandle& h : f.pieces) m_System.ReleaseEmitter(h);
+    for (sEmitterHandle& h : f.lasers) m_System.ReleaseEmitter(h);
     f.pieces.clear();
+    f.lasers.clear();
 }
 
 // A smoking emitter rides on every piece while it flies.
@@ -224,6 +231,7 @@ void cLevelEffects::Follow(cObject& o, sFollow& f) {
         f.parts = parts;
         f.state = robot.GetState();
         FollowPieces(robot.GetBreaker(), mat4(), f);
+        if (o.IsType(e_TypeBoss)) FollowBoss(static_cast<const cBoss&>(o), f);
     }
     fx.MoveEmitter(f.first, p);
     fx.MoveEmitter(f.second, p);
@@ -266,6 +274,38 @@ void cLevelEffects::FollowBrick(cObject& o, sFollow& f) {
         }
     } else {
         f.clock = 0;
+    }
+}
+
+void cLevelEffects::FollowBoss(const cBoss& boss, sFollow& f) {
+    cParticleSystem& fx = m_System;
+    if (boss.IsTumbling() && f.first.IsNull()) {
+        f.first = fx.MakeSmoke(kTumbleFireRate);
+        SetEmitter(fx, f.first, 1.28f, 1.28f, 2, 2.5f, -1, 1);
+        f.second = fx.MakeTrail(kTumbleSmokeRate);
+        SetEmitter(fx, f.second, 4, 5.5f, 1.2f, 1.5f, 0.7f, 1.5f);
+    }
+    const bool aiming = boss.IsIn(eBossState::Lasers);
+    for (int i = 0; i < 3; ++i) {
+        const int part = cBoss::e_BossLaser + i;
+        vec3 muzzle;
+        const bool shows = aiming && boss.HasBossPart(part) && boss.GetPartPosition(&muzzle, part);
+        if (f.lasers.size() <= static_cast<size_t>(i)) {
+            if (!shows) continue;
+            f.lasers.resize(static_cast<size_t>(i) + 1);
+        }
+        sEmitterHandle& h = f.lasers[static_cast<size_t>(i)];
+        if (!shows) {
+            fx.SwitchOff(h);
+            continue;
+        }
+        if (h.IsNull()) {
+            h = fx.MakeTrail(kLaserTrailRate);
+            SetTrail(fx, h);
+            fx.SetVelocityRange(h, kLaserDrift[0], kLaserDrift[1]);
+        }
+        fx.MoveEmitter(h, muzzle);
+        fx.SwitchOn(h);
     }
 }
 

@@ -5,7 +5,8 @@
 // that breaks down, the smoke behind every flying piece of a
 // broken mesh, the blasts of the bricks a won scroller stage demolishes,
 // the exhaust of a bat that flies away after a won level and
-// the smoke and fire of one that crashes, the sparks of a broken gate and
+// the smoke and fire of one that crashes, the trails of a boss's lasers as
+// they take aim, the smoke of a boss tumbling away, the sparks of a broken gate and
 // the shine of a bonus brick's prize and of the reflector's ends; and the
 // beams: the aiming line of every held ball, the pull beam of a ball that
 // the bat draws in, the lightning bolts between bricks and the reflector's
@@ -40,6 +41,7 @@
 class cLevel;
 class cObject;
 class cBat;
+class cBoss;
 namespace vok {
 class cBreak;
 }
@@ -79,6 +81,7 @@ private:
     struct sFollow {
         sEmitterHandle first, second;
         std::vector<sEmitterHandle> pieces;  // broken meshes: one per flying piece
+        std::vector<sEmitterHandle> lasers;  // bosses: one trail per laser part
         float damage = 0;                    // bricks and robots: the damage last seen
         int state = 0;                       // bricks, robots: the state last seen; bullets: the shots seen
         float clock = 0;                     // crashing bats, broken gates: time to the next burst
@@ -93,6 +96,8 @@ private:
     void FollowPieces(const vok::cBreak& pieces, const mat4& world, sFollow& f);
     void FollowBat(const cBat& bat, sFollow& f);
     void FollowBrick(cObject& o, sFollow& f);
+    // A boss's laser trails and its smoking death tumble.
+    void FollowBoss(const cBoss& boss, sFollow& f);
     void Release(sFollow& f);
     // A brick demolished by a won scroller stage: a blast with sparks.
     void GoOff(const vec3& p);

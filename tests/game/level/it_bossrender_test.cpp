@@ -140,6 +140,54 @@ TEST_F(BossRenderTest, AHitBossSparksUnlessTheHitKnocksAPartOff) {
     EXPECT_EQ(sparks.CountLive(), 0);
 }
 
+// Live particles of a pool within a radius of a point.
+int LiveNear(const cParticlePool& pool, const vec3& p, float radius) {
+    int n = 0;
+    for (const sParticle& q : pool.GetSlots()) n += q.lifeLeft > 0 && (q.position - p).Length() < radius;
+    return n;
+}
+
+// A boss's laser parts trail smoke while it takes aim, and only then; a
+// dying boss tumbles away under fire and smoke.
+TEST_F(BossRenderTest, LasersTrailWhileAimingAndATumblingBossSmokes) {
+    cBoss* boss = nullptr;
+    for (const char* token : {"01", "021", "03", "04", "05"}) {
+        boss = StartBoss(token);
+        if (boss && boss->CountWeaponParts() > 0 && boss->HasBossPart(cBoss::e_BossLaser)) break;
+        m_Level->Clear();
+        boss = nullptr;
+    }
+    ASSERT_NE(boss, nullptr) << "no boss with a laser";
+    for (int t = 0; t < 30 * 20 && !boss->IsIn(eBossState::Active); ++t) Step(*m_Level, 1);
+    ASSERT_TRUE(boss->IsIn(eBossState::Active));
+    const cParticleSystem& fx = m_Draw.GetEffects().GetParticles();
+    const cParticlePool& smoke = *fx.GetPool(ePool::Smoke);
+    const cParticlePool& fire = *fx.GetPool(ePool::Firetail);
+    vec3 muzzle;
+    ASSERT_TRUE(boss->GetPartPosition(&muzzle, cBoss::e_BossLaser));
+    m_Draw.Update(*m_Level, 5);  // older smoke dies
+    EXPECT_EQ(LiveNear(smoke, muzzle, 3), 0);
+    boss->SetState(eBossState::Lasers);
+    ASSERT_TRUE(boss->IsIn(eBossState::Lasers));
+    for (int i = 0; i < 6; ++i) m_Draw.Update(*m_Level, 0.05f);
+    ASSERT_TRUE(boss->GetPartPosition(&muzzle, cBoss::e_BossLaser));
+    EXPECT_GE(LiveNear(smoke, muzzle, 3), 3) << "no trail at the laser";
+    Save(DrawFrame(), "boss_laser_trails");
+    boss->SetState(eBossState::Active);
+    m_Draw.Update(*m_Level, 5);
+    m_Draw.Update(*m_Level, 0.3f);
+    EXPECT_EQ(LiveNear(smoke, muzzle, 3), 0) << "the trail outlived the aim";
+    // The tumble.
+    auto* blast = MakeExplosion(m_Level.get(), boss->GetPosition() + vec3(0, 0, 50), 1);
+    while (!boss->IsIn(eBossState::Dying)) boss->OnCollide(blast);
+    for (int t = 0; t < 30 * 30 && !boss->IsTumbling(); ++t) Step(*m_Level, 1);
+    ASSERT_TRUE(boss->IsTumbling());
+    Step(*m_Level, 10);
+    EXPECT_GE(LiveNear(fire, boss->GetPosition(), 8), 3) << "no fire on the tumble";
+    EXPECT_GE(LiveNear(smoke, boss->GetPosition(), 12), 3) << "no smoke on the tumble";
+    Save(DrawFrame(), "boss_tumble_smoke");
+}
+
 // A scroller stage after twenty seconds of play: formations in the field,
 // the bat firing into them.
 TEST_F(BossRenderTest, AScrollerStageInFullSwingDraws) {

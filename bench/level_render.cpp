@@ -9,8 +9,8 @@
 // memory of this process.
 // BM_LevelFrameWithout/N: the same frame without the layer N (an eLevelLayer
 // bit; 0 = the whole frame, 63 = nothing but the clear and the swap, 62 =
-// the background picture alone, 59 the bricks and walls alone), to split the frame's cost; its CPU time is
-// that of all threads.
+// the background picture alone, 59 = the bricks and walls alone), to split
+// the frame's cost; its CPU time is that of all threads.
 // BM_GameToLevel: the game program from start through splash, loading and
 // the level's first frames (0.1 s of play) to its exit; counter: the
 // program's peak memory. Run it under xvfb-run: on the offscreen driver the

@@ -8,8 +8,9 @@
 // counters: bricks drawn, draw calls and triangles of the last frame, peak
 // memory of this process.
 // BM_LevelFrameWithout/N: the same frame without the layer N (an eLevelLayer
-// bit; 0 = the whole frame, 63 = nothing but the clear and the swap), to
-// split the frame's cost; its CPU time is that of all threads.
+// bit; 0 = the whole frame, 63 = nothing but the clear and the swap, 62 =
+// the background picture alone, 59 = the bricks and walls alone), to split
+// the frame's cost; its CPU time is that of all threads.
 // BM_GameToLevel: the game program from start through splash, loading and
 // the level's first frames (0.1 s of play) to its exit; counter: the
 // program's peak memory. Run it under xvfb-run: on the offscreen driver the
@@ -94,7 +95,9 @@ BENCHMARK(BM_LevelFrameWithout)
     ->Arg(e_LayerObjects)
     ->Arg(e_LayerEffects)
     ->Arg(e_LayerText)
-    ->Arg(e_LayerAll);
+    ->Arg(e_LayerAll)
+    ->Arg(e_LayerAll & ~e_LayerBackground)
+    ->Arg(e_LayerAll & ~e_LayerBricks);
 
 // Runs the game for its first level; the time includes start-up, loading,
 // 0.1 s of the level and shutdown.

@@ -1,14 +1,10 @@
 #include "game/app/menufigures.h"
 
-#include "engine/base/tick.h"
 #include "engine/render/render.h"
 
 namespace {
 
 constexpr int kCells = 2;  // the picture's grid: 2 x 2 figures
-constexpr int kVertices = 6;
-constexpr float kCornerA[kVertices] = {-1, 1, -1, -1, 1, 1};
-constexpr float kCornerB[kVertices] = {-1, -1, 1, 1, -1, 1};
 // The trail: particles a second, their life, size and drift.
 constexpr float kTrailRate = 20;
 // Figures are dimmed so that they pass behind the menus without pulling the
@@ -27,10 +23,7 @@ int cMenuFigures::AddFigure(int kind, float size, const vec3& start, const vec3&
     sFigure& f = m_Figures[static_cast<size_t>(slot)];
     m_Trails.ReleaseEmitter(f.trail);
     f = sFigure();
-    f.start = start;
-    f.end = end;
-    f.size = size;
-    f.speed = speed;
+    f.path = {start, end, size, speed};
     SetCellCoordinates(slot, CellOf(kCells, kCells, kind));
     f.trail = m_Trails.MakeMenuTrail(kTrailRate);
     m_Trails.SetLifeRange(f.trail, 6, 6.5f);
@@ -46,16 +39,10 @@ int cMenuFigures::AddFigure(int kind, float size, const vec3& start, const vec3&
 
 void cMenuFigures::Place(int slot) {
     const sFigure& f = m_Figures[static_cast<size_t>(slot)];
-    const vec3 p = f.start * (1 - f.progress) + f.end * f.progress;
-    const vec3 a = f.end.x > f.start.x ? vec3{1, 0, 0} : vec3{-1, 0, 0};
+    const vec3 p = f.path.Position();
+    const vec3 a = f.path.end.x > f.path.start.x ? vec3{1, 0, 0} : vec3{-1, 0, 0};
     const vec3 b = {0, 0, 1};
-    sSpriteVertex* q = Quad(slot);
-    for (int k = 0; k < kVertices; ++k) {
-        const vec3 c = p + (a * kCornerA[k] + b * kCornerB[k]) * f.size;
-        q[k].x = c.x;
-        q[k].y = c.y;
-        q[k].z = c.z;
-    }
+    PlaceQuad(slot, p, a, b, f.path.size);
     m_Trails.MoveEmitter(f.trail, p);
 }
 
@@ -69,8 +56,7 @@ void cMenuFigures::Step() {
     for (int slot = GetUsedCount() - 1; slot >= 0; --slot) {
         if (!IsUsed(slot)) continue;
         sFigure& f = m_Figures[static_cast<size_t>(slot)];
-        f.progress += f.speed * vok::kTickTime;
-        if (f.progress >= 1)
+        if (f.path.Step())
             Free(slot);
         else
             Place(slot);
@@ -86,19 +72,6 @@ void cMenuFigures::Clear() {
 
 void cMenuFigures::Draw() {
     if (!vok::theRender || !vok::theRender->IsCreated()) return;
-    vok::cRender* r = vok::theRender;
     m_Trails.Render();
-    r->SetTransform(vok::e_TransformWorld, mat4());
-    r->Disable(vok::e_Culling | vok::e_DepthWrite | vok::e_Lighting);
-    r->SetColor(kTint, kTint, kTint * 1.1f, 0.8f);
-    r->SetVertexFormat({true, false, false, 2});
-    r->SetBlend(vok::e_BlendSrcAlpha, vok::e_BlendInvSrcAlpha);
-    r->SetAlphaTest(vok::e_CmpGreater, 0.05f);
-    cSpriteBatch::Draw();
-    r->SetAlphaTest(0, 0);
-    r->SetBlend(0, 0);
-    r->SetColor(1, 1, 1, 1);
-    r->SetVertexFormat(vok::sVertexFormat());
-    r->Enable(vok::e_Culling | vok::e_DepthWrite | vok::e_Lighting);
-    r->SetTexture(nullptr);
+    DrawTinted(kTint, kTint, kTint * 1.1f, 0.8f);
 }

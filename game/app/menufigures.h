@@ -40,13 +40,12 @@ public:
     // Frees every figure and its trail.
     void Clear();
 
-    float GetProgress(int slot) const { return m_Figures[static_cast<size_t>(slot)].progress; }
+    float GetProgress(int slot) const { return m_Figures[static_cast<size_t>(slot)].path.progress; }
     const cParticleSystem& GetTrails() const { return m_Trails; }
 
 private:
     struct sFigure {
-        vec3 start, end;
-        float size = 0, speed = 0, progress = 0;
+        sCrossing path;
         sEmitterHandle trail;
     };
     void Place(int slot);

@@ -65,6 +65,34 @@ void cSpriteBatch::ClearSlots() {
     m_UsedCount = 0;
 }
 
+void cSpriteBatch::PlaceQuad(int slot, const vec3& p, const vec3& a, const vec3& b, float size) {
+    sSpriteVertex* q = Quad(slot);
+    for (int k = 0; k < kVertices; ++k) {
+        const vec3 c = p + (a * kCornerX[k] + b * kCornerY[k]) * size;
+        q[k].x = c.x;
+        q[k].y = c.y;
+        q[k].z = c.z;
+    }
+}
+
+void cSpriteBatch::DrawTinted(float r, float g, float b, float alpha) const {
+    vok::cRender* render = vok::theRender;
+    if (!render || !render->IsCreated()) return;
+    render->SetTransform(vok::e_TransformWorld, mat4());
+    render->Disable(vok::e_Culling | vok::e_DepthWrite | vok::e_Lighting);
+    render->SetColor(r, g, b, alpha);
+    render->SetVertexFormat({true, false, false, 2});
+    render->SetBlend(vok::e_BlendSrcAlpha, vok::e_BlendInvSrcAlpha);
+    render->SetAlphaTest(vok::e_CmpGreater, 0.05f);
+    Draw();
+    render->SetAlphaTest(0, 0);
+    render->SetBlend(0, 0);
+    render->SetColor(1, 1, 1, 1);
+    render->SetVertexFormat(vok::sVertexFormat());
+    render->Enable(vok::e_Culling | vok::e_DepthWrite | vok::e_Lighting);
+    render->SetTexture(nullptr);
+}
+
 void cSpriteBatch::SetCellCoordinates(int slot, const sCell& c) {
     sSpriteVertex* q = Quad(slot);
     for (int k = 0; k < kVertices; ++k) {

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/tick.h"
 #include "engine/base/vmath.h"
 
 // Position and one set of texture coordinates: 20 bytes.
@@ -37,6 +38,19 @@ struct sCell {
     float u, v, du, dv;
 };
 sCell CellOf(int columns, int rows, int cell);
+
+// A sprite on its way in a straight line from start to end; `speed` is the
+// share of the crossing flown per second, `size` the sprite's half-size.
+struct sCrossing {
+    vec3 start, end;
+    float size = 0, speed = 0, progress = 0;
+    vec3 Position() const { return start * (1 - progress) + end * progress; }
+    // One 30 Hz step; true once it has arrived.
+    bool Step() {
+        progress += speed * vok::kTickTime;
+        return progress >= 1;
+    }
+};
 
 class cSpriteBatch {
 public:
@@ -60,6 +74,12 @@ public:
 protected:
     sSpriteVertex* Quad(int slot) { return &m_Vertices[static_cast<size_t>(slot) * 6]; }
     void SetCellCoordinates(int slot, const sCell& c);
+    // The slot's quad centred on p with the half-axes a and b (times size).
+    void PlaceQuad(int slot, const vec3& p, const vec3& a, const vec3& b, float size);
+    // The crossing sprites' draw: blended and alpha-tested, no lighting,
+    // culling or depth writes, tinted by the colour; the states are put
+    // back afterwards.
+    void DrawTinted(float r, float g, float b, float alpha) const;
 
     std::vector<bool> m_Used;
     std::vector<sSpriteVertex> m_Vertices;

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/tick.h"
 #include "game/level/level.h"
 #include "game/level/scroller.h"
 #include "game/objects/ball.h"
 #include "game/objects/bat.h"
-#include "game/objects/boss.h"
 #include "game/objects/bonus_reflector.h"
+#include "game/objects/boss.h"
 #include "game/objects/brick.h"
 #include "game/objects/bullets.h"
 #include "game/objects/gate.h"
@@ -85,7 +86,8 @@ sEmitterHandle MakeShineAt(cParticleSystem& fx, float length, const vec3& p) {
 int StandingParts(const cObject& o) {
     if (!o.IsType(e_TypeBoss)) return 0;
     int n = 0;
-    for (int part = 0; part < cBoss::e_BossPartCount; ++part) n += static_cast<const cBoss&>(o).HasBossPart(part);
+    for (int part = 0; part < cBoss::e_BossPartCount; ++part)
+        n += static_cast<const cBoss&>(o).HasBossPart(part);
     return n;
 }
 
@@ -106,6 +108,8 @@ cLevelEffects::cLevelEffects() {
 
 void cLevelEffects::Clear() {
     m_Followed.clear();
+    m_Sky.Clear();
+    m_SkyClock = 0;
     m_System.Clear();
     for (cBeamBatch& b : m_Beams) b.ClearSlots();
 }
@@ -222,10 +226,11 @@ void cLevelEffects::Follow(cObject& o, sFollow& f) {
         } else if (damage > f.damage && robot.GetState() != 2) {
             // A boss that loses a part on the hit shows the part flying off instead.
             if (!o.IsType(e_TypeBoss))
-                fx.MakeSparks(p, kSparksMin + static_cast<int>(m_Random.Next() * kSparksMore), 0, 0.25f, 0.3f);
-            else if (parts >= f.parts)
-                fx.MakeSparks(p, kBossSparksMin + static_cast<int>(m_Random.Next() * kBossSparksMore), 0, 0.25f,
+                fx.MakeSparks(p, kSparksMin + static_cast<int>(m_Random.Next() * kSparksMore), 0, 0.25f,
                               0.3f);
+            else if (parts >= f.parts)
+                fx.MakeSparks(p, kBossSparksMin + static_cast<int>(m_Random.Next() * kBossSparksMore), 0,
+                              0.25f, 0.3f);
         }
         f.damage = damage;
         f.parts = parts;
@@ -357,8 +362,8 @@ void cLevelEffects::Update(cLevel& level, float dt) {
     for (cObject* o : level) m_Balls += o->GetType() == e_TypeBall;
     // The pieces counted at the last update share the smoke budget.
     const float pieceSmoke = kPieceSmokeBudget / cParticleSystem::kSmokeLife;
-    m_PieceRate = m_Pieces > 0 ? std::min(kPieceSmokeRate, pieceSmoke / static_cast<float>(m_Pieces))
-                               : kPieceSmokeRate;
+    m_PieceRate =
+        m_Pieces > 0 ? std::min(kPieceSmokeRate, pieceSmoke / static_cast<float>(m_Pieces)) : kPieceSmokeRate;
     m_Pieces = 0;
     for (auto& entry : m_Followed) entry.second.seen = false;
     for (cObject* o : level) {
@@ -386,4 +391,15 @@ void cLevelEffects::Update(cLevel& level, float dt) {
     }
     m_System.Update(dt);
     PlaceBeams(level, dt);
+    StepSky(level, dt);
+}
+
+// The sky steps at the game's 30 Hz while a scroller stage runs, so its
+// machines cross at the same pace whatever the frame rate.
+void cLevelEffects::StepSky(cLevel& level, float dt) {
+    const eLevelState st = level.GetState();
+    if (!dynamic_cast<const cScroller*>(&level) || (st != e_LevelPlaying && st != e_LevelLostLife)) return;
+    vec3 lo, hi;
+    if (!level.GetFieldBox(&lo, &hi)) lo = hi = vec3();
+    for (m_SkyClock += dt; m_SkyClock >= vok::kTickTime; m_SkyClock -= vok::kTickTime) m_Sky.Tick(lo, hi);
 }

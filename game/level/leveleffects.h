@@ -7,7 +7,8 @@
 // the exhaust of a bat that flies away after a won level and
 // the smoke and fire of one that crashes, the trails of a boss's lasers as
 // they take aim, the smoke of a boss tumbling away, the sparks of a broken gate and
-// the shine of a bonus brick's prize and of the reflector's ends; and the
+// the shine of a bonus brick's prize and of the reflector's ends, the
+// machines crossing a scroller stage's sky; and the
 // beams: the aiming line of every held ball, the pull beam of a ball that
 // the bat draws in, the lightning bolts between bricks and the reflector's
 // ray.
@@ -36,6 +37,7 @@
 #include <vector>
 
 #include "game/effects/particles.h"
+#include "game/effects/scrollersprites.h"
 #include "game/effects/spritebatch.h"
 
 class cLevel;
@@ -72,6 +74,8 @@ public:
 
     cParticleSystem& GetParticles() { return m_System; }
     const cBeamBatch& GetBeams(eBeams kind) const { return m_Beams[static_cast<size_t>(kind)]; }
+    // The machines crossing a scroller stage's sky, drawn before the field.
+    cScrollerSprites& GetSky() { return m_Sky; }
     // The balls the last Update saw (live or not, held or flying).
     int GetBallCount() const { return m_Balls; }
     // Objects that currently have emitters or are remembered (tests).
@@ -103,12 +107,15 @@ private:
     void GoOff(const vec3& p);
     // Beams (leveleffects_beams.cpp).
     void PlaceBeams(cLevel& level, float dt);
+    void StepSky(cLevel& level, float dt);
     cBeamBatch& Beams(eBeams kind) { return m_Beams[static_cast<size_t>(kind)]; }
 
     std::unordered_map<uint32_t, sFollow> m_Followed;
     cParticleSystem m_System;
     cParticleRandom m_Random;  // spark counts: visual only
     std::vector<cBeamBatch> m_Beams;
+    cScrollerSprites m_Sky;
+    float m_SkyClock = 0;   // time not yet stepped by the sky's 30 Hz ticks
     float m_Dt = 0;         // the step of the running Update
     bool m_Finale = false;  // a won scroller stage demolishing its bricks
     int m_Balls = 0;        // balls in the level at the running Update

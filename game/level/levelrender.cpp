@@ -193,6 +193,8 @@ void cLevelRender::Render(cLevel& level) {
     theRender->Enable(vok::e_Lighting | vok::e_DepthTest | vok::e_DepthWrite);
     vok::BeginScene3D(*scene);
     PlaceDebugCamera(level, scene->GetCamera());
+    // The scroller's sky: far behind everything solid, part of the backdrop.
+    if (m_Layers & e_LayerBackground) m_Effects.GetSky().Draw();
     theRender->SetVertexFormat(vok::sVertexFormat::Mesh());
     if (m_Layers & (e_LayerBricks | e_LayerObjects)) DrawObjects(level);
     if (m_Layers & e_LayerEffects) {

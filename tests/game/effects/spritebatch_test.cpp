@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+
+#include "game/effects/scrollersprites.h"
 
 namespace {
 
@@ -54,6 +57,34 @@ TEST(SpriteBatch, BeamRunsFromItsStartToItsEndInTheBatchPlane) {
     EXPECT_FLOAT_EQ(c.v, 0);
     EXPECT_FLOAT_EQ(CellOf(2, 2, 2).v, 0);  // second row: the picture's lower half
     EXPECT_FLOAT_EQ(CellOf(2, 2, 1).v, 0.5f);
+}
+
+// A scroller's sky machine lies along its path, upright whichever way it
+// flies (mirrored towards -x), moves on at its speed and is freed on arrival.
+TEST(ScrollerSprites, MachinesCrossUprightAlongTheirPathAndGoOnArrival) {
+    struct sCase {
+        vec3 start, end;
+    } cases[] = {{{-130, 10, -30}, {130, 30, -30}}, {{130, 30, -30}, {-130, -20, -30}}};
+    for (const sCase& c : cases) {
+        cScrollerSprites sky;
+        const int slot = sky.AddSprite(3, 9, c.start, c.end, 0.5f);
+        const vec3 path = c.end - c.start;
+        // Vertex 0 is the picture's bottom corner, vertex 5 its top corner.
+        const vec3 bottom = Corner(sky, slot, 0), top = Corner(sky, slot, 5);
+        EXPECT_GT(top.y - bottom.y, 0) << "upside down";
+        EXPECT_NEAR(Corner(sky, slot, 1).z, -30, 1e-4f);
+        // The quad's long edge (vertex 0 to 1) lies along the path.
+        const vec3 edge = Corner(sky, slot, 1) - Corner(sky, slot, 0);
+        EXPECT_NEAR(std::fabs(vok::Dot(edge, path)) / (edge.Length() * path.Length()), 1, 1e-4f);
+        EXPECT_NEAR(edge.Length(), 18, 1e-3f);
+        // Two seconds at half the crossing a second: gone.
+        for (int t = 0; t < 59; ++t) sky.Tick({}, {});
+        EXPECT_TRUE(sky.IsUsed(slot));
+        EXPECT_NEAR(sky.GetProgress(slot), 59 * 0.5f / 30, 1e-3f);
+        sky.Tick({}, {});
+        sky.Tick({}, {});
+        EXPECT_FALSE(sky.IsUsed(slot));
+    }
 }
 
 TEST(LetterBatch, TextIsLaidOutAroundItsCentreAndUpperCodesPickTheirGlyphs) {

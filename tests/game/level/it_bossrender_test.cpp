@@ -2,9 +2,10 @@
 // boss machine on the field while it attacks, its death (blasts, tumble,
 // break-up), and a scroller stage with formations in the field. With
 // VOK_SHOT_DIR set the frames are written there as PNG files.
+#include "game/effects/particlepool.h"
+#include "game/effects/scrollersprites.h"
 #include "game/level/scroller.h"
 #include "game/level/simulatebot.h"
-#include "game/effects/particlepool.h"
 #include "game/objects/boss.h"
 #include "game/objects/projectile.h"
 #include "tests/game/level/levelrender_fixture.h"
@@ -12,7 +13,7 @@
 namespace levelrender_test {
 namespace {
 
-constexpr int kBossLevel = 8;      // the first theme's first boss level
+constexpr int kBossLevel = 8;       // the first theme's first boss level
 constexpr int kScrollerLevel = 10;  // and its first scroller stage
 
 void Save(const sShot& shot, const std::string& name) {
@@ -218,6 +219,23 @@ TEST_F(BossRenderTest, AScrollerStageInFullSwingDraws) {
     EXPECT_GT(most, 5);
     EXPECT_GT(stage.CountFormationBricks(), 0);
     EXPECT_GT(m_Draw.GetDrawnCount(), 5);  // the bat and formation bricks at least
+
+    // Machines cross the sky far behind the field, one every 5 to 7 s (none
+    // has arrived after 20 s), and one in the middle of the view shows.
+    cScrollerSprites& sky = m_Draw.GetEffects().GetSky();
+    int crossing = 0;
+    for (int slot = 0; slot < sky.GetCapacity(); ++slot) crossing += sky.IsUsed(slot);
+    EXPECT_GE(crossing, 3);
+    EXPECT_LE(crossing, 5);
+    sky.Clear();
+    vec3 lo, hi;
+    ASSERT_TRUE(stage.GetFieldBox(&lo, &hi));
+    const vec3 mid = (lo + hi) * 0.5f + vec3(0, 0, cScrollerSprites::kDepth - (lo.z + hi.z) * 0.5f);
+    const sShot bare = DrawFrame(stage);
+    sky.AddSprite(0, 9, mid - vec3(1, 0, 0), mid + vec3(1, 0, 0), 0);
+    const sShot machine = DrawFrame(stage);
+    Save(machine, "scroller_sky");
+    EXPECT_GT(ChangedAround(bare, machine, Project(mid)), 300);
 
     // Won: the formation bricks go off one by one, each in a blast with sparks.
     const cParticleSystem& fx = m_Draw.GetEffects().GetParticles();

@@ -73,7 +73,9 @@ level_run() {
 }
 level_run offscreen env SDL_VIDEODRIVER=offscreen
 if command -v xvfb-run >/dev/null; then
-  level_run xvfb xvfb-run -a -s "-screen 0 1024x768x24" env SDL_VIDEODRIVER=x11
+  # A display number of its own: tests running beside this one start
+  # virtual X servers too, and "xvfb-run -a" always tries :99 first.
+  level_run xvfb xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1024x768x24" env SDL_VIDEODRIVER=x11
 else
   echo "note: xvfb-run missing, the run under X is left out"
 fi

@@ -14,6 +14,7 @@
 #include "engine/render/display.h"
 #include "engine/render/gamma_x11.h"
 #include "engine/render/sdl_window.h"
+#include "support/xvfb.h"
 
 namespace {
 
@@ -58,8 +59,9 @@ TEST(DisplayGamma, IsSetOnTheServersScreenAndReadBack) {
     char self[PATH_MAX] = {};
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     ASSERT_GT(n, 0);
-    const std::string command = std::string("env ") + kChild + "=1 SDL_VIDEODRIVER=x11 timeout 120 xvfb-run -a '" +
-                                self + "' --gtest_filter=DisplayGamma.* >/dev/null 2>&1";
+    const std::string command = std::string("env ") + kChild + "=1 SDL_VIDEODRIVER=x11 timeout 120 " +
+                                testsupport::XvfbRun() + " '" + self +
+                                "' --gtest_filter=DisplayGamma.* >/dev/null 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/tempdir.h"
+#include "support/xvfb.h"
 
 namespace {
 
@@ -54,12 +55,12 @@ TEST(GameSound, PlayingALevelProducesAudibleOutput) {
              << "[wave]\nfile = " << wave << "\n";
     }
     const std::string h = home.string();
-    const std::string command =
-        "env HOME=" + h + " XDG_DATA_HOME=" + h + "/data XDG_CONFIG_HOME=" + h +
-        "/config XDG_RUNTIME_DIR=" + h + "/run ALSOFT_DRIVERS=wave ALSOFT_CONF=" + h +
-        "/alsoft.conf SDL_VIDEODRIVER=x11 timeout 240 xvfb-run -a sh -c './kolbax2 --level aurora 0"
-        " --autoplay --level-time 8; echo $? >" +
-        h + "/code' >" + h + "/out.txt 2>&1";
+    const std::string command = "env HOME=" + h + " XDG_DATA_HOME=" + h + "/data XDG_CONFIG_HOME=" + h +
+                                "/config XDG_RUNTIME_DIR=" + h + "/run ALSOFT_DRIVERS=wave ALSOFT_CONF=" + h +
+                                "/alsoft.conf SDL_VIDEODRIVER=x11 timeout 240 " + testsupport::XvfbRun() +
+                                " sh -c './kolbax2 --level aurora 0"
+                                " --autoplay --level-time 8; echo $? >" +
+                                h + "/code' >" + h + "/out.txt 2>&1";
     // The game's own exit code: xvfb-run may fail to tidy up after itself
     // on a busy machine, which says nothing about the game.
     std::system(command.c_str());

@@ -154,7 +154,6 @@ void cLevelEffects::Release(sFollow& f) {
     for (sEmitterHandle& h : f.pieces) m_System.ReleaseEmitter(h);
     for (sEmitterHandle& h : f.lasers) m_System.ReleaseEmitter(h);
     f.pieces.clear();
-    f.lasers.clear();
 }
 
 // A smoking emitter rides on every piece while it flies.
@@ -282,25 +281,23 @@ void cLevelEffects::FollowBrick(cObject& o, sFollow& f) {
     }
 }
 
+static_assert(cBoss::e_BossShell - cBoss::e_BossLaser == cLevelEffects::kLaserParts,
+              "the boss's laser parts");
+
 void cLevelEffects::FollowBoss(const cBoss& boss, sFollow& f) {
     cParticleSystem& fx = m_System;
     if (boss.IsTumbling() && f.first.IsNull()) {
         f.first = fx.MakeSmoke(kTumbleFireRate);
-        SetEmitter(fx, f.first, 1.28f, 1.28f, 2, 2.5f, -1, 1);
+        SetEmitter(fx, f.first, cParticleSystem::kSmokeLife, cParticleSystem::kSmokeLife, 2, 2.5f, -1, 1);
         f.second = fx.MakeTrail(kTumbleSmokeRate);
         SetEmitter(fx, f.second, 4, 5.5f, 1.2f, 1.5f, 0.7f, 1.5f);
     }
     const bool aiming = boss.IsIn(eBossState::Lasers);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < kLaserParts; ++i) {
         const int part = cBoss::e_BossLaser + i;
-        vec3 muzzle;
-        const bool shows = aiming && boss.HasBossPart(part) && boss.GetPartPosition(&muzzle, part);
-        if (f.lasers.size() <= static_cast<size_t>(i)) {
-            if (!shows) continue;
-            f.lasers.resize(static_cast<size_t>(i) + 1);
-        }
         sEmitterHandle& h = f.lasers[static_cast<size_t>(i)];
-        if (!shows) {
+        vec3 muzzle;
+        if (!aiming || !boss.HasBossPart(part) || !boss.GetPartPosition(&muzzle, part)) {
             fx.SwitchOff(h);
             continue;
         }
@@ -332,7 +329,8 @@ void cLevelEffects::FollowBat(const cBat& bat, sFollow& f) {
             SetEmitter(fx, f.first, 3, 4, 1, 1.3f, 1, 0.5f);
         } else if (state == static_cast<int>(eBatState::Crashing)) {
             f.first = fx.MakeSmoke(kCrashFireRate);
-            SetEmitter(fx, f.first, 1.28f, 1.28f, 2, 2.5f, -1, 0.5f);
+            SetEmitter(fx, f.first, cParticleSystem::kSmokeLife, cParticleSystem::kSmokeLife, 2, 2.5f, -1,
+                       0.5f);
             f.second = fx.MakeTrail(kCrashSmokeRate);
             SetEmitter(fx, f.second, 4, 5.5f, 1.5f, 2, 0.6f, 0.5f);
             // Both rise out of the bat and towards the viewer.
@@ -357,7 +355,8 @@ void cLevelEffects::Update(cLevel& level, float dt) {
         return;
     }
     m_Dt = dt;
-    m_Finale = level.GetResult() == e_ResultWon && dynamic_cast<const cScroller*>(&level) != nullptr;
+    const bool scroller = dynamic_cast<const cScroller*>(&level) != nullptr;
+    m_Finale = scroller && level.GetResult() == e_ResultWon;
     m_Balls = 0;
     for (cObject* o : level) m_Balls += o->GetType() == e_TypeBall;
     // The pieces counted at the last update share the smoke budget.
@@ -391,14 +390,14 @@ void cLevelEffects::Update(cLevel& level, float dt) {
     }
     m_System.Update(dt);
     PlaceBeams(level, dt);
-    StepSky(level, dt);
+    if (scroller) StepSky(level, dt);
 }
 
 // The sky steps at the game's 30 Hz while a scroller stage runs, so its
 // machines cross at the same pace whatever the frame rate.
 void cLevelEffects::StepSky(cLevel& level, float dt) {
     const eLevelState st = level.GetState();
-    if (!dynamic_cast<const cScroller*>(&level) || (st != e_LevelPlaying && st != e_LevelLostLife)) return;
+    if (st != e_LevelPlaying && st != e_LevelLostLife) return;
     vec3 lo, hi;
     if (!level.GetFieldBox(&lo, &hi)) lo = hi = vec3();
     for (m_SkyClock += dt; m_SkyClock >= vok::kTickTime; m_SkyClock -= vok::kTickTime) m_Sky.Tick(lo, hi);

@@ -32,6 +32,7 @@
 //   after the alpha pass: fx.Render();  then the beams: fx.GetBeams(...)
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -64,6 +65,8 @@ constexpr int kBeamKinds = 4;
 
 class cLevelEffects {
 public:
+    // A boss's laser parts (cBoss::e_BossLaser on).
+    static constexpr int kLaserParts = 3;
     // Sparks of a broken gate's burst.
     static constexpr int kGateSparks = 15;
     cLevelEffects();
@@ -84,15 +87,15 @@ public:
 private:
     struct sFollow {
         sEmitterHandle first, second;
-        std::vector<sEmitterHandle> pieces;  // broken meshes: one per flying piece
-        std::vector<sEmitterHandle> lasers;  // bosses: one trail per laser part
-        float damage = 0;                    // bricks and robots: the damage last seen
-        int state = 0;                       // bricks, robots: the state last seen; bullets: the shots seen
-        float clock = 0;                     // crashing bats, broken gates: time to the next burst
-        int prize = -1;                      // bricks: the prize when first seen (-1: not yet)
-        int parts = 0;                       // bosses: the parts standing when last seen
-        bool brick = false;                  // bricks: where last seen
-        vec3 position;
+        std::vector<sEmitterHandle> pieces;              // broken meshes: one per flying piece
+        std::array<sEmitterHandle, kLaserParts> lasers;  // bosses: a trail per laser part
+        float damage = 0;                                // bricks and robots: the damage last seen
+        int state = 0;       // bricks, robots: the state last seen; bullets: the shots seen
+        float clock = 0;     // crashing bats, broken gates: time to the next burst
+        int prize = -1;      // bricks: the prize when first seen (-1: not yet)
+        int parts = 0;       // bosses: the parts standing when last seen
+        bool brick = false;  // a brick
+        vec3 position;       // bricks: where last seen
         bool seen = false;
     };
     void Start(cObject& o, sFollow& f);
@@ -107,6 +110,7 @@ private:
     void GoOff(const vec3& p);
     // Beams (leveleffects_beams.cpp).
     void PlaceBeams(cLevel& level, float dt);
+    // The sky of a scroller stage.
     void StepSky(cLevel& level, float dt);
     cBeamBatch& Beams(eBeams kind) { return m_Beams[static_cast<size_t>(kind)]; }
 

@@ -65,6 +65,8 @@ void RunLevelFrames(benchmark::State& state, unsigned layers) {
                 benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
             state.counters["level"] = index;
             state.counters["drawn"] = draw.GetDrawnCount();
+            state.counters["layer_held"] = static_cast<double>(draw.GetBrickLayer().GetHeldCount());
+            state.counters["layer_redraws"] = draw.GetBrickLayer().GetRedrawCount();
             const vok::sFrameStats& stats = vok::theRender->GetFrameStats();
             state.counters["calls"] = stats.drawCalls;
             state.counters["triangles"] = stats.primitives;

@@ -92,6 +92,8 @@ int cRender::Init(cSdlWindow& window, const sBufferFormat& format) {
     sBufferFormat& f = *m_Format;
     int depth = 0, stencil = 0, samples = 0;
     m_Window->GetContextFormat(&depth, &stencil, &samples, nullptr);
+    m_ScreenDepthBits = depth;
+    m_ScreenStencilBits = stencil;
     if (f.stencilBuffer && stencil < 8) {
         LogWarning(kSender, "Device does not support stencilbuffer, disabling stencil buffer.\n");
         f.stencilBuffer = false;
@@ -164,6 +166,31 @@ void cRender::SetViewportSize(int width, int height) {
     SendProjection();
 }
 
+// A depth (and stencil) surface of the buffer format's kind, or with the
+// screen's own depth bits (which a copy of depth between the two needs);
+// 0 when the format has neither or GL refuses it.
+unsigned cRender::CreateDepthSurface(int width, int height, bool likeScreen) {
+    const sBufferFormat& f = *m_Format;
+    if (!f.depthBuffer && !f.stencilBuffer) return 0;
+    GLenum format =
+        f.stencilBuffer ? GL_DEPTH24_STENCIL8 : m_BackBuffer16 ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24;
+    if (likeScreen) {
+        if (m_ScreenDepthBits == 16) format = GL_DEPTH_COMPONENT16;
+        else if (m_ScreenDepthBits == 24) format = m_ScreenStencilBits >= 8 ? GL_DEPTH24_STENCIL8 : GL_DEPTH_COMPONENT24;
+        else if (m_ScreenDepthBits == 32) format = GL_DEPTH_COMPONENT32;
+        else return 0;
+    }
+    glGetError();
+    GLuint name = 0;
+    glGenRenderbuffers(1, &name);
+    glBindRenderbuffer(GL_RENDERBUFFER, name);
+    glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    if (glGetError() == GL_NO_ERROR) return name;
+    glDeleteRenderbuffers(1, &name);
+    return 0;
+}
+
 // The depth surface used with render-target textures. GL always needs one of
 // its own; the log says which surface the chosen format stands for.
 void cRender::RecreateDepthStencil() {
@@ -176,14 +203,8 @@ void cRender::RecreateDepthStencil() {
     }
     m_TargetDepthWidth = std::max(1, m_Viewport.width);
     m_TargetDepthHeight = std::max(1, m_Viewport.height);
-    const GLenum format =
-        f.stencilBuffer ? GL_DEPTH24_STENCIL8 : m_BackBuffer16 ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24;
-    glGetError();
-    glGenRenderbuffers(1, &m_TargetDepth);
-    glBindRenderbuffer(GL_RENDERBUFFER, m_TargetDepth);
-    glRenderbufferStorage(GL_RENDERBUFFER, format, m_TargetDepthWidth, m_TargetDepthHeight);
-    glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    const bool ok = glGetError() == GL_NO_ERROR;
+    m_TargetDepth = CreateDepthSurface(m_TargetDepthWidth, m_TargetDepthHeight, false);
+    const bool ok = m_TargetDepth != 0;
     if (m_BackBuffer16) {
         if (ok) LogText(kSubSender, "Recreate depth&stencil. Create own 16bit surface. Ok\n");
         else LogWarning(kSender, "Recreate depth&stencil. Can't create 16bit depth&stencil surface\n");

@@ -160,6 +160,13 @@ struct sViewport {
     int x = 0, y = 0, width = 0, height = 0;
 };
 
+// Kinds of render target. A picture is drawn to be used as a texture; a
+// layer stands in for the screen: it is drawn with the screen's own pixel
+// placement, keeps a depth surface of its own with its pixels and is
+// sampled without filtering, so what was drawn into it once can be laid
+// over later frames pixel for pixel (cRender::LayTargetOver).
+enum class eTargetKind { Picture, Layer };
+
 // What a vertex holds, in this order: position (3 floats), normal
 // (3 floats), colour (ARGB), one set of texSize texture coordinates.
 struct sVertexFormat {
@@ -233,12 +240,15 @@ public:
     int Levels() const { return m_Levels; }
     bool HasAlpha() const { return PixelAlpha(m_Kind); }
     bool IsRenderTarget() const { return m_Fbo != 0; }
+    bool IsLayer() const { return m_Layer; }
     unsigned Id() const { return m_Name; }
 
 private:
     friend class cRender;
     unsigned m_Name = 0;
     unsigned m_Fbo = 0;
+    unsigned m_Depth = 0;  // a layer's own depth (and stencil) surface
+    bool m_Layer = false;
     int m_Width = 0, m_Height = 0, m_Kind = 0, m_Filter = 0, m_Address = e_AddressRepeat, m_Levels = 1;
     std::vector<uint8_t> m_Lock;  // staging copy while a level is locked
     int m_LockedLevel = -1;
@@ -317,6 +327,8 @@ public:
     uint32_t GetColorArgb() const { return m_ColorArgb; }
     void SetLight(int index, const sLight& light);
     int GetLightMask() const { return m_LightMask; }
+    // The light last set at `index` (0..3; switched off when not in the mask).
+    const sLight& GetLight(int index) const { return m_Lights[index & 3]; }
     void SetTransform(int kind, const mat4& m);
     const mat4& GetTransform(int kind) const;
     void MultiplyWorld(const mat4& m);
@@ -336,9 +348,17 @@ public:
     // textured quad on a software rasteriser. False where the device cannot
     // copy (a multisampled back buffer, a rectangle outside the source).
     bool CopyTargetRect(const cDeviceTexture* source, int x, int y);
+    // Lays the part of a layer target inside `rect` (layer pixels, which
+    // are the viewport's pixels) over the same place of the current target:
+    // its depth everywhere in the rectangle, its colour where its drawing
+    // reached (a depth nearer than the far plane), the colour already there
+    // elsewhere. No state of the device changes. False where the device
+    // cannot (not a layer, a multisampled back buffer, a depth surface the
+    // current target cannot take, a rectangle outside either of them).
+    bool LayTargetOver(const cDeviceTexture* layer, const sViewport& rect);
     bool IsRenderingToTexture() const { return m_TargetFbo != 0; }
     cDeviceTexture* CreateTexture(const sTextureDesc& desc);
-    cDeviceTexture* CreateRenderTarget(int width, int height);
+    cDeviceTexture* CreateRenderTarget(int width, int height, eTargetKind kind = eTargetKind::Picture);
     void ReleaseTexture(cDeviceTexture* texture);
     sLockedLevel LockTexture(cDeviceTexture* texture, int level, bool readOnly);
     void UnlockTexture(cDeviceTexture* texture, int level);
@@ -385,6 +405,7 @@ private:
     int CheckFormat();
     int CreateContext();
     void RecreateDepthStencil();
+    unsigned CreateDepthSurface(int width, int height, bool likeScreen);
     void SetHardwareDefaults();
     void SetSoftwareDefaults();
     void RestoreBuffers();
@@ -422,6 +443,7 @@ private:
     bool m_ScenePass = false;
     bool m_BackBuffer16 = false;
     bool m_Multisample = false;
+    int m_ScreenDepthBits = 0, m_ScreenStencilBits = 0;
     sViewport m_Viewport;
     int m_MaxTextureSize = 0;
     int m_MaxAnisotropy = 1;
@@ -455,6 +477,7 @@ private:
 
     // Render to texture.
     unsigned m_TargetFbo = 0;
+    bool m_TargetLayer = false;
     int m_TargetWidth = 0, m_TargetHeight = 0;
     unsigned m_TargetDepth = 0;
     int m_TargetDepthWidth = 0, m_TargetDepthHeight = 0;

@@ -181,6 +181,7 @@ void cRender::Disable(int flags) {
 // A GL framebuffer object keeps the picture's bottom in row 0, as the screen
 // does: the same faces are culled on both targets.
 void cRender::SendCulling() {
+    glFrontFace(m_TargetLayer ? GL_CW : GL_CCW);  // a layer is drawn upside down
     if (m_Culling)
         glEnable(GL_CULL_FACE);
     else
@@ -345,6 +346,10 @@ void cRender::SendProjection() {
         shift.m[12] = 1.f / w;
         shift.m[13] = m_TargetFbo ? 1.f / h : -1.f / h;
     }
+    // A layer is drawn upside down: the screen's rows run top down inside
+    // the rasteriser, a texture's bottom up, and the same row order makes
+    // the same pixels, to the last bit.
+    if (m_TargetLayer) shift.m[5] = -1;
     const mat4 p = m_Projection * shift;
     glMatrixMode(GL_PROJECTION);
     glLoadMatrixf(p.m);

@@ -103,15 +103,22 @@ cDeviceTexture* cRender::CreateTexture(const sTextureDesc& desc) {
     return t;
 }
 
-cDeviceTexture* cRender::CreateRenderTarget(int width, int height) {
+cDeviceTexture* cRender::CreateRenderTarget(int width, int height, eTargetKind kind) {
+    const bool layer = kind == eTargetKind::Layer;
     sTextureDesc desc;
     desc.width = width;
     desc.height = height;
     desc.kind = m_BackBuffer16 ? e_PixelR5G6B5 : e_PixelARGB;
-    desc.filter = e_FilterBilinear;
-    desc.address = e_AddressRepeat;
+    desc.filter = layer ? e_FilterNearest : e_FilterBilinear;
+    desc.address = layer ? e_AddressClamp : e_AddressRepeat;
     cDeviceTexture* t = CreateTexture(desc);
     if (!t) return nullptr;
+    t->m_Layer = layer;
+    if (layer && !(t->m_Depth = CreateDepthSurface(width, height, true))) {
+        LogWarning(kSender, "CreateRenderTarget. No depth surface for a layer\n");
+        ReleaseTexture(t);
+        return nullptr;
+    }
     glGenFramebuffers(1, &t->m_Fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, t->m_Fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t->m_Name, 0);
@@ -133,6 +140,7 @@ void cRender::ReleaseTexture(cDeviceTexture* texture) {
         if (texture->m_Fbo && texture->m_Fbo == m_TargetFbo) SetRenderTarget(nullptr);
         for (int unit = 0; unit < 4; ++unit) UpdateUnitEnable(unit);
         if (texture->m_Fbo) glDeleteFramebuffers(1, &texture->m_Fbo);
+        if (texture->m_Depth) glDeleteRenderbuffers(1, &texture->m_Depth);
         if (texture->m_Name) glDeleteTextures(1, &texture->m_Name);
     }
     delete texture;
@@ -201,6 +209,80 @@ bool cRender::CopyTargetRect(const cDeviceTexture* source, int x, int y) {
     return glGetError() == GL_NO_ERROR;
 }
 
+bool cRender::LayTargetOver(const cDeviceTexture* layer, const sViewport& r) {
+    if (!m_Created || !layer || !layer->m_Layer || !layer->m_Fbo || layer->m_Fbo == m_TargetFbo) return false;
+    if (!m_TargetFbo && m_Multisample) return false;
+    const int w = m_TargetFbo ? m_TargetWidth : m_Viewport.width;
+    const int h = m_TargetFbo ? m_TargetHeight : m_Viewport.height;
+    const int left = m_TargetFbo ? 0 : m_Viewport.x, bottom = m_TargetFbo ? 0 : m_Viewport.y;
+    if (layer->m_Width != w || layer->m_Height != h || r.width <= 0 || r.height <= 0 || r.x < 0 || r.y < 0 ||
+        r.x + r.width > w || r.y + r.height > h)
+        return false;
+    // The layer holds the picture upside down (SendProjection).
+    const int top = h - r.y, under = h - r.y - r.height;
+    glGetError();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, layer->m_Fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_TargetFbo);
+    glBlitFramebuffer(r.x, top, r.x + r.width, under, left + r.x, bottom + r.y, left + r.x + r.width,
+                      bottom + r.y + r.height, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_TargetFbo);
+    if (glGetError() != GL_NO_ERROR) return false;
+    // The colour: a quad on the far plane over the rectangle passes a
+    // "greater" depth test exactly where the layer's depth is nearer. GL's
+    // own attribute stack puts back every state it touches, so the state
+    // cache stays true.
+    glPushAttrib(GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT | GL_TEXTURE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT |
+                 GL_TRANSFORM_BIT);
+    for (int unit = 3; unit >= 0; --unit) {
+        glActiveTexture(GL_TEXTURE0 + unit);
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_TEXTURE_GEN_S);
+        glDisable(GL_TEXTURE_GEN_T);
+        glDisable(GL_TEXTURE_GEN_R);
+        glDisable(GL_TEXTURE_GEN_Q);
+    }
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, layer->m_Name);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_FOG);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_GREATER);
+    glDepthMask(GL_FALSE);
+    for (const GLenum stack : {GL_TEXTURE, GL_PROJECTION, GL_MODELVIEW}) {
+        glMatrixMode(stack);
+        glPushMatrix();
+        glLoadIdentity();
+    }
+    const auto ratio = [](int a, int b) { return static_cast<float>(a) / static_cast<float>(b); };
+    const float s0 = ratio(r.x, layer->m_Width), s1 = ratio(r.x + r.width, layer->m_Width);
+    const float t0 = ratio(top, h), t1 = ratio(under, h);
+    const float x0 = 2 * ratio(r.x, w) - 1, x1 = 2 * ratio(r.x + r.width, w) - 1;
+    const float y0 = 2 * ratio(r.y, h) - 1, y1 = 2 * ratio(r.y + r.height, h) - 1;
+    glColor4f(1, 1, 1, 1);
+    glBegin(GL_QUADS);
+    glTexCoord2f(s0, t0);
+    glVertex3f(x0, y0, 1);
+    glTexCoord2f(s1, t0);
+    glVertex3f(x1, y0, 1);
+    glTexCoord2f(s1, t1);
+    glVertex3f(x1, y1, 1);
+    glTexCoord2f(s0, t1);
+    glVertex3f(x0, y1, 1);
+    glEnd();
+    for (const GLenum stack : {GL_TEXTURE, GL_PROJECTION, GL_MODELVIEW}) {
+        glMatrixMode(stack);
+        glPopMatrix();
+    }
+    glPopAttrib();
+    Count(4);
+    ++m_Frame.drawCalls;
+    return glGetError() == GL_NO_ERROR;
+}
+
 void cRender::SetRenderTarget(cDeviceTexture* target) {
     if (!m_Created) return;
     if (target && !target->m_Fbo) {
@@ -212,11 +294,12 @@ void cRender::SetRenderTarget(cDeviceTexture* target) {
         // The shared depth surface has the viewport's size; a larger target
         // goes without it, since GL would clip the drawing to the smaller one.
         const bool fits = target->m_Width <= m_TargetDepthWidth && target->m_Height <= m_TargetDepthHeight;
-        const unsigned depth = fits ? m_TargetDepth : 0;
-        const bool stencil = m_Format->stencilBuffer;
+        const unsigned depth = target->m_Depth ? target->m_Depth : fits ? m_TargetDepth : 0;
+        const bool stencil = target->m_Depth ? m_ScreenStencilBits >= 8 : m_Format->stencilBuffer;
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, stencil ? depth : 0);
         m_TargetFbo = target->m_Fbo;
+        m_TargetLayer = target->m_Layer;
         m_TargetWidth = target->m_Width;
         m_TargetHeight = target->m_Height;
         glViewport(0, 0, m_TargetWidth, m_TargetHeight);
@@ -224,6 +307,7 @@ void cRender::SetRenderTarget(cDeviceTexture* target) {
         if (!m_TargetFbo) return;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         m_TargetFbo = 0;
+        m_TargetLayer = false;
         glViewport(m_Viewport.x, m_Viewport.y, m_Viewport.width, m_Viewport.height);
     }
     SendProjection();

@@ -65,9 +65,10 @@ int cTexture::Create(const std::string& name, const cImage& image, bool reserved
 
 int cTexture::CreateRenderTarget(const std::string& name) { return CreateRenderTarget(name, 0, 0); }
 
-int cTexture::CreateRenderTarget(const std::string& name, unsigned width, unsigned height) {
+int cTexture::CreateRenderTarget(const std::string& name, unsigned width, unsigned height, eTargetKind kind) {
     std::unique_ptr<cTexture> t(new cTexture(name));
     t->m_RenderTarget = true;
+    t->m_TargetKind = kind;
     t->m_FixedSize = width > 0 && height > 0;
     t->m_TargetWidth = t->m_FixedSize ? width : kTargetSize;
     t->m_TargetHeight = t->m_FixedSize ? height : kTargetSize;
@@ -115,7 +116,7 @@ bool cTexture::CreateTarget() {
         }
     }
     m_Device =
-        theRender->CreateRenderTarget(static_cast<int>(m_TargetWidth), static_cast<int>(m_TargetHeight));
+        theRender->CreateRenderTarget(static_cast<int>(m_TargetWidth), static_cast<int>(m_TargetHeight), m_TargetKind);
     if (!m_Device) LogWarning(kSender, "OnCreateContext '%s'. Can't create render target.\n", m_Name.c_str());
     return true;
 }

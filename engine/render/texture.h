@@ -21,6 +21,7 @@
 #include "engine/base/framecounter.h"
 #include "engine/base/reslist.h"
 #include "engine/render/image.h"
+#include "engine/render/render.h"
 
 namespace vok {
 
@@ -35,7 +36,8 @@ public:
     // A render target of 512 x 512, halved while larger than the viewport.
     static int CreateRenderTarget(const std::string& name);
     // A render target of the given size (any size the device allows).
-    static int CreateRenderTarget(const std::string& name, unsigned width, unsigned height);
+    static int CreateRenderTarget(const std::string& name, unsigned width, unsigned height,
+                                  eTargetKind kind = eTargetKind::Picture);
     ~cTexture();
 
     bool OnCreateContext();
@@ -72,6 +74,7 @@ private:
     int m_Address = 1;
     bool m_RenderTarget = false;
     bool m_FixedSize = false;
+    eTargetKind m_TargetKind = eTargetKind::Picture;
     unsigned m_TargetWidth = 0, m_TargetHeight = 0;
     int m_Contexts = 0;
 };

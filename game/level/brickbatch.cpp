@@ -72,6 +72,23 @@ void cBrickBatch::Draw() {
     vok::theRender->SetColor(1, 1, 1, 1);
 }
 
+bool cBrickBatch::ClipBounds(const mat4& toClip, vec2* lo, vec2* hi) const {
+    const float* m = toClip.m;
+    bool any = false;
+    for (const sBatch& b : m_Batches)
+        for (const sVertex& v : b.vertices) {
+            const vec3& p = v.position;
+            const float w = p.x * m[3] + p.y * m[7] + p.z * m[11] + m[15];
+            if (w <= 1e-6f) return false;
+            const vec2 q{(p.x * m[0] + p.y * m[4] + p.z * m[8] + m[12]) / w,
+                         (p.x * m[1] + p.y * m[5] + p.z * m[9] + m[13]) / w};
+            *lo = any ? vec2{std::min(lo->x, q.x), std::min(lo->y, q.y)} : q;
+            *hi = any ? vec2{std::max(hi->x, q.x), std::max(hi->y, q.y)} : q;
+            any = true;
+        }
+    return any;
+}
+
 void cBrickBatch::DrawBatch(sBatch& batch) {
     if (!batch.indices.empty()) {
         vok::cRender& r = *vok::theRender;

@@ -36,6 +36,10 @@ public:
              const std::vector<int>* surfaceFrames, const vec3& colour);
     // Draws and empties every batch.
     void Draw();
+    // The smallest box holding every vertex gathered so far after `toClip`
+    // (world to clip space) and the divide, x and y; false when there is
+    // none or a vertex lies at or behind the eye.
+    bool ClipBounds(const mat4& toClip, vec2* lo, vec2* hi) const;
 
     struct sVertex {  // the device format {position, normal, colour, 2 coordinates}
         vec3 position;

@@ -117,6 +117,7 @@ cLevelRender::~cLevelRender() = default;
 void cLevelRender::SetBrickSets(const sBrickSets* meshes, const sBrickSets* materials) {
     m_BrickMeshes = meshes;
     m_BrickMaterials = materials;
+    m_BrickLayer.Reset();
 }
 
 bool cLevelRender::GetCamera(vec3* eye, vec3* view, vec3* up, vec3* right) const {
@@ -133,6 +134,7 @@ bool cLevelRender::GetCamera(vec3* eye, vec3* view, vec3* up, vec3* right) const
 int cLevelRender::SetScene(const std::string& name) {
     m_Scene = vok::theSceneManager ? vok::theSceneManager->Find(name) : 0;
     m_CameraFlight = false;
+    m_BrickLayer.Reset();
     vok::cScene* scene = vok::theSceneManager ? vok::theSceneManager->Get(m_Scene) : nullptr;
     if (!scene) return m_Scene;
     scene->SetCamera("camera");
@@ -215,13 +217,18 @@ void cLevelRender::Render(cLevel& level) {
 // Solid pass
 
 void cLevelRender::DrawObjects(cLevel& level) {
-    // Lit bricks are gathered by look and drawn a batch per look at the end.
-    m_Bricks.Begin(theRender->GetLightMask() != 0);
+    // Lit bricks and balls are gathered by look and drawn a batch per look
+    // at the end.
+    const bool lit = theRender->GetLightMask() != 0;
+    m_Bricks.Begin(lit);
+    if (m_Layers & e_LayerBricks) DrawBricks(level, lit);
+    if (!(m_Layers & e_LayerObjects)) {
+        m_Bricks.Draw();
+        return;
+    }
     for (cObject* o : level) {
         const uint32_t type = o->GetType();
         if (type & e_FamilyBrick) {
-            if (m_Layers & e_LayerBricks) DrawBrick(static_cast<const cBrick&>(*o));
-        } else if (!(m_Layers & e_LayerObjects)) {
             continue;
         } else if (type == e_TypeBat) {
             DrawBat(level, static_cast<const cBat&>(*o));
@@ -306,21 +313,42 @@ void cLevelRender::DrawBoss(const cBoss& boss) {
     ++m_Drawn;
 }
 
-void cLevelRender::DrawBrick(const cBrick& brick) {
+// The bricks that stand still come from the layer, laid over the screen
+// before anything else solid is drawn (it puts back their depth); the rest
+// join the frame's batch.
+void cLevelRender::DrawBricks(cLevel& level, bool lit) {
+    m_BrickLayer.Begin(m_EffectClock, lit && m_UseBrickLayer);
+    cBrickLayer::sBrick placed;
+    for (cObject* o : level)
+        if ((o->GetType() & e_FamilyBrick) && PlaceBrick(static_cast<const cBrick&>(*o), &placed)) {
+            ++m_Drawn;
+            m_BrickLayer.Offer(placed);
+        }
+    for (const cBrickLayer::sBrick& b : m_BrickLayer.Lay()) DrawBrick(b);
+}
+
+// The brick as this frame draws it; false for one not drawn.
+bool cLevelRender::PlaceBrick(const cBrick& brick, cBrickLayer::sBrick* placed) const {
     if (!m_BrickMeshes || !m_BrickMaterials || !brick.IsVisible() || brick.IsIn(eBrickState::Destroyed))
-        return;
+        return false;
     const sBrickLooks looks = ResolveBrickLooks(*m_BrickMeshes, *m_BrickMaterials, brick.GetMeshSetName(),
                                                 brick.GetSkin(), brick.GetDamage());
-    const vok::cMesh* mesh = MeshAt(looks.mesh);
-    const vok::cMaterial* material = MaterialAt(looks.material);
-    if (!mesh || !material) return;
-    const int frame = FrameOf(*material, m_EffectClock);
-    const vec3 c = brick.GetColour();
-    ++m_Drawn;
-    if (m_Bricks.Add(*mesh, material, frame, brick.GetWorld(), brick.GetSurfaceFrames(), c)) return;
-    vok::Apply(material, frame);
-    theRender->SetColor(c.x, c.y, c.z, 1);
-    vok::DrawMesh(mesh->m_Surfaces, brick.GetWorld(), brick.GetSurfaceFrames());
+    placed->mesh = MeshAt(looks.mesh);
+    placed->material = MaterialAt(looks.material);
+    if (!placed->mesh || !placed->material) return false;
+    placed->key = brick.GetHandle();
+    placed->frame = FrameOf(*placed->material, m_EffectClock);
+    placed->world = brick.GetWorld();
+    placed->surfaceFrames = brick.GetSurfaceFrames();
+    placed->colour = brick.GetColour();
+    return true;
+}
+
+void cLevelRender::DrawBrick(const cBrickLayer::sBrick& b) {
+    if (m_Bricks.Add(*b.mesh, b.material, b.frame, b.world, b.surfaceFrames, b.colour)) return;
+    vok::Apply(b.material, b.frame);
+    theRender->SetColor(b.colour.x, b.colour.y, b.colour.z, 1);
+    vok::DrawMesh(b.mesh->m_Surfaces, b.world, b.surfaceFrames);
 }
 
 mat4 cLevelRender::BatMatrix(const cBat& bat) const {

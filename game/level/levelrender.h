@@ -28,6 +28,7 @@
 #include "engine/base/vmath.h"
 #include "game/level/ballbatch.h"
 #include "game/level/brickbatch.h"
+#include "game/level/bricklayer.h"
 #include "game/level/leveleffects.h"
 #include "game/level/resources.h"
 
@@ -101,6 +102,10 @@ public:
     // Background layer by texture name; 0 (no layer) when unknown.
     int SetBackground(const std::string& name);
     void SetHud(bool on) { m_Hud = on; }
+    // Bricks that stand still are drawn once into a layer (on by default);
+    // off, every brick is drawn every frame.
+    void SetBrickLayer(bool on) { m_UseBrickLayer = on; }
+    const cBrickLayer& GetBrickLayer() const { return m_BrickLayer; }
     void SetLayers(unsigned mask) { m_Layers = mask; }
 
     // 30 Hz: scrolls the background layers while the level runs.
@@ -133,7 +138,9 @@ private:
     void DrawDust();
     void DrawObjects(cLevel& level);
     void DrawEffects(cLevel& level);
-    void DrawBrick(const cBrick& brick);
+    void DrawBricks(cLevel& level, bool lit);
+    bool PlaceBrick(const cBrick& brick, cBrickLayer::sBrick* placed) const;
+    void DrawBrick(const cBrickLayer::sBrick& brick);
     void DrawBrickEffect(const cBrick& brick);
     void DrawBat(const cLevel& level, const cBat& bat);
     void DrawBatEffect(const cLevel& level, const cBat& bat);
@@ -183,6 +190,8 @@ private:
     std::vector<float> m_DustCells;
     std::vector<vok::sTextVertex> m_DustQuads;
     cBrickBatch m_Bricks;
+    cBrickLayer m_BrickLayer;
+    bool m_UseBrickLayer = true;
     // The balls' surfaces, their coarse forms and the frame's glows; the
     // coarse forms are drawn while the balls are a crowd (kCrowdedBalls).
     cBallBatch m_Balls;

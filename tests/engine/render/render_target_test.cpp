@@ -1,7 +1,7 @@
 // Render targets on a real GL context: the copy of a target's rectangle onto
 // the screen (pixel for pixel, refused where the rectangle leaves the
-// target) and drawing into targets larger than the window, which share no
-// depth surface with it.
+// target), drawing into targets larger than the window, which share no
+// depth surface with it, and layers laid over the screen with their depth.
 #include <cstdint>
 #include <vector>
 
@@ -158,6 +158,89 @@ TEST_F(RenderTest, RenderTargetsLargerThanTheWindowAreDrawnWhole) {
         }
         m_Render->ReleaseTexture(target);
     }
+}
+
+// A layer drawn once and laid over a later frame: inside the rectangle its
+// drawing's colour and depth, the screen's colour where it drew nothing;
+// outside, the screen as it was. Drawing after it hides behind the layer's
+// drawing or covers it by depth as the device's states say, so the states
+// the laying touched are back.
+TEST_F(RenderTest, ALayerLaysItsDrawingWithItsDepthOverTheScreen) {
+    cDeviceTexture* layer = m_Render->CreateRenderTarget(kWidth, kHeight, eTargetKind::Layer);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_TRUE(layer->IsLayer());
+    ASSERT_EQ(m_Render->Begin(), e_RenderOk);
+    m_Render->SetRenderTarget(layer);
+    Set2D();
+    m_Render->SetClearColor(0, 0, 0, 1);
+    m_Render->Clear(e_ClearColor | e_ClearDepth);
+    m_Render->BeginScenePass();
+    m_Render->Disable(e_Culling | e_Lighting);
+    DrawQuad(100, 100, 300, 300, 0, 0xFFFF0000);  // red, half way in depth
+    m_Render->EndScenePass();
+    m_Render->SetRenderTarget(nullptr);
+    m_Render->End();
+    m_Render->SwapBuffers();
+
+    const sRGB red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255};
+    struct sProbe {
+        int x, y;  // from the bottom left
+        sRGB colour;
+    };
+    struct sCase {
+        const char* name;
+        sViewport rect;
+        float z;  // of the blue quad drawn over the whole screen afterwards
+        bool laid;
+        std::vector<sProbe> probes;
+    };
+    const sCase cases[] = {
+        {"blue behind", {50, 50, 400, 400}, -5, true, {{200, 200, red}, {350, 150, blue}, {600, 500, blue}}},
+        {"blue in front", {50, 50, 400, 400}, 5, true, {{200, 200, blue}, {350, 150, blue}}},
+        {"a rectangle over half of the drawing", {0, 0, 200, kHeight}, -5, true, {{150, 200, red}, {250, 200, blue}}},
+        {"a rectangle past the right edge", {700, 0, 101, 100}, -5, false, {{200, 200, blue}}},
+        {"a rectangle left of the screen", {-1, 0, 10, 10}, -5, false, {{200, 200, blue}}},
+        {"an empty rectangle", {0, 0, 0, 10}, -5, false, {{200, 200, blue}}},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        BeginFrame(0, 1, 0);
+        m_Render->BeginScenePass();
+        m_Render->Disable(e_Culling | e_Lighting);
+        EXPECT_EQ(m_Render->LayTargetOver(layer, c.rect), c.laid);
+        DrawQuad(0, 0, kWidth, kHeight, c.z, 0xFF0000FF);
+        m_Render->EndScenePass();
+        const sShot shot = EndFrame();
+        for (const sProbe& p : c.probes) {
+            const sRGB got = shot.At(p.x, kHeight - 1 - p.y);
+            EXPECT_TRUE(got.r == p.colour.r && got.g == p.colour.g && got.b == p.colour.b)
+                << "(" << p.x << ", " << p.y << ") is " << got.r << "," << got.g << "," << got.b;
+        }
+    }
+    // Where nothing is drawn after it, the layer's drawing shows on the
+    // screen's own colour.
+    BeginFrame(0, 1, 0);
+    m_Render->BeginScenePass();
+    EXPECT_TRUE(m_Render->LayTargetOver(layer, {0, 0, kWidth, kHeight}));
+    m_Render->EndScenePass();
+    const sShot laid = EndFrame();
+    for (const sProbe& p : {sProbe{200, 200, red}, sProbe{99, 200, green}, sProbe{300, 200, green}}) {
+        const sRGB got = laid.At(p.x, kHeight - 1 - p.y);
+        EXPECT_TRUE(got.r == p.colour.r && got.g == p.colour.g && got.b == p.colour.b)
+            << "(" << p.x << ", " << p.y << ") is " << got.r << "," << got.g << "," << got.b;
+    }
+
+    // Only a layer of the screen's size can be laid.
+    cDeviceTexture* picture = m_Render->CreateRenderTarget(kWidth, kHeight);
+    cDeviceTexture* small = m_Render->CreateRenderTarget(kWidth / 2, kHeight, eTargetKind::Layer);
+    ASSERT_TRUE(picture && small);
+    ASSERT_EQ(m_Render->Begin(), e_RenderOk);
+    EXPECT_FALSE(m_Render->LayTargetOver(picture, {0, 0, 10, 10}));
+    EXPECT_FALSE(m_Render->LayTargetOver(small, {0, 0, 10, 10}));
+    EXPECT_FALSE(m_Render->LayTargetOver(nullptr, {0, 0, 10, 10}));
+    m_Render->End();
+    m_Render->SwapBuffers();
+    for (cDeviceTexture* t : {layer, picture, small}) m_Render->ReleaseTexture(t);
 }
 
 }  // namespace

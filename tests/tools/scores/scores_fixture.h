@@ -8,6 +8,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -40,6 +43,7 @@ public:
                                                           [this](const std::string& line) {
                                                               std::lock_guard<std::mutex> lock(m_LogLock);
                                                               m_Log += line + "\n";
+                                                              m_Logged.notify_all();
                                                           });
         m_Port = m_Server->Bind("127.0.0.1", 0);
         EXPECT_GT(m_Port, 0);
@@ -63,14 +67,32 @@ public:
         std::lock_guard<std::mutex> lock(m_LogLock);
         return m_Log;
     }
+    // The log once it holds `text`, or after five seconds. The server logs
+    // a request on its own thread, sometimes after the client has read the
+    // answer.
+    std::string LogHolding(const std::string& text) {
+        return LogOnce([&](const std::string& log) { return log.find(text) != std::string::npos; });
+    }
+    // The log once it has `lines` lines, or after five seconds.
+    std::string LogOfLines(long lines) {
+        return LogOnce([&](const std::string& log) { return std::count(log.begin(), log.end(), '\n') >= lines; });
+    }
 
 private:
+    template <class tReady>
+    std::string LogOnce(tReady ready) {
+        std::unique_lock<std::mutex> lock(m_LogLock);
+        m_Logged.wait_for(lock, std::chrono::seconds(5), [&] { return ready(m_Log); });
+        return m_Log;
+    }
+
     testsupport::cTempDir m_Temp{"vokscores"};
     scores::cScoreStore m_Store;
     std::unique_ptr<scores::cScoreServer> m_Server;
     int m_Port = -1;
     std::thread m_Thread;
     std::mutex m_LogLock;
+    std::condition_variable m_Logged;
     std::string m_Log;
 };
 

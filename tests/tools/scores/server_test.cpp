@@ -183,10 +183,10 @@ TEST(ScoreServer, RefusesHostileBodiesChangingNothing) {
     for (const auto& c : cases) {
         EXPECT_EQ(PostRaw(server.Port(), c.body).status, c.status) << c.what;
         EXPECT_EQ(server.Rows(), before) << c.what;
-        const std::string log = server.Log();
+        const std::string log = server.LogHolding(c.logged);
         EXPECT_NE(log.find(c.logged), std::string::npos) << c.what << ": " << log;
     }
-    const std::string log = server.Log();
+    const std::string log = server.LogOfLines(static_cast<long>(std::size(cases)));
     EXPECT_GE(std::count(log.begin(), log.end(), '\n'), static_cast<long>(std::size(cases)));
 }
 
@@ -195,7 +195,8 @@ TEST(ScoreServer, BoundsThePostsOfOneAddress) {
     const std::string body = "Data=" + Coded(Row("forest", "Amy", "500", "1"));
     for (int i = 0; i < 3; ++i) EXPECT_EQ(PostRaw(server.Port(), body).status, 200) << i;
     EXPECT_EQ(PostRaw(server.Port(), body).status, 429);
-    EXPECT_NE(server.Log().find("127.0.0.1 429 too many posts"), std::string::npos);
+    EXPECT_NE(server.LogHolding("127.0.0.1 429 too many posts").find("127.0.0.1 429 too many posts"),
+              std::string::npos);
     // Another address has its own allowance.
     EXPECT_EQ(server.Server().Handle(body, "192.0.2.7").status, 200);
 }

@@ -8,7 +8,9 @@
  *
  * to the file FRAME_CLOCK_OUT (appended) or else to standard error. A frame
  * is the time from one swap to the next, so it holds everything the program
- * and the driver do for it.
+ * and the driver do for it. With FRAME_CLOCK_SLOW=ms every counted frame
+ * that took longer is named on standard error as it ends, with its time
+ * since the first swap, to find what it did in the program's own log.
  *
  *   LD_PRELOAD=../bench/libframe_clock.so FRAME_CLOCK_OUT=/tmp/f.txt FRAME_CLOCK_SKIP=15 \
  *       FRAME_CLOCK_SPAN=60 ./kolbax2 --level aurora 1 --autoplay --level-time 80
@@ -22,7 +24,7 @@
 
 enum { kMaxFrames = 1 << 20 };
 
-static double g_Start = -1, g_Last = -1, g_Skip = 5, g_Span = 1e9;
+static double g_Start = -1, g_Last = -1, g_Skip = 5, g_Span = 1e9, g_Slow = 1e9;
 static float* g_Frames;
 static int g_Count;
 
@@ -47,12 +49,17 @@ void SDL_GL_SwapWindow(void* window) {
         const char* span = getenv("FRAME_CLOCK_SPAN");
         if (skip) g_Skip = atof(skip);
         if (span) g_Span = atof(span);
+        const char* slow = getenv("FRAME_CLOCK_SLOW");
+        if (slow) g_Slow = atof(slow);
         g_Start = now;
         g_Frames = malloc(sizeof(float) * kMaxFrames);
     }
     const double t = now - g_Start;
-    if (g_Last >= 0 && t >= g_Skip && t <= g_Skip + g_Span && g_Frames && g_Count < kMaxFrames)
-        g_Frames[g_Count++] = (float)((now - g_Last) * 1000);
+    if (g_Last >= 0 && t >= g_Skip && t <= g_Skip + g_Span && g_Frames && g_Count < kMaxFrames) {
+        const float ms = (float)((now - g_Last) * 1000);
+        g_Frames[g_Count++] = ms;
+        if (ms > g_Slow) fprintf(stderr, "frame_clock: slow frame at %.3f s: %.1f ms\n", t, ms);
+    }
     g_Last = now;
 }
 

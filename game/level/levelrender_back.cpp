@@ -150,20 +150,37 @@ void cLevelRender::ScanDust() {
     const std::vector<uint8_t> marked =
         VisibleCells(static_cast<const uint8_t*>(lock.bits), w, h, columns, rows);
     theRender->UnlockTexture(device, 0);
-    // Neighbouring cells of a row become one box.
+    // Neighbouring cells of a row become one box, and a box of the row
+    // above with the same columns grows down over it: fewer and larger
+    // quads, the same pixels (a speck often spans two rows of cells).
     m_DustCells.clear();
-    for (int cy = 0; cy < rows; ++cy)
+    struct sOpen {
+        int first, last;
+        size_t box;
+    };
+    std::vector<sOpen> above, here;
+    for (int cy = 0; cy < rows; ++cy) {
+        here.clear();
         for (int cx = 0; cx < columns; ++cx) {
             if (!marked[static_cast<size_t>(cy * columns + cx)]) continue;
             int end = cx;
             while (end + 1 < columns && marked[static_cast<size_t>(cy * columns + end + 1)]) ++end;
-            m_DustCells.insert(
-                m_DustCells.end(),
-                {static_cast<float>(cx * kDustCell) / w, static_cast<float>(cy * kDustCell) / h,
-                 std::min(1.f, static_cast<float>((end + 1) * kDustCell) / w),
-                 std::min(1.f, static_cast<float>((cy + 1) * kDustCell) / h)});
+            const float top = std::min(1.f, static_cast<float>((cy + 1) * kDustCell) / h);
+            const auto same = std::find_if(above.begin(), above.end(),
+                                           [&](const sOpen& o) { return o.first == cx && o.last == end; });
+            if (same != above.end()) {
+                m_DustCells[same->box * 4 + 3] = top;
+                here.push_back({cx, end, same->box});
+            } else {
+                here.push_back({cx, end, m_DustCells.size() / 4});
+                m_DustCells.insert(m_DustCells.end(),
+                                   {static_cast<float>(cx * kDustCell) / w, static_cast<float>(cy * kDustCell) / h,
+                                    std::min(1.f, static_cast<float>((end + 1) * kDustCell) / w), top});
+            }
             cx = end;
         }
+        std::swap(above, here);
+    }
 }
 
 // The dust boxes of both turns of the picture that reach the screen, placed

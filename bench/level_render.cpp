@@ -67,6 +67,10 @@ void RunLevelFrames(benchmark::State& state, unsigned layers) {
             state.counters["drawn"] = draw.GetDrawnCount();
             state.counters["layer_held"] = static_cast<double>(draw.GetBrickLayer().GetHeldCount());
             state.counters["layer_redraws"] = draw.GetBrickLayer().GetRedrawCount();
+            double laid = 0;
+            for (const vok::sViewport& r : draw.GetBrickLayer().GetRects()) laid += r.width * r.height;
+            state.counters["layer_rects"] = static_cast<double>(draw.GetBrickLayer().GetRects().size());
+            state.counters["layer_px"] = laid;
             const vok::sFrameStats& stats = vok::theRender->GetFrameStats();
             state.counters["calls"] = stats.drawCalls;
             state.counters["triangles"] = stats.primitives;

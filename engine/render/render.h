@@ -348,14 +348,15 @@ public:
     // textured quad on a software rasteriser. False where the device cannot
     // copy (a multisampled back buffer, a rectangle outside the source).
     bool CopyTargetRect(const cDeviceTexture* source, int x, int y);
-    // Lays the part of a layer target inside `rect` (layer pixels, which
-    // are the viewport's pixels) over the same place of the current target:
-    // its depth everywhere in the rectangle, its colour where its drawing
-    // reached (a depth nearer than the far plane), the colour already there
-    // elsewhere. No state of the device changes. False where the device
-    // cannot (not a layer, a multisampled back buffer, a depth surface the
-    // current target cannot take, a rectangle outside either of them).
-    bool LayTargetOver(const cDeviceTexture* layer, const sViewport& rect);
+    // Lays the parts of a layer target inside `count` rectangles (layer
+    // pixels, which are the viewport's pixels) over the same places of the
+    // current target: its depth everywhere in them, its colour where its
+    // drawing reached (a depth nearer than the far plane), the colour
+    // already there elsewhere. No state of the device changes. False, and
+    // nothing laid, where the device cannot (not a layer of the current
+    // target's size, a multisampled back buffer, a depth surface the current
+    // target cannot take, an empty rectangle or one that leaves the target).
+    bool LayTargetOver(const cDeviceTexture* layer, const sViewport* rects, int count);
     bool IsRenderingToTexture() const { return m_TargetFbo != 0; }
     cDeviceTexture* CreateTexture(const sTextureDesc& desc);
     cDeviceTexture* CreateRenderTarget(int width, int height, eTargetKind kind = eTargetKind::Picture);

@@ -209,25 +209,31 @@ bool cRender::CopyTargetRect(const cDeviceTexture* source, int x, int y) {
     return glGetError() == GL_NO_ERROR;
 }
 
-bool cRender::LayTargetOver(const cDeviceTexture* layer, const sViewport& r) {
+bool cRender::LayTargetOver(const cDeviceTexture* layer, const sViewport* rects, int count) {
     if (!m_Created || !layer || !layer->m_Layer || !layer->m_Fbo || layer->m_Fbo == m_TargetFbo) return false;
     if (!m_TargetFbo && m_Multisample) return false;
     const int w = m_TargetFbo ? m_TargetWidth : m_Viewport.width;
     const int h = m_TargetFbo ? m_TargetHeight : m_Viewport.height;
     const int left = m_TargetFbo ? 0 : m_Viewport.x, bottom = m_TargetFbo ? 0 : m_Viewport.y;
-    if (layer->m_Width != w || layer->m_Height != h || r.width <= 0 || r.height <= 0 || r.x < 0 || r.y < 0 ||
-        r.x + r.width > w || r.y + r.height > h)
-        return false;
-    // The layer holds the picture upside down (SendProjection).
-    const int top = h - r.y, under = h - r.y - r.height;
+    if (layer->m_Width != w || layer->m_Height != h || !rects || count <= 0) return false;
+    for (int i = 0; i < count; ++i) {
+        const sViewport& r = rects[i];
+        if (r.width <= 0 || r.height <= 0 || r.x < 0 || r.y < 0 || r.x + r.width > w || r.y + r.height > h)
+            return false;
+    }
+    // The layer holds the picture upside down (SendProjection): its row
+    // h - 1 - y is the screen's row y.
     glGetError();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, layer->m_Fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_TargetFbo);
-    glBlitFramebuffer(r.x, top, r.x + r.width, under, left + r.x, bottom + r.y, left + r.x + r.width,
-                      bottom + r.y + r.height, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    for (int i = 0; i < count; ++i) {
+        const sViewport& r = rects[i];
+        glBlitFramebuffer(r.x, h - r.y, r.x + r.width, h - r.y - r.height, left + r.x, bottom + r.y,
+                          left + r.x + r.width, bottom + r.y + r.height, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, m_TargetFbo);
     if (glGetError() != GL_NO_ERROR) return false;
-    // The colour: a quad on the far plane over the rectangle passes a
+    // The colour: quads on the far plane over the rectangles pass a
     // "greater" depth test exactly where the layer's depth is nearer. GL's
     // own attribute stack puts back every state it touches, so the state
     // cache stays true.
@@ -258,20 +264,23 @@ bool cRender::LayTargetOver(const cDeviceTexture* layer, const sViewport& r) {
         glLoadIdentity();
     }
     const auto ratio = [](int a, int b) { return static_cast<float>(a) / static_cast<float>(b); };
-    const float s0 = ratio(r.x, layer->m_Width), s1 = ratio(r.x + r.width, layer->m_Width);
-    const float t0 = ratio(top, h), t1 = ratio(under, h);
-    const float x0 = 2 * ratio(r.x, w) - 1, x1 = 2 * ratio(r.x + r.width, w) - 1;
-    const float y0 = 2 * ratio(r.y, h) - 1, y1 = 2 * ratio(r.y + r.height, h) - 1;
     glColor4f(1, 1, 1, 1);
     glBegin(GL_QUADS);
-    glTexCoord2f(s0, t0);
-    glVertex3f(x0, y0, 1);
-    glTexCoord2f(s1, t0);
-    glVertex3f(x1, y0, 1);
-    glTexCoord2f(s1, t1);
-    glVertex3f(x1, y1, 1);
-    glTexCoord2f(s0, t1);
-    glVertex3f(x0, y1, 1);
+    for (int i = 0; i < count; ++i) {
+        const sViewport& r = rects[i];
+        const float s0 = ratio(r.x, w), s1 = ratio(r.x + r.width, w);
+        const float t0 = ratio(h - r.y, h), t1 = ratio(h - r.y - r.height, h);
+        const float x0 = 2 * ratio(r.x, w) - 1, x1 = 2 * ratio(r.x + r.width, w) - 1;
+        const float y0 = 2 * ratio(r.y, h) - 1, y1 = 2 * ratio(r.y + r.height, h) - 1;
+        glTexCoord2f(s0, t0);
+        glVertex3f(x0, y0, 1);
+        glTexCoord2f(s1, t0);
+        glVertex3f(x1, y0, 1);
+        glTexCoord2f(s1, t1);
+        glVertex3f(x1, y1, 1);
+        glTexCoord2f(s0, t1);
+        glVertex3f(x0, y1, 1);
+    }
     glEnd();
     for (const GLenum stack : {GL_TEXTURE, GL_PROJECTION, GL_MODELVIEW}) {
         glMatrixMode(stack);
@@ -279,7 +288,7 @@ bool cRender::LayTargetOver(const cDeviceTexture* layer, const sViewport& r) {
     }
     glPopAttrib();
     Count(4);
-    ++m_Frame.drawCalls;
+    m_Frame.drawCalls += count + 1;
     return glGetError() == GL_NO_ERROR;
 }
 

@@ -27,7 +27,7 @@ void cBrickBatch::Begin(bool enabled) {
 }
 
 bool cBrickBatch::Add(const vok::cMesh& mesh, const vok::cMaterial* material, int frame, const mat4& world,
-                      const std::vector<int>* surfaceFrames, const vec3& colour) {
+                      const std::vector<int>* surfaceFrames, const vec3& colour, sBox* box) {
     if (!m_Enabled) return false;
     for (const vok::cSurface& s : mesh.m_Surfaces)
         if (s.m_Kind != vok::e_TriangleList || s.m_Vertices.size() > kMaxVertices) return false;
@@ -41,6 +41,7 @@ bool cBrickBatch::Add(const vok::cMesh& mesh, const vok::cMaterial* material, in
     batch.material = material;
     batch.frame = frame;
     const uint32_t argb = Argb(colour);
+    if (box) *box = sBox();
     for (size_t i = 0; i < mesh.m_Surfaces.size(); ++i) {
         const vok::cSurface& s = mesh.m_Surfaces[i];
         if (s.m_Frames.empty() || s.m_Vertices.empty()) continue;  // as DrawMesh and DrawSurface skip them
@@ -53,6 +54,9 @@ bool cBrickBatch::Add(const vok::cMesh& mesh, const vok::cMaterial* material, in
         for (const vok::sMeshVertex& v : s.m_Vertices)
             batch.vertices.push_back(
                 {TransformPoint(v.position, m), TransformVector(v.normal, normals), argb, v.uv.x, v.uv.y});
+        if (box)
+            for (size_t k = batch.vertices.size() - s.m_Vertices.size(); k < batch.vertices.size(); ++k)
+                box->Grow(batch.vertices[k].position);
         if (s.m_Indices.empty()) {
             for (size_t k = 0; k + 2 < s.m_Vertices.size(); k += 3)
                 for (size_t j = 0; j < 3; ++j) batch.indices.push_back(static_cast<uint16_t>(base + k + j));
@@ -70,23 +74,6 @@ void cBrickBatch::Draw() {
     for (sBatch& b : m_Batches) DrawBatch(b);
     vok::theRender->SetVertexFormat(vok::sVertexFormat::Mesh());
     vok::theRender->SetColor(1, 1, 1, 1);
-}
-
-bool cBrickBatch::ClipBounds(const mat4& toClip, vec2* lo, vec2* hi) const {
-    const float* m = toClip.m;
-    bool any = false;
-    for (const sBatch& b : m_Batches)
-        for (const sVertex& v : b.vertices) {
-            const vec3& p = v.position;
-            const float w = p.x * m[3] + p.y * m[7] + p.z * m[11] + m[15];
-            if (w <= 1e-6f) return false;
-            const vec2 q{(p.x * m[0] + p.y * m[4] + p.z * m[8] + m[12]) / w,
-                         (p.x * m[1] + p.y * m[5] + p.z * m[9] + m[13]) / w};
-            *lo = any ? vec2{std::min(lo->x, q.x), std::min(lo->y, q.y)} : q;
-            *hi = any ? vec2{std::max(hi->x, q.x), std::max(hi->y, q.y)} : q;
-            any = true;
-        }
-    return any;
 }
 
 void cBrickBatch::DrawBatch(sBatch& batch) {

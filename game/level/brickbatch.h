@@ -17,6 +17,7 @@
 //   batch.Draw();                      // inside the 3D pass, lights set
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -29,17 +30,24 @@ class cMesh;
 
 class cBrickBatch {
 public:
+    // An axis-aligned box, empty until it grows over a point.
+    struct sBox {
+        vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+        bool Empty() const { return lo.x > hi.x; }
+        void Grow(const vec3& p) {
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+        }
+    };
+
     void Begin(bool enabled);
     // False when the brick cannot join a batch (batching off, a surface
     // that is not an indexed or plain triangle list); the caller draws it.
+    // With `box`, the world-space box of the brick's placed vertices.
     bool Add(const vok::cMesh& mesh, const vok::cMaterial* material, int frame, const mat4& world,
-             const std::vector<int>* surfaceFrames, const vec3& colour);
+             const std::vector<int>* surfaceFrames, const vec3& colour, sBox* box = nullptr);
     // Draws and empties every batch.
     void Draw();
-    // The smallest box holding every vertex gathered so far after `toClip`
-    // (world to clip space) and the divide, x and y; false when there is
-    // none or a vertex lies at or behind the eye.
-    bool ClipBounds(const mat4& toClip, vec2* lo, vec2* hi) const;
 
     struct sVertex {  // the device format {position, normal, colour, 2 coordinates}
         vec3 position;

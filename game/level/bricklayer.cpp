@@ -37,10 +37,15 @@ vok::cTexture* TextureAt(int id) {
 
 void cBrickLayer::Reset() {
     m_Settle.clear();
-    m_Held.clear();
+    Drop();
     m_Scene = 0;
     m_Redraws = 0;
     m_State = eBrickLayerState::Off;
+}
+
+void cBrickLayer::Drop() {
+    m_Held.clear();
+    m_Rects.clear();
 }
 
 void cBrickLayer::Begin(float clock, bool usable) {
@@ -76,7 +81,7 @@ bool cBrickLayer::HeldUnchanged() const {
 const std::vector<cBrickLayer::sBrick>& cBrickLayer::Lay() {
     m_Loose.clear();
     if (!m_Usable) {
-        m_Held.clear();
+        Drop();
         m_State = eBrickLayerState::Off;
         HandLooseBricks();
         return m_Loose;
@@ -95,7 +100,7 @@ const std::vector<cBrickLayer::sBrick>& cBrickLayer::Lay() {
     const uint64_t scene = SceneLook();
     if (scene != m_Scene) {
         m_Scene = scene;
-        m_Held.clear();
+        Drop();
         for (auto& entry : m_Settle) entry.second.since = m_Clock;
     }
     // The target: the screen's size; its pixels are gone when it is made anew.
@@ -108,14 +113,14 @@ const std::vector<cBrickLayer::sBrick>& cBrickLayer::Lay() {
     vok::cTexture* target = TextureAt(m_Target);
     if (target) target->SetTargetSize(static_cast<unsigned>(vp.width), static_cast<unsigned>(vp.height));
     if (!target || !target->GetDeviceTexture() || !target->GetDeviceTexture()->IsLayer()) {
-        m_Held.clear();
+        Drop();
         m_State = eBrickLayerState::Off;
         HandLooseBricks();
         return m_Loose;
     }
     if (target->GetContextCount() != m_TargetContexts) {
         m_TargetContexts = target->GetContextCount();
-        m_Held.clear();
+        Drop();
     }
 
     size_t settled = 0;
@@ -126,54 +131,43 @@ const std::vector<cBrickLayer::sBrick>& cBrickLayer::Lay() {
     m_State = eBrickLayerState::Kept;
     if (changed || join) {
         m_State = eBrickLayerState::Redrawn;
-        if (!Redraw()) m_Held.clear();
+        if (!Redraw()) Drop();
     }
     if (m_Held.empty()) {
         m_State = eBrickLayerState::Settling;
-    } else if (!theRender->LayTargetOver(target->GetDeviceTexture(),
-                                         {m_Rect[0], m_Rect[1], m_Rect[2], m_Rect[3]})) {
-        m_Held.clear();
+    } else if (!theRender->LayTargetOver(target->GetDeviceTexture(), m_Rects.data(),
+                                         static_cast<int>(m_Rects.size()))) {
+        Drop();
         m_State = eBrickLayerState::Off;
     }
     HandLooseBricks();
     return m_Loose;
 }
 
-// Draws every settled brick into the layer and notes the rectangle they
-// cover; false when nothing can be held.
+// Draws every settled brick into the layer and notes where they are on
+// the screen; false when nothing can be held.
 bool cBrickLayer::Redraw() {
-    m_Held.clear();
+    Drop();
     m_LastRedraw = m_Clock;
     m_Batch.Begin(true);
+    bool placed = true;
     for (const sOffer& o : m_Offers) {
         if (m_Clock - m_Settle[o.brick.key].since < kSettleTime) continue;
         const sBrick& b = o.brick;
-        if (m_Batch.Add(*b.mesh, b.material, b.frame, b.world, b.surfaceFrames, b.colour))
-            m_Held.push_back({b.key, o.look});
+        cBrickBatch::sBox box;
+        if (!m_Batch.Add(*b.mesh, b.material, b.frame, b.world, b.surfaceFrames, b.colour, &box)) continue;
+        m_Held.push_back({b.key, o.look});
+        vok::sViewport rect;
+        if (box.Empty()) continue;
+        if (!ScreenRect(box, &rect)) placed = false;
+        else if (rect.width > 0 && rect.height > 0) m_Rects.push_back(rect);
     }
-    const vok::sViewport& vp = theRender->GetViewport();
-    vec2 lo, hi;
-    const mat4 toClip =
-        theRender->GetTransform(vok::e_TransformView) * theRender->GetTransform(vok::e_TransformProjection);
-    if (m_Held.empty() || !m_Batch.ClipBounds(toClip, &lo, &hi)) {
+    if (m_Held.empty() || m_Rects.empty() || !placed) {
         m_Batch.Begin(true);
-        m_Held.clear();
+        Drop();
         return false;
     }
-    const auto pixel = [](float ndc, int size) { return (ndc + 1) * 0.5f * static_cast<float>(size); };
-    const int x0 = std::max(0, static_cast<int>(std::floor(pixel(lo.x, vp.width))) - kRectMargin);
-    const int y0 = std::max(0, static_cast<int>(std::floor(pixel(lo.y, vp.height))) - kRectMargin);
-    const int x1 = std::min(vp.width, static_cast<int>(std::ceil(pixel(hi.x, vp.width))) + kRectMargin);
-    const int y1 = std::min(vp.height, static_cast<int>(std::ceil(pixel(hi.y, vp.height))) + kRectMargin);
-    if (x1 <= x0 || y1 <= y0) {
-        m_Batch.Begin(true);
-        m_Held.clear();
-        return false;
-    }
-    m_Rect[0] = x0;
-    m_Rect[1] = y0;
-    m_Rect[2] = x1 - x0;
-    m_Rect[3] = y1 - y0;
+    GroupRects();
     vok::cTexture* target = TextureAt(m_Target);
     target->BeginRenderTo();
     theRender->Enable(vok::e_DepthWrite);
@@ -183,6 +177,57 @@ bool cBrickLayer::Redraw() {
     std::sort(m_Held.begin(), m_Held.end());
     ++m_Redraws;
     return true;
+}
+
+// The screen pixels (viewport rows from the bottom) a world-space box can
+// reach, with a margin; false when part of it lies at or behind the eye.
+bool cBrickLayer::ScreenRect(const cBrickBatch::sBox& box, vok::sViewport* rect) const {
+    const vok::sViewport& vp = theRender->GetViewport();
+    const mat4 toClip =
+        theRender->GetTransform(vok::e_TransformView) * theRender->GetTransform(vok::e_TransformProjection);
+    const float* m = toClip.m;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (int corner = 0; corner < 8; ++corner) {
+        const vec3 p{corner & 1 ? box.hi.x : box.lo.x, corner & 2 ? box.hi.y : box.lo.y,
+                     corner & 4 ? box.hi.z : box.lo.z};
+        const float w = p.x * m[3] + p.y * m[7] + p.z * m[11] + m[15];
+        if (w <= 1e-6f) return false;
+        const float x = ((p.x * m[0] + p.y * m[4] + p.z * m[8] + m[12]) / w + 1) * 0.5f * static_cast<float>(vp.width);
+        const float y =
+            ((p.x * m[1] + p.y * m[5] + p.z * m[9] + m[13]) / w + 1) * 0.5f * static_cast<float>(vp.height);
+        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+    const int left = std::max(0, static_cast<int>(std::floor(x0)) - kRectMargin);
+    const int bottom = std::max(0, static_cast<int>(std::floor(y0)) - kRectMargin);
+    const int right = std::min(vp.width, static_cast<int>(std::ceil(x1)) + kRectMargin);
+    const int top = std::min(vp.height, static_cast<int>(std::ceil(y1)) + kRectMargin);
+    *rect = {left, bottom, right - left, top - bottom};
+    return true;
+}
+
+// Joins the bricks' rectangles while a join costs few pixels more than the
+// two rectangles did: a block of bricks becomes one, a wall another.
+void cBrickLayer::GroupRects() {
+    const auto area = [](const vok::sViewport& r) { return r.width * r.height; };
+    const auto join = [](const vok::sViewport& a, const vok::sViewport& b) {
+        const int left = std::min(a.x, b.x), bottom = std::min(a.y, b.y);
+        const int right = std::max(a.x + a.width, b.x + b.width), top = std::max(a.y + a.height, b.y + b.height);
+        return vok::sViewport{left, bottom, right - left, top - bottom};
+    };
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (size_t i = 0; i < m_Rects.size(); ++i)
+            for (size_t j = i + 1; j < m_Rects.size();) {
+                const vok::sViewport both = join(m_Rects[i], m_Rects[j]);
+                if (area(both) <= area(m_Rects[i]) + area(m_Rects[j]) + kMergeSlack) {
+                    m_Rects[i] = both;
+                    m_Rects.erase(m_Rects.begin() + static_cast<std::ptrdiff_t>(j));
+                    joined = true;
+                } else {
+                    ++j;
+                }
+            }
+    }
 }
 
 void cBrickLayer::HandLooseBricks() {

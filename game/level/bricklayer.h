@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "engine/base/vmath.h"
+#include "engine/render/render.h"
 #include "game/level/brickbatch.h"
 
 namespace vok {
@@ -67,6 +68,9 @@ public:
     static constexpr float kSettleTime = 0.3f;
     // ... and settled bricks wait at most this long (s) to be taken in.
     static constexpr float kJoinDelay = 0.5f;
+    // Two rectangles become one while that covers at most this many pixels
+    // more than both: a rectangle costs a copy call of its own.
+    static constexpr int kMergeSlack = 8000;
 
     // Forgets everything (a new level, new brick sets).
     void Reset();
@@ -83,6 +87,8 @@ public:
     size_t GetHeldCount() const { return m_Held.size(); }
     // Times the layer was drawn since the last Reset.
     int GetRedrawCount() const { return m_Redraws; }
+    // The screen rectangles it is laid over (none while nothing is held).
+    const std::vector<vok::sViewport>& GetRects() const { return m_Rects; }
 
 private:
     struct sOffer {
@@ -95,8 +101,12 @@ private:
         unsigned seen = 0;  // the frame it was last offered in
     };
     uint64_t SceneLook() const;
+    // Lets go of every brick (the layer's pixels are then unused).
+    void Drop();
     bool HeldUnchanged() const;
     bool Redraw();
+    bool ScreenRect(const cBrickBatch::sBox& box, vok::sViewport* rect) const;
+    void GroupRects();
     void HandLooseBricks();
 
     bool m_Usable = false;
@@ -108,8 +118,10 @@ private:
     std::unordered_map<uint32_t, sSettle> m_Settle;
     // The bricks drawn into the layer: key and look, sorted by key.
     std::vector<std::pair<uint32_t, uint64_t>> m_Held;
-    // The layer's rectangle on the screen (x, y, width, height).
-    int m_Rect[4] = {0, 0, 0, 0};
+    // Where the layer's bricks are on the screen: a few rectangles round
+    // groups of them (the bricks' block, each wall), so that laying the
+    // layer touches few pixels they leave free.
+    std::vector<vok::sViewport> m_Rects;
     int m_Target = 0;
     int m_TargetContexts = -1;
     std::vector<sBrick> m_Loose;

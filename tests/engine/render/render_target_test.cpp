@@ -189,25 +189,30 @@ TEST_F(RenderTest, ALayerLaysItsDrawingWithItsDepthOverTheScreen) {
     };
     struct sCase {
         const char* name;
-        sViewport rect;
+        std::vector<sViewport> rects;
         float z;  // of the blue quad drawn over the whole screen afterwards
         bool laid;
         std::vector<sProbe> probes;
     };
     const sCase cases[] = {
-        {"blue behind", {50, 50, 400, 400}, -5, true, {{200, 200, red}, {350, 150, blue}, {600, 500, blue}}},
-        {"blue in front", {50, 50, 400, 400}, 5, true, {{200, 200, blue}, {350, 150, blue}}},
-        {"a rectangle over half of the drawing", {0, 0, 200, kHeight}, -5, true, {{150, 200, red}, {250, 200, blue}}},
-        {"a rectangle past the right edge", {700, 0, 101, 100}, -5, false, {{200, 200, blue}}},
-        {"a rectangle left of the screen", {-1, 0, 10, 10}, -5, false, {{200, 200, blue}}},
-        {"an empty rectangle", {0, 0, 0, 10}, -5, false, {{200, 200, blue}}},
+        {"blue behind", {{50, 50, 400, 400}}, -5, true, {{200, 200, red}, {350, 150, blue}, {600, 500, blue}}},
+        {"blue in front", {{50, 50, 400, 400}}, 5, true, {{200, 200, blue}, {350, 150, blue}}},
+        {"a rectangle over half of the drawing", {{0, 0, 200, kHeight}}, -5, true,
+         {{150, 200, red}, {250, 200, blue}}},
+        {"two rectangles over two corners", {{90, 90, 60, 60}, {250, 250, 100, 100}}, -5, true,
+         {{120, 120, red}, {280, 280, red}, {200, 200, blue}, {120, 280, blue}}},
+        {"one good rectangle, one past the right edge", {{90, 90, 60, 60}, {700, 0, 101, 100}}, -5, false,
+         {{120, 120, blue}}},
+        {"a rectangle left of the screen", {{-1, 0, 10, 10}}, -5, false, {{200, 200, blue}}},
+        {"an empty rectangle", {{0, 0, 0, 10}}, -5, false, {{200, 200, blue}}},
+        {"no rectangle", {}, -5, false, {{200, 200, blue}}},
     };
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.name);
         BeginFrame(0, 1, 0);
         m_Render->BeginScenePass();
         m_Render->Disable(e_Culling | e_Lighting);
-        EXPECT_EQ(m_Render->LayTargetOver(layer, c.rect), c.laid);
+        EXPECT_EQ(m_Render->LayTargetOver(layer, c.rects.data(), static_cast<int>(c.rects.size())), c.laid);
         DrawQuad(0, 0, kWidth, kHeight, c.z, 0xFF0000FF);
         m_Render->EndScenePass();
         const sShot shot = EndFrame();
@@ -221,7 +226,8 @@ TEST_F(RenderTest, ALayerLaysItsDrawingWithItsDepthOverTheScreen) {
     // screen's own colour.
     BeginFrame(0, 1, 0);
     m_Render->BeginScenePass();
-    EXPECT_TRUE(m_Render->LayTargetOver(layer, {0, 0, kWidth, kHeight}));
+    const sViewport whole{0, 0, kWidth, kHeight};
+    EXPECT_TRUE(m_Render->LayTargetOver(layer, &whole, 1));
     m_Render->EndScenePass();
     const sShot laid = EndFrame();
     for (const sProbe& p : {sProbe{200, 200, red}, sProbe{99, 200, green}, sProbe{300, 200, green}}) {
@@ -235,9 +241,10 @@ TEST_F(RenderTest, ALayerLaysItsDrawingWithItsDepthOverTheScreen) {
     cDeviceTexture* small = m_Render->CreateRenderTarget(kWidth / 2, kHeight, eTargetKind::Layer);
     ASSERT_TRUE(picture && small);
     ASSERT_EQ(m_Render->Begin(), e_RenderOk);
-    EXPECT_FALSE(m_Render->LayTargetOver(picture, {0, 0, 10, 10}));
-    EXPECT_FALSE(m_Render->LayTargetOver(small, {0, 0, 10, 10}));
-    EXPECT_FALSE(m_Render->LayTargetOver(nullptr, {0, 0, 10, 10}));
+    const sViewport corner{0, 0, 10, 10};
+    EXPECT_FALSE(m_Render->LayTargetOver(picture, &corner, 1));
+    EXPECT_FALSE(m_Render->LayTargetOver(small, &corner, 1));
+    EXPECT_FALSE(m_Render->LayTargetOver(nullptr, &corner, 1));
     m_Render->End();
     m_Render->SwapBuffers();
     for (cDeviceTexture* t : {layer, picture, small}) m_Render->ReleaseTexture(t);

@@ -6,6 +6,10 @@
 // the particles (cLevelEffects: trails, tails, explosions, sparks), the
 // floating letters of caught capsules and a small score and lives line.
 //
+// Bricks that stand still are not drawn every frame: a layer holds them
+// (bricklayer.h) and is laid over the screen, with their depth, before the
+// rest of the solid pass.
+//
 // The renderer only reads the level: it never changes an object, so the
 // simulation steps the same with or without a screen. It keeps what belongs
 // to the picture alone: the scene and background chosen for the level, the

@@ -33,6 +33,15 @@ inline int ElementCount(int kind, int primitives) {
     }
 }
 
+// Texturing off on the active unit: no 2D texture, no generated coordinates.
+inline void DisableTexturing() {
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_TEXTURE_GEN_S);
+    glDisable(GL_TEXTURE_GEN_T);
+    glDisable(GL_TEXTURE_GEN_R);
+    glDisable(GL_TEXTURE_GEN_Q);
+}
+
 inline GLenum Comparison(int c) {
     static const GLenum kFuncs[] = {GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL, GL_GREATER, GL_NOTEQUAL, GL_GEQUAL,
                                     GL_ALWAYS};

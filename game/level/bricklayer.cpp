@@ -40,6 +40,7 @@ void cBrickLayer::Reset() {
     Drop();
     m_Scene = 0;
     m_Redraws = 0;
+    m_Refused = false;
     m_State = eBrickLayerState::Off;
 }
 
@@ -50,7 +51,7 @@ void cBrickLayer::Drop() {
 
 void cBrickLayer::Begin(float clock, bool usable) {
     m_Clock = clock;
-    m_Usable = usable && theRender && theRender->IsCreated() && !theRender->IsRenderingToTexture();
+    m_Usable = usable && !m_Refused && theRender && theRender->IsCreated() && !theRender->IsRenderingToTexture();
     ++m_Frame;
     m_Offers.clear();
 }
@@ -137,7 +138,11 @@ const std::vector<cBrickLayer::sBrick>& cBrickLayer::Lay() {
         m_State = eBrickLayerState::Settling;
     } else if (!theRender->LayTargetOver(target->GetDeviceTexture(), m_Rects.data(),
                                          static_cast<int>(m_Rects.size()))) {
+        // The device cannot lay it (a multisampled screen, say): drawing it
+        // again every frame would only add to the cost, so it rests until
+        // the next level.
         Drop();
+        m_Refused = true;
         m_State = eBrickLayerState::Off;
     }
     HandLooseBricks();

@@ -72,7 +72,8 @@ public:
     // more than both: a rectangle costs a copy call of its own.
     static constexpr int kMergeSlack = 8000;
 
-    // Forgets everything (a new level, new brick sets).
+    // Forgets everything (a new level, new brick sets), a refusal of the
+    // device to lay the layer too.
     void Reset();
     // Starts a frame at `clock` seconds (the renderer's own clock). Not
     // usable: drawing into a texture, or bricks drawn unlit.
@@ -110,6 +111,7 @@ private:
     void HandLooseBricks();
 
     bool m_Usable = false;
+    bool m_Refused = false;  // the device could not lay the layer
     float m_Clock = 0;
     unsigned m_Frame = 0;
     uint64_t m_Scene = 0;

@@ -91,6 +91,11 @@ void cTexture::PrepareImage() {
     m_Image->ExpandToFourBytes();
 }
 
+cTexture* TextureAt(int id) {
+    cTextureManager* textures = GetTextures();
+    return id > 0 && textures && textures->Valid(id) ? textures->Get(id) : nullptr;
+}
+
 bool cTexture::OnCreateContext() {
     if (m_Device) {
         LogWarning(kSender, "OnCreateContext '%s'. Device texture already exist.\n", m_Name.c_str());

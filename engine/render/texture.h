@@ -83,6 +83,8 @@ using cTextureManager = cResourceList<cTexture>;
 
 // The manager (room for 100 entries), or null before CreateTextureManager.
 cTextureManager* GetTextures();
+// The texture at a manager index; null for 0, a free slot or no manager.
+cTexture* TextureAt(int id);
 void CreateTextureManager();
 void DestroyTextureManager();
 

@@ -34,11 +34,6 @@ int FindIn(const vok::cResourceList<T>* list, const std::string& name) {
     return list ? list->Find(name) : 0;
 }
 
-vok::cTexture* TextureAt(int id) {
-    vok::cTextureManager* textures = vok::GetTextures();
-    return id > 0 && textures ? textures->Get(id) : nullptr;
-}
-
 void DrawWholeMesh(int id, const mat4& world, const vok::cAnimations* animation = nullptr) {
     const vok::cMesh* mesh = id > 0 && vok::theMeshManager ? vok::theMeshManager->Get(id) : nullptr;
     if (!mesh) return;
@@ -178,7 +173,7 @@ void cMenuWidget::FindResources() {
 }
 
 bool cMenuWidget::BeginPreview() {
-    vok::cTexture* target = TextureAt(m_Target);
+    vok::cTexture* target = vok::TextureAt(m_Target);
     if (!target || !target->IsRenderTarget() || !target->GetDeviceTexture()) return false;
     vok::theRender->SetRenderTarget(target->GetDeviceTexture());
     if (!vok::theRender->IsRenderingToTexture()) return false;

@@ -28,11 +28,6 @@ uint64_t LookOf(const cBrickLayer::sBrick& b) {
     return h.value;
 }
 
-vok::cTexture* TextureAt(int id) {
-    vok::cTextureManager* textures = vok::GetTextures();
-    return id > 0 && textures && textures->Valid(id) ? textures->Get(id) : nullptr;
-}
-
 }  // namespace
 
 void cBrickLayer::Reset() {
@@ -79,14 +74,17 @@ bool cBrickLayer::HeldUnchanged() const {
     return true;
 }
 
+// Every brick is drawn with the frame.
+const std::vector<cBrickLayer::sBrick>& cBrickLayer::StandAside() {
+    Drop();
+    m_State = eBrickLayerState::Off;
+    HandLooseBricks();
+    return m_Loose;
+}
+
 const std::vector<cBrickLayer::sBrick>& cBrickLayer::Lay() {
     m_Loose.clear();
-    if (!m_Usable) {
-        Drop();
-        m_State = eBrickLayerState::Off;
-        HandLooseBricks();
-        return m_Loose;
-    }
+    if (!m_Usable) return StandAside();
     // How long has each brick looked as it does now?
     for (const sOffer& o : m_Offers) {
         sSettle& s = m_Settle[o.brick.key];
@@ -111,14 +109,9 @@ const std::vector<cBrickLayer::sBrick>& cBrickLayer::Lay() {
     if (!m_Target && textures && vp.width > 0 && vp.height > 0)
         m_Target = vok::cTexture::CreateRenderTarget(kLayerTarget, static_cast<unsigned>(vp.width),
                                                      static_cast<unsigned>(vp.height), vok::eTargetKind::Layer);
-    vok::cTexture* target = TextureAt(m_Target);
+    vok::cTexture* target = vok::TextureAt(m_Target);
     if (target) target->SetTargetSize(static_cast<unsigned>(vp.width), static_cast<unsigned>(vp.height));
-    if (!target || !target->GetDeviceTexture() || !target->GetDeviceTexture()->IsLayer()) {
-        Drop();
-        m_State = eBrickLayerState::Off;
-        HandLooseBricks();
-        return m_Loose;
-    }
+    if (!target || !target->GetDeviceTexture() || !target->GetDeviceTexture()->IsLayer()) return StandAside();
     if (target->GetContextCount() != m_TargetContexts) {
         m_TargetContexts = target->GetContextCount();
         Drop();
@@ -132,7 +125,7 @@ const std::vector<cBrickLayer::sBrick>& cBrickLayer::Lay() {
     m_State = eBrickLayerState::Kept;
     if (changed || join) {
         m_State = eBrickLayerState::Redrawn;
-        if (!Redraw()) Drop();
+        Redraw();
     }
     if (m_Held.empty()) {
         m_State = eBrickLayerState::Settling;
@@ -150,8 +143,8 @@ const std::vector<cBrickLayer::sBrick>& cBrickLayer::Lay() {
 }
 
 // Draws every settled brick into the layer and notes where they are on
-// the screen; false when nothing can be held.
-bool cBrickLayer::Redraw() {
+// the screen; holds nothing when none can be placed.
+void cBrickLayer::Redraw() {
     Drop();
     m_LastRedraw = m_Clock;
     m_Batch.Begin(true);
@@ -170,10 +163,10 @@ bool cBrickLayer::Redraw() {
     if (m_Held.empty() || m_Rects.empty() || !placed) {
         m_Batch.Begin(true);
         Drop();
-        return false;
+        return;
     }
     GroupRects();
-    vok::cTexture* target = TextureAt(m_Target);
+    vok::cTexture* target = vok::TextureAt(m_Target);
     target->BeginRenderTo();
     theRender->Enable(vok::e_DepthWrite);
     theRender->Clear(vok::e_ClearColor | vok::e_ClearDepth);
@@ -181,7 +174,6 @@ bool cBrickLayer::Redraw() {
     theRender->SetRenderTarget(nullptr);
     std::sort(m_Held.begin(), m_Held.end());
     ++m_Redraws;
-    return true;
 }
 
 // The screen pixels (viewport rows from the bottom) a world-space box can

@@ -105,7 +105,8 @@ private:
     // Lets go of every brick (the layer's pixels are then unused).
     void Drop();
     bool HeldUnchanged() const;
-    bool Redraw();
+    const std::vector<sBrick>& StandAside();
+    void Redraw();
     bool ScreenRect(const cBrickBatch::sBox& box, vok::sViewport* rect) const;
     void GroupRects();
     void HandLooseBricks();

@@ -34,11 +34,6 @@ const char* const kBackTarget = "rt_level_back";
 // Side of the dust cells in texels.
 constexpr int kDustCell = 4;
 
-vok::cTexture* TextureAt(int id) {
-    vok::cTextureManager* textures = vok::GetTextures();
-    return id > 0 && textures && textures->Valid(id) ? textures->Get(id) : nullptr;
-}
-
 // Marks the cells (kDustCell texels square) that hold a texel whose alpha
 // passes the test, or that lie next to one: the bilinear filter reaches one
 // texel over, across the picture's edges as the texture repeats.
@@ -100,7 +95,7 @@ bool cLevelRender::CopyBackground() {
     if (theRender->IsRenderingToTexture()) return false;
     const vok::sViewport& vp = theRender->GetViewport();
     if (vp.width <= 0 || vp.height <= 0 || !PrepareBackCache(vp.width, vp.height)) return false;
-    const vok::cTexture* target = TextureAt(m_BackCache);
+    const vok::cTexture* target = vok::TextureAt(m_BackCache);
     const int row = static_cast<int>(std::lround(m_LayerOffsets[0] * m_BackCachePeriod));
     return target && theRender->CopyTargetRect(target->GetDeviceTexture(), 0, row);
 }
@@ -116,7 +111,7 @@ bool cLevelRender::PrepareBackCache(int width, int height) {
     const auto rows = static_cast<unsigned>(std::ceil(period)) + static_cast<unsigned>(height) + 1;
     if (!m_BackCache) m_BackCache = textures->Find(kBackTarget);
     if (!m_BackCache) m_BackCache = vok::cTexture::CreateRenderTarget(kBackTarget, width, rows);
-    vok::cTexture* target = TextureAt(m_BackCache);
+    vok::cTexture* target = vok::TextureAt(m_BackCache);
     if (!target || !target->IsRenderTarget()) return false;
     target->SetTargetSize(static_cast<unsigned>(width), rows);
     if (!target->GetDeviceTexture()) return false;
@@ -137,7 +132,7 @@ bool cLevelRender::PrepareBackCache(int width, int height) {
 void cLevelRender::ScanDust() {
     m_DustScanned = m_Overlay;
     m_DustCells.assign({0, 0, 1, 1});
-    const vok::cTexture* texture = TextureAt(m_Overlay);
+    const vok::cTexture* texture = vok::TextureAt(m_Overlay);
     vok::cDeviceTexture* device = texture ? texture->GetDeviceTexture() : nullptr;
     if (!device || device->Kind() != vok::e_PixelARGB) return;
     const int w = device->Width(), h = device->Height();
